@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "number_text.h"
+#include "stack.h"
+
+namespace drovane {
+
+std::string EvalPostfix(const stack& program);
+std::string EvalToText(std::string text, bool substitute);
+Extended EvalToNumber(std::string text, bool substitute);
+
+// A postfix program compiled once and evaluated many times at different values of one variable.
+// program() is the postfix stack of CompileExpression; the rest is private to the evaluator.
+class CompiledExpression {
+public:
+    CompiledExpression();
+    explicit CompiledExpression(stack program);
+    ~CompiledExpression();
+    CompiledExpression(CompiledExpression&&) noexcept;
+    CompiledExpression& operator=(CompiledExpression&&) noexcept;
+    CompiledExpression(const CompiledExpression&);
+    CompiledExpression& operator=(const CompiledExpression&);
+
+    const stack& program() const noexcept { return program_; }
+
+private:
+    friend struct CompiledAccess;
+    stack program_;
+    struct Cache;
+    mutable std::unique_ptr<Cache> cache_;
+};
+
+CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName);
+Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x);
+std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x);
+bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value);
+
+} // namespace drovane

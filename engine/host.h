@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace drovane {
+
+// How the engine asks the user. The windows, the terminal and the tests implement it.
+class Host {
+public:
+    virtual ~Host() = default;
+    // A modal input box: OK returns the edited text, Cancel returns defaultText.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& defaultText) = 0;
+    // A modal message box with one OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+// Answers every input box with its default text and shows nothing: evaluation without a user.
+class SilentHost : public Host {
+public:
+    std::string InputBox(const std::string&, const std::string&, const std::string& defaultText) override {
+        return defaultText;
+    }
+    void ShowMessage(const std::string&) override {}
+};
+
+} // namespace drovane

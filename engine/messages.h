@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+// Every text the engine can raise or report, in one place.
+namespace drovane::msg {
+
+// Arithmetic traps
+inline constexpr std::string_view InvalidOperation = "Invalid floating point operation";
+inline constexpr std::string_view DivisionByZero = "Floating point division by zero";
+inline constexpr std::string_view FloatOverflow = "Floating point overflow";
+
+// Stack
+inline constexpr std::string_view PopEmpty = "Lỗi tính toán, POP từ Stack rỗng";
+inline constexpr std::string_view TopEmpty = "Lỗi tính toán, GET từ Stack rỗng";
+
+// Comments and brackets
+inline constexpr std::string_view SyntaxStarStar = "Lỗi cú pháp: **";
+inline constexpr std::string_view SyntaxStarSlash = "Lỗi cú pháp: */";
+inline constexpr std::string_view SyntaxSlashStar = "Lỗi cú pháp: /*";
+inline constexpr std::string_view Brackets = "Dấu đóng ngoặc, mở ngoặc không đúng";
+
+// Evaluator
+inline constexpr std::string_view SyntaxNotUnderstood = "Lỗi cú pháp, chương trình không hiểu ở:";
+inline constexpr std::string_view DivideByZero = "Lỗi chia cho 0";
+inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lủy thừa";
+inline constexpr std::string_view NestingTooDeep = "Lỗi tính toán, lồng nhau quá sâu";
+
+// Stop request
+inline constexpr std::string_view Stopped = "Đã dừng tính toán";
+
+// Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
+
+} // namespace drovane::msg

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace drovane {
+
+// A stack of texts used from position 1: token streams, postfix programs and evaluation stacks.
+class stack {
+public:
+    stack() : items_(1) {}
+    explicit stack(int n) : items_(static_cast<std::size_t>(n) + 1) {}
+
+    int count() const noexcept { return static_cast<int>(items_.size()) - 1; }
+    bool empty() const noexcept { return items_.size() == 1; }
+
+    void Push(std::string text) { items_.push_back(std::move(text)); }
+    void PushAll(const stack& other);
+    std::string Pop();              // EOverflow "Lỗi tính toán, POP từ Stack rỗng" when empty
+    const std::string& Top() const; // EOverflow "Lỗi tính toán, GET từ Stack rỗng" when empty
+    void SetCount(int n);
+    void SortAndMerge(bool useDecimals);
+
+    // Items 1..count(); slot 0 exists and stays empty.
+    std::string& operator[](int i) { return items_[static_cast<std::size_t>(i)]; }
+    const std::string& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::vector<std::string> items_;
+};
+
+} // namespace drovane

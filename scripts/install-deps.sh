@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those not yet present.
+# Usage: scripts/install-deps.sh [gui] [test] [fuzz]
+set -euo pipefail
+
+pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+      libgmp-dev libjpeg-dev libpng-dev libedit-dev)
+for want in "$@"; do
+  case "$want" in
+    gui) pkgs+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core) ;;
+    test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools) ;;
+    fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
+  esac
+done
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

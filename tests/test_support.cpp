@@ -1,0 +1,54 @@
+#include "test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "stop.h"
+
+namespace drovane::test {
+
+std::string ScriptedHost::InputBox(const std::string& caption, const std::string& prompt,
+                                   const std::string& defaultText) {
+    asked.push_back({caption, prompt, defaultText});
+    if (answers.empty()) return defaultText;
+    std::string a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void EngineTest::SetUp() {
+    ResetEngineState();
+    ClearStop();
+    State().host = &host;
+}
+
+void EngineTest::TearDown() { ResetEngineState(); }
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("drovane-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+} // namespace drovane::test

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "host.h"
+#include "state.h"
+
+namespace drovane::test {
+
+// A host that answers input boxes from a script and records what it was asked.
+class ScriptedHost : public Host {
+public:
+    struct Question {
+        std::string caption, prompt, defaultText;
+    };
+    std::deque<std::string> answers; // each answer is returned once; when empty, the default text
+    std::vector<Question> asked;
+    std::vector<std::string> messages;
+
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& defaultText) override;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// Fresh engine state for every test, and a scripted host installed.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ScriptedHost host;
+};
+
+// A temporary working folder, entered for the test and removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+
+} // namespace drovane::test
+
+// Expects the statement to raise an EngineError of the given kind and message.
+#define EXPECT_ENGINE_ERROR(statement, kindName, messageText)                                                  \
+    do {                                                                                                       \
+        try {                                                                                                  \
+            statement;                                                                                         \
+            ADD_FAILURE() << "no error raised by " #statement;                                                 \
+        } catch (const ::drovane::EngineError& e) {                                                            \
+            EXPECT_EQ(e.kind(), std::string(kindName));                                                        \
+            EXPECT_EQ(e.message(), std::string(messageText));                                                  \
+        }                                                                                                      \
+    } while (0)
