@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace drovane::ui {
+
+// The windows the main window's menus open. Each is created once, hidden, at start-up, in this order
+// after the main window, and kept until the program ends.
+enum class ToolWindow { Tools, Graph, SystemEquation, Equation, Base, Scripts };
+
+void CreateToolWindows();
+void ShowToolWindow(ToolWindow window);
+void DestroyToolWindows();
+
+// Ends the program the way closing the first main window does (saves, then quits).
+// Implemented by the application shell; the exit items of every window call it.
+void QuitProgram();
+
+} // namespace drovane::ui
