@@ -18,6 +18,7 @@ void ClearStop() noexcept { g_stop.store(false, std::memory_order_relaxed); }
 bool StopRequested() noexcept { return g_stop.load(std::memory_order_relaxed); }
 
 void SetProgressCallback(std::function<void()> callback) { g_progress = std::move(callback); }
+const std::function<void()>& ProgressCallback() { return g_progress; }
 
 void CheckStop() {
     // Reading the clock on every call would cost more than most loop bodies.

@@ -16,6 +16,8 @@ void CheckStop();
 
 // Called from CheckStop() at most every few milliseconds; may call RequestStop().
 void SetProgressCallback(std::function<void()> callback);
+// The callback in place, so that a nested user can put it back.
+const std::function<void()>& ProgressCallback();
 
 // Clears the stop request on construction and on destruction: one guarded computation.
 class StopScope {

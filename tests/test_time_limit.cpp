@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "errors.h"
+#include "messages.h"
+#include "stop.h"
+#include "test_support.h"
+#include "time_limit.h"
+
+namespace drovane {
+namespace {
+
+using namespace std::chrono_literals;
+
+void SpinUntilStopped() {
+    for (;;) CheckStop();
+}
+
+TEST(TimeLimit, AnEndlessLoopGivesUpQuietly) {
+    EXPECT_FALSE(RunWithTimeLimit(20ms, SpinUntilStopped));
+    EXPECT_FALSE(StopRequested());
+    EXPECT_FALSE(ProgressCallback()); // the window's callback, if any, is back in place
+}
+
+TEST(TimeLimit, WorkThatEndsInTimeSucceeds) {
+    int runs = 0;
+    EXPECT_TRUE(RunWithTimeLimit(1000ms, [&] {
+        for (int i = 0; i < 10000; ++i) CheckStop();
+        ++runs;
+    }));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(TimeLimit, OtherErrorsAndAStopRequestedByTheUserPropagate) {
+    EXPECT_ENGINE_ERROR(RunWithTimeLimit(1000ms, [] { Raise(kind::MathError, "x"); }), kind::MathError, "x");
+    EXPECT_ENGINE_ERROR(RunWithTimeLimit(1000ms,
+                                         [] {
+                                             RequestStop();
+                                             CheckStop();
+                                         }),
+                        kind::Abort, msg::Stopped);
+}
+
+TEST(TimeLimit, KeepsTheOuterProgressCallbackRunning) {
+    int outerCalls = 0;
+    SetProgressCallback([&] { ++outerCalls; });
+    EXPECT_TRUE(RunWithTimeLimit(2000ms, [] {
+        const auto until = std::chrono::steady_clock::now() + 100ms;
+        while (std::chrono::steady_clock::now() < until) CheckStop();
+    }));
+    EXPECT_GT(outerCalls, 0);
+    EXPECT_TRUE(ProgressCallback());
+    SetProgressCallback(nullptr);
+}
+
+} // namespace
+} // namespace drovane
