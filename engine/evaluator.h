@@ -9,6 +9,9 @@
 namespace drovane {
 
 std::string EvalPostfix(const stack& program);
+
+// v * (v-1) * (v-2) * ... over the factors above 1 (1 for v <= 1); EOverflow past the extended range.
+Extended FactorialProduct(Extended v);
 std::string EvalToText(std::string text, bool substitute);
 Extended EvalToNumber(std::string text, bool substitute);
 
@@ -26,10 +29,11 @@ public:
 
     const stack& program() const noexcept { return program_; }
 
+    struct Cache; // the evaluator's own
+
 private:
     friend struct CompiledAccess;
     stack program_;
-    struct Cache;
     mutable std::unique_ptr<Cache> cache_;
 };
 

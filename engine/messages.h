@@ -26,6 +26,16 @@ inline constexpr std::string_view DivideByZero = "Lỗi chia cho 0";
 inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lủy thừa";
 inline constexpr std::string_view NestingTooDeep = "Lỗi tính toán, lồng nhau quá sâu";
 
+// Missing-variable prompt: caption and prompt are built around the variable's name.
+inline constexpr std::string_view AskCaptionBefore = "Biến ";
+inline constexpr std::string_view AskCaptionAfter = " chưa nhập giá trị";
+inline constexpr std::string_view AskPromptBefore = "Nhập giá trị mới cho ";
+inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mãng, ...";
+
+// The main window's error report in its history
+inline constexpr std::string_view ErrorRule = "----------------";
+inline constexpr std::string_view ErrorHeading = "Chương trình phát hiện lỗi:";
+
 // Stop request
 inline constexpr std::string_view Stopped = "Đã dừng tính toán";
 

@@ -35,6 +35,10 @@ std::string JoinList(const stack& items, bool round4);
 std::string FormatListText(std::string_view text);
 int TokenKind(std::string_view text);
 
+// ParseNumber(FormatNumber(false, x)) without building the text: the value an operator's result has
+// once it has travelled as its internal form.
+Extended RoundToInternalForm(Extended x);
+
 // Rounds to the nearest integer with halves to even.
 Extended RoundHalfEven(Extended x);
 

@@ -1,0 +1,372 @@
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <editline/readline.h>
+
+#include "calculate.h"
+#include "cli.h"
+#include "errors.h"
+#include "functions.h"
+#include "number_text.h"
+#include "state.h"
+#include "stop.h"
+
+#ifndef DROVANE_VERSION
+#define DROVANE_VERSION "0.1.0"
+#endif
+
+namespace drovane::cli {
+namespace {
+
+struct Options {
+    int decimals = -1; // -1: keep what mem.txt gave
+    int angle = -1;
+    std::string memoryFile = "mem.txt";
+    std::string functionsFile = "function.txt";
+    std::string primesFile; // empty: "prime.txt" when present
+    bool save = true;
+    bool ask = true;
+    bool raw = false;
+    bool help = false;
+    bool version = false;
+    bool onlyExpressions = false;   // "--" was given
+    std::vector<std::string> words; // expressions, or a command and its arguments
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "Cách dùng: drovane-calc [TÙY_CHỌN...] [BIỂU_THỨC...]\n"
+           "       drovane-calc [TÙY_CHỌN...] LỆNH [ĐỐI_SỐ...]\n"
+           "\n"
+           "Tính từng BIỂU_THỨC theo thứ tự; không có biểu thức thì tính từng dòng của đầu vào chuẩn\n"
+           "(bỏ qua dòng trống), hoặc mở chế độ tương tác khi đầu vào là thiết bị đầu cuối.\n"
+           "Biến được lưu trong \"mem.txt\", hàm người dùng trong \"function.txt\" ở thư mục làm việc.\n"
+           "\n"
+           "Tùy chọn:\n"
+           "  -d, --decimals N     số chữ số thập phân khi hiển thị (0-15), lưu vào biến digit\n"
+           "  -a, --angle ĐƠN_VỊ   đơn vị góc: rad, deg hoặc grad\n"
+           "      --memory TỆP     dùng TỆP thay cho \"mem.txt\"\n"
+           "      --functions TỆP  dùng TỆP thay cho \"function.txt\"\n"
+           "      --primes TỆP     nạp bảng số nguyên tố từ TỆP (mặc định \"prime.txt\" nếu có)\n"
+           "      --no-save        không ghi tệp biến và tệp hàm khi kết thúc\n"
+           "      --no-ask         không hỏi biến chưa có, coi như bằng 0\n"
+           "      --raw            in kết quả đúng như bộ tính trả về, không định dạng\n"
+           "  -h, --help           hiện hướng dẫn này\n"
+           "      --version        hiện phiên bản\n"
+           "      --               các từ sau đó đều là biểu thức\n"
+           "\n"
+           "Lệnh:\n";
+    for (const Command& c : Commands()) out << "  " << c.usage << "\n";
+    out << "\n"
+           "Mã thoát: 0 khi mọi biểu thức tính được, 1 khi có biểu thức lỗi, 2 khi dùng sai cách.\n";
+}
+
+int UsageError(Io& io, const std::string& text) {
+    io.err << "drovane-calc: " << text << "\n"
+           << "Dùng \"drovane-calc --help\" để xem cách dùng.\n";
+    return kUsage;
+}
+
+// Reads the options in front of the first other word; returns false with a message on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::size_t i = 0;
+    auto value = [&](const std::string& name, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = "thiếu giá trị cho tùy chọn " + name;
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (a.starts_with("--")) {
+            const auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a = a.substr(0, eq);
+                hasInline = true;
+            }
+        }
+        auto take = [&](std::string& out) {
+            if (hasInline) {
+                out = inlineValue;
+                return true;
+            }
+            return value(a, out);
+        };
+        std::string v;
+        if (a == "--") {
+            ++i;
+            o.onlyExpressions = true;
+            break;
+        } else if (a == "-d" || a == "--decimals") {
+            if (!take(v)) return false;
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 15) {
+                error = "số chữ số thập phân phải là số nguyên từ 0 đến 15: " + v;
+                return false;
+            }
+            o.decimals = static_cast<int>(n);
+        } else if (a == "-a" || a == "--angle") {
+            if (!take(v)) return false;
+            if (v == "rad")
+                o.angle = 0;
+            else if (v == "deg")
+                o.angle = 1;
+            else if (v == "grad")
+                o.angle = 2;
+            else {
+                error = "đơn vị góc phải là rad, deg hoặc grad: " + v;
+                return false;
+            }
+        } else if (a == "--memory") {
+            if (!take(o.memoryFile)) return false;
+        } else if (a == "--functions") {
+            if (!take(o.functionsFile)) return false;
+        } else if (a == "--primes") {
+            if (!take(o.primesFile)) return false;
+        } else if (a == "--no-save" && !hasInline) {
+            o.save = false;
+        } else if (a == "--no-ask" && !hasInline) {
+            o.ask = false;
+        } else if (a == "--raw" && !hasInline) {
+            o.raw = true;
+        } else if ((a == "-h" || a == "--help") && !hasInline) {
+            o.help = true;
+        } else if (a == "--version" && !hasInline) {
+            o.version = true;
+        } else if (a.starts_with("--") ||
+                   (a.size() >= 2 && a[0] == '-' && ((a[1] >= 'a' && a[1] <= 'z') || (a[1] >= 'A' && a[1] <= 'Z')))) {
+            // "-2^2" and "-(1)" are expressions; "-x" would be ambiguous and asks for "--".
+            error = "tùy chọn không hợp lệ: " + args[i];
+            return false;
+        } else {
+            break;
+        }
+    }
+    o.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    return true;
+}
+
+const Command* FindCommand(const std::string& word) {
+    for (const Command& c : Commands())
+        if (word == c.name) return &c;
+    return nullptr;
+}
+
+// Questions for missing variables, asked on the terminal itself so that piped input stays data.
+class TtyHost : public Host {
+public:
+    TtyHost() : tty_(std::fopen("/dev/tty", "r+")) {}
+    ~TtyHost() override {
+        if (tty_) std::fclose(tty_);
+    }
+    TtyHost(const TtyHost&) = delete;
+    TtyHost& operator=(const TtyHost&) = delete;
+    bool ok() const { return tty_ != nullptr; }
+
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& defaultText) override {
+        std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
+        if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
+        std::fprintf(tty_, ": ");
+        std::fflush(tty_);
+        std::string line;
+        int c;
+        while ((c = std::fgetc(tty_)) != EOF && c != '\n') line += static_cast<char>(c);
+        if (c == EOF && line.empty()) {
+            std::clearerr(tty_);
+            std::fprintf(tty_, "\n");
+            return defaultText; // Ctrl+D: cancelled
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line.empty() ? defaultText : line;
+    }
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(tty_, "%s\n", text.c_str());
+        std::fflush(tty_);
+    }
+
+private:
+    std::FILE* tty_;
+};
+
+volatile std::sig_atomic_t g_computing = 0;
+
+extern "C" void OnInterrupt(int) {
+    if (g_computing) RequestStop();
+}
+
+// Ctrl+C stops the computation under way, not the program.
+class InterruptScope {
+public:
+    explicit InterruptScope(bool active) : active_(active) {
+        if (!active_) return;
+        struct sigaction sa {};
+        sa.sa_handler = OnInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &old_);
+    }
+    ~InterruptScope() {
+        if (active_) sigaction(SIGINT, &old_, nullptr);
+    }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    bool active_;
+    struct sigaction old_ {};
+};
+
+class Session {
+public:
+    Session(const Options& o, Io& io) : o_(o), io_(io) {}
+
+    bool Evaluate(const std::string& expression) {
+        g_computing = 1;
+        const Calculation c = Calculate(expression, o_.ask);
+        g_computing = 0;
+        if (c.status == Calculation::Status::Failed) {
+            io_.err << c.ErrorReport() << "\n";
+            io_.err.flush();
+            return false;
+        }
+        if (c.ok()) {
+            io_.out << (o_.raw ? c.result : c.display) << "\n";
+            io_.out.flush();
+        }
+        return true;
+    }
+
+private:
+    const Options& o_;
+    Io& io_;
+};
+
+int ReadLines(Session& session, std::istream& in) {
+    int status = kOk;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (!session.Evaluate(line)) status = kFailed;
+    }
+    return status;
+}
+
+int Interactive(Session& session) {
+    int status = kOk;
+    for (;;) {
+        char* raw = readline("> ");
+        if (!raw) break;
+        std::string line(raw);
+        std::free(raw);
+        if (line.empty()) continue;
+        add_history(line.c_str());
+        if (!session.Evaluate(line)) status = kFailed;
+    }
+    return status;
+}
+
+void StartEngine(const Options& o) {
+    Memory().LoadFromFile(o.memoryFile);
+    UserFunctions().LoadFromFile(o.functionsFile);
+    std::string digit;
+    if (Memory().Get("digit", digit)) {
+        try {
+            Extended r = std::fmod(RoundHalfEven(ParseNumber(digit)), 256.0L);
+            if (r < 0) r += 256;
+            Decimals() = static_cast<uint8_t>(r);
+        } catch (const EngineError&) {
+        }
+    }
+    if (o.decimals >= 0) {
+        Decimals() = static_cast<uint8_t>(o.decimals);
+        Memory().Set("digit", std::to_string(o.decimals));
+    }
+    if (o.angle >= 0) SetAngleUnit(o.angle);
+    AskForMissingVariables() = o.ask;
+}
+
+void StopEngine(const Options& o) {
+    Memory().Set("digit", std::to_string(static_cast<int>(Decimals())));
+    if (!o.save) return;
+    Memory().SaveToFile(o.memoryFile);
+    UserFunctions().SaveToFile(o.functionsFile);
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, Io& io) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(args, o, error)) return UsageError(io, error);
+    if (o.help) {
+        PrintUsage(io.out);
+        return kOk;
+    }
+    if (o.version) {
+        io.out << "drovane-calc " << DROVANE_VERSION << "\n";
+        return kOk;
+    }
+
+    if (!o.primesFile.empty()) {
+        try {
+            Primes().LoadTable(o.primesFile);
+        } catch (const EngineError& e) {
+            io.err << e.Report() << "\n";
+            return kFailed;
+        }
+    } else if (std::error_code ec; std::filesystem::exists("prime.txt", ec)) {
+        try {
+            Primes().LoadTable("prime.txt");
+        } catch (const EngineError&) {
+        }
+    }
+
+    StartEngine(o);
+    TtyHost tty;
+    Host* previousHost = State().host;
+    if (io.haveTty && tty.ok()) State().host = &tty;
+    InterruptScope interrupts(io.haveTty);
+
+    int status = kOk;
+    const Command* command = o.words.empty() || o.onlyExpressions ? nullptr : FindCommand(o.words.front());
+    if (command) {
+        const std::vector<std::string> rest(o.words.begin() + 1, o.words.end());
+        g_computing = 1;
+        try {
+            status = command->run(rest, io);
+        } catch (const EngineError& e) {
+            io.err << e.Report() << "\n";
+            status = kFailed;
+        }
+        g_computing = 0;
+    } else {
+        Session session(o, io);
+        if (!o.words.empty()) {
+            for (const std::string& w : o.words)
+                if (!session.Evaluate(w)) status = kFailed;
+        } else if (io.interactive) {
+            status = Interactive(session);
+        } else {
+            status = ReadLines(session, io.in);
+        }
+    }
+
+    State().host = previousHost;
+    StopEngine(o);
+    return status;
+}
+
+} // namespace drovane::cli

@@ -1,0 +1,564 @@
+#include "evaluator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "errors.h"
+#include "functions.h"
+#include "messages.h"
+#include "normalise.h"
+#include "prompting.h"
+#include "state.h"
+#include "stop.h"
+#include "tokenizer.h"
+
+namespace drovane {
+namespace {
+
+enum class Op : uint8_t {
+    None,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Power,
+    Comma,
+    Colon,
+    Equal, // assignment when the left operand is a variable
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    NotEqual,
+    Index,
+};
+
+// The binary operator of a token: its first character decides, ">=" and "<=" by the whole token.
+Op BinaryOp(std::string_view t) {
+    switch (t.empty() ? '\0' : t[0]) {
+    case '+':
+        return Op::Plus;
+    case '-':
+        return Op::Minus;
+    case '*':
+        return Op::Times;
+    case '/':
+        return Op::Divide;
+    case '^':
+        return Op::Power;
+    case ',':
+        return Op::Comma;
+    case ':':
+        return Op::Colon;
+    case '=':
+        return Op::Equal;
+    case '>':
+        return t == ">=" ? Op::GreaterEqual : Op::Greater;
+    case '<':
+        return t == "<=" ? Op::LessEqual : Op::Less;
+    case '#':
+        return Op::NotEqual;
+    case '[':
+        return Op::Index;
+    default:
+        return Op::None;
+    }
+}
+
+Extended CheckedArithmetic(Extended r) {
+    if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
+    return r;
+}
+
+[[noreturn]] void PowerFailure() {
+    Raise(kind::MathError, msg::PowerError);
+}
+
+Extended Power(Extended a, Extended b) {
+    Extended r;
+    if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+        uint64_t n = static_cast<uint64_t>(std::fabs(b));
+        r = 1;
+        Extended base = a;
+        while (n) {
+            if (n & 1) r *= base;
+            n >>= 1;
+            if (n) base *= base;
+            if (!std::isfinite(r) || !std::isfinite(base)) PowerFailure();
+        }
+        if (b < 0) {
+            if (r == 0) PowerFailure();
+            r = 1 / r;
+        }
+    } else if (a == 0) {
+        r = 0;
+    } else if (a > 0) {
+        r = std::exp(b * std::log(a));
+    } else {
+        PowerFailure();
+    }
+    if (!std::isfinite(r)) PowerFailure();
+    return r;
+}
+
+// The result of a binary operator whose result is a number.
+Extended Arithmetic(Op op, Extended a, Extended b) {
+    switch (op) {
+    case Op::Plus:
+        return CheckedArithmetic(a + b);
+    case Op::Minus:
+        return CheckedArithmetic(a - b);
+    case Op::Times:
+        return CheckedArithmetic(a * b);
+    case Op::Divide:
+        if (b == 0) Raise(kind::DivByZero, msg::DivideByZero);
+        return CheckedArithmetic(a / b);
+    case Op::Power:
+        return Power(a, b);
+    default:
+        return 0;
+    }
+}
+
+// Comparisons give "1" or "0"; -1 when op is not a comparison.
+int Compare(Op op, Extended a, Extended b) {
+    switch (op) {
+    case Op::Equal:
+        return a == b;
+    case Op::Greater:
+        return a > b;
+    case Op::GreaterEqual:
+        return a >= b;
+    case Op::Less:
+        return a < b;
+    case Op::LessEqual:
+        return a <= b;
+    case Op::NotEqual:
+        return a != b;
+    default:
+        return -1;
+    }
+}
+
+bool IsArithmetic(Op op) {
+    return op >= Op::Plus && op <= Op::Power;
+}
+
+std::string Internal(Extended v) {
+    return FormatNumber(false, v);
+}
+
+std::string PopText(std::vector<std::string>& st) {
+    if (st.empty()) Raise(kind::Overflow, msg::PopEmpty);
+    std::string t = std::move(st.back());
+    st.pop_back();
+    return t;
+}
+
+std::string IndexList(const std::string& list, Extended b) {
+    const Extended r = RoundHalfEven(b);
+    if (!(r >= 1)) return std::string();
+    const stack items = SplitList(list, ',');
+    if (r > items.count()) return std::string();
+    return items[static_cast<int>(r)];
+}
+
+void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
+    std::string y = PopText(st);
+    std::string x = PopText(st);
+    const Extended a = ParseNumber(x);
+    const Extended b = ParseNumber(y);
+    const Op op = BinaryOp(t);
+    if (IsArithmetic(op)) {
+        st.push_back(Internal(Arithmetic(op, a, b)));
+        return;
+    }
+    switch (op) {
+    case Op::Comma:
+        // Appending in place keeps long lists linear.
+        x += ',';
+        x += y;
+        st.push_back(std::move(x));
+        return;
+    case Op::Colon:
+        st.push_back(std::move(y));
+        return;
+    case Op::Equal:
+        if (TokenKind(x) == kindVariable) {
+            Memory().Set(x, y);
+            st.push_back(std::move(y));
+            return;
+        }
+        break;
+    case Op::Index:
+        st.push_back(IndexList(x, b));
+        return;
+    default:
+        break;
+    }
+    const int c = Compare(op, a, b);
+    st.push_back(c > 0 ? "1" : "0");
+}
+
+// Runs program tokens from..count on an evaluation stack that may already hold values.
+void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
+    for (int i = from; i <= program.count(); ++i) {
+        const std::string& t = program[i];
+        const int k = TokenKind(t);
+        if (k == kindNumber || k == kindVariable || k == kindList) {
+            st.push_back(t);
+        } else if (t[0] == '!' || t[0] == '%') {
+            const Extended v = ParseNumber(PopText(st));
+            st.push_back(Internal(t[0] == '!' ? FactorialProduct(v) : v / 100));
+        } else if (k == kindOperator && st.size() <= 1) {
+            std::string x = PopText(st);
+            const Extended v = ParseNumber(x);
+            if (t[0] == '-')
+                st.push_back(Internal(-v));
+            else if (t[0] == ',')
+                st.push_back(std::move(x));
+            else
+                Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + t);
+        } else if (k == kindOperator) {
+            ApplyBinary(t, st);
+        } else if (k == kindFunction) {
+            std::string x = PopText(st);
+            const int xk = TokenKind(x);
+            if (xk == kindNumber || xk == kindList) st.push_back(ApplyFunction(t, x, xk == kindList));
+        }
+    }
+}
+
+} // namespace
+
+Extended FactorialProduct(Extended v) {
+    Extended r = 1;
+    for (Extended f = v; f > 1; f -= 1) {
+        r *= f;
+        if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
+    }
+    return r;
+}
+
+std::string EvalPostfix(const stack& program) {
+    std::vector<std::string> st;
+    RunProgram(program, 1, st);
+    return st.empty() ? std::string() : std::move(st.back());
+}
+
+std::string EvalToText(std::string text, bool substitute) {
+    if (text.empty()) return "0";
+    NestingGuard guard;
+    StripComments(text);
+    stack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, std::string());
+    const stack postfix = ToPostfix(infix);
+    return EvalPostfix(postfix);
+}
+
+Extended EvalToNumber(std::string text, bool substitute) {
+    if (text.empty()) return 0;
+    NestingGuard guard;
+    StripComments(text);
+    const stack infix = Tokenize(std::move(text));
+    stack postfix = ToPostfix(infix);
+    if (substitute) AskMissingVariables(postfix, std::string());
+    return ParseNumber(EvalPostfix(postfix));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compiled evaluation. The program is classified once per variable name; evaluation then runs on
+// numbers, rounding every result to the value its internal-form text would read back as, so that it
+// agrees with the text evaluator to the last bit. The first token that needs real texts (a list, a
+// name, an assignment, a function result that is not a number) hands the stack over to the text
+// evaluator, which finishes the run.
+
+namespace {
+
+enum class Code : uint8_t { Literal, X, Binary, Postfix, Function, Ignore, Handover };
+
+struct FastOp {
+    Code code;
+    Op op = Op::None;
+    char first = '\0';
+    Extended value = 0; // Literal: the parsed token
+};
+
+// Where a value's text comes from, for a function argument, a hand-over or the result text.
+enum : int { kComputed = -1, kOne = -2, kZero = -3, kXText = -4 };
+
+struct Slot {
+    Extended value;
+    int source; // >= 0: a program token (literal); <= -100: a function result text
+};
+
+} // namespace
+
+struct CompiledExpression::Cache {
+    std::string name;
+    std::vector<FastOp> ops;
+    std::vector<Slot> slots;
+    std::vector<std::string> results;
+    bool built = false;
+    bool busy = false;
+};
+
+struct CompiledAccess {
+    // The cache for this name; nullptr when the expression is already being evaluated further up.
+    static CompiledExpression::Cache* CacheFor(const CompiledExpression& c, const std::string& name) {
+        if (!c.cache_) c.cache_ = std::make_unique<CompiledExpression::Cache>();
+        CompiledExpression::Cache& cache = *c.cache_;
+        if (cache.busy) return nullptr;
+        if (!cache.built || cache.name != name) Build(c.program_, name, cache);
+        return &cache;
+    }
+
+    static void Build(const stack& program, const std::string& name, CompiledExpression::Cache& cache) {
+        cache.name = name;
+        cache.built = true;
+        cache.ops.clear();
+        cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
+        cache.ops.push_back({Code::Ignore}); // position 0 is never used
+        for (int i = 1; i <= program.count(); ++i) {
+            const std::string& t = program[i];
+            FastOp op{Code::Handover};
+            op.first = t.empty() ? '\0' : t[0];
+            if (t == name) {
+                op.code = Code::X;
+            } else {
+                const int k = TokenKind(t);
+                if (k == kindNumber) {
+                    try {
+                        op.value = ParseNumber(t);
+                        op.code = Code::Literal;
+                    } catch (const EngineError&) {
+                        // read when an operator needs it, with its error then
+                    }
+                } else if (k == kindVariable || k == kindList) {
+                    // names and lists need their texts
+                } else if (op.first == '!' || op.first == '%') {
+                    op.code = Code::Postfix;
+                } else if (k == kindOperator) {
+                    op.op = BinaryOp(t);
+                    op.code = (IsArithmetic(op.op) || Compare(op.op, 0, 0) >= 0 || op.op == Op::Colon ||
+                               op.first == '-' || op.first == ',')
+                                  ? Code::Binary
+                                  : Code::Handover;
+                    // "," as a binary operator joins texts: only its unary use stays on numbers.
+                    if (op.op == Op::Comma || op.op == Op::Index || op.op == Op::None) op.code = Code::Handover;
+                } else if (k == kindFunction) {
+                    op.code = Code::Function;
+                } else {
+                    op.code = Code::Ignore;
+                }
+            }
+            cache.ops.push_back(op);
+        }
+    }
+};
+
+namespace {
+
+struct FastRun {
+    const stack& program;
+    CompiledExpression::Cache& cache;
+    std::vector<Slot>& slots;
+    std::vector<std::string>& results;
+    Extended x;
+    Extended xValue;
+    bool haveXText = false;
+    std::string xText;
+
+    const std::string& XText() {
+        if (!haveXText) {
+            xText = Internal(x);
+            haveXText = true;
+        }
+        return xText;
+    }
+
+    std::string Text(const Slot& s) {
+        if (s.source >= 0) return program[s.source];
+        switch (s.source) {
+        case kComputed:
+            return Internal(s.value);
+        case kOne:
+            return "1";
+        case kZero:
+            return "0";
+        case kXText:
+            return XText();
+        default:
+            return results[static_cast<std::size_t>(-100 - s.source)];
+        }
+    }
+
+    Slot Pop() {
+        if (slots.empty()) Raise(kind::Overflow, msg::PopEmpty);
+        Slot s = slots.back();
+        slots.pop_back();
+        return s;
+    }
+
+    // Returns the index at which the text evaluator must take over, or 0 when done.
+    int Run() {
+        const int n = program.count();
+        for (int i = 1; i <= n; ++i) {
+            const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+            switch (op.code) {
+            case Code::Literal:
+                slots.push_back({op.value, i});
+                break;
+            case Code::X:
+                slots.push_back({xValue, kXText});
+                break;
+            case Code::Ignore:
+                break;
+            case Code::Handover:
+                return i;
+            case Code::Postfix: {
+                const Extended v = Pop().value;
+                slots.push_back({RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100), kComputed});
+                break;
+            }
+            case Code::Binary:
+                if (slots.size() <= 1) {
+                    const Slot s = Pop();
+                    if (op.first == '-')
+                        slots.push_back({RoundToInternalForm(-s.value), kComputed});
+                    else if (op.first == ',')
+                        slots.push_back(s);
+                    else
+                        Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
+                } else {
+                    if (op.op == Op::Comma || op.op == Op::Index) return i;
+                    const Slot y = Pop();
+                    const Slot xs = Pop();
+                    if (IsArithmetic(op.op)) {
+                        slots.push_back({RoundToInternalForm(Arithmetic(op.op, xs.value, y.value)), kComputed});
+                    } else if (op.op == Op::Colon) {
+                        slots.push_back(y);
+                    } else {
+                        const bool c = Compare(op.op, xs.value, y.value) > 0;
+                        slots.push_back({c ? 1.0L : 0.0L, c ? kOne : kZero});
+                    }
+                }
+                break;
+            case Code::Function: {
+                const Slot s = Pop();
+                std::string r = ApplyFunction(program[i], Text(s), false);
+                if (TokenKind(r) != kindNumber) {
+                    results.push_back(std::move(r));
+                    slots.push_back({0, -100 - static_cast<int>(results.size() - 1)});
+                    if (i == n) return 0;
+                    return -(i + 1); // hand over after this token
+                }
+                Extended v;
+                try {
+                    v = ParseNumber(r);
+                } catch (const EngineError&) {
+                    results.push_back(std::move(r));
+                    slots.push_back({0, -100 - static_cast<int>(results.size() - 1)});
+                    return -(i + 1);
+                }
+                results.push_back(std::move(r));
+                slots.push_back({v, -100 - static_cast<int>(results.size() - 1)});
+                break;
+            }
+            }
+        }
+        return 0;
+    }
+};
+
+// Evaluates and returns the result text through `text` when wanted; returns the value otherwise.
+Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
+    NestingGuard guard;
+    CompiledExpression::Cache* shared = CompiledAccess::CacheFor(compiled, name);
+    CompiledExpression::Cache local;
+    if (!shared) CompiledAccess::Build(compiled.program(), name, local);
+    CompiledExpression::Cache& cache = shared ? *shared : local;
+    std::vector<Slot>& slots = cache.slots;
+    std::vector<std::string>& results = cache.results;
+    ScopedValue<bool> busy(cache.busy, true);
+    slots.clear();
+    results.clear();
+
+    FastRun run{compiled.program(), cache, slots, results, x, 0, false, std::string()};
+    // A text such as "Nan" is no number token: only the text evaluator treats it right.
+    int handover = 1;
+    if (std::isfinite(x)) {
+        run.xValue = RoundToInternalForm(x);
+        handover = run.Run();
+    }
+    if (handover == 0) {
+        if (slots.empty()) {
+            if (text) *text = std::string();
+            return 0;
+        }
+        const Slot& top = slots.back();
+        if (text) *text = run.Text(top);
+        if (top.source <= -100) return ParseNumber(results[static_cast<std::size_t>(-100 - top.source)]);
+        return top.value;
+    }
+    if (handover < 0) handover = -handover;
+    std::vector<std::string> st;
+    st.reserve(slots.size() + 8);
+    for (const Slot& s : slots) st.push_back(run.Text(s));
+    // The rest of the program, with the variable replaced as the text semantics say.
+    const stack& program = compiled.program();
+    stack rest;
+    for (int i = handover; i <= program.count(); ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
+    RunProgram(rest, 1, st);
+    std::string result = st.empty() ? std::string() : std::move(st.back());
+    const Extended v = ParseNumber(result);
+    if (text) *text = std::move(result);
+    return v;
+}
+
+} // namespace
+
+CompiledExpression::CompiledExpression() = default;
+CompiledExpression::CompiledExpression(stack program) : program_(std::move(program)) {}
+CompiledExpression::~CompiledExpression() = default;
+CompiledExpression::CompiledExpression(CompiledExpression&&) noexcept = default;
+CompiledExpression& CompiledExpression::operator=(CompiledExpression&&) noexcept = default;
+CompiledExpression::CompiledExpression(const CompiledExpression& other) : program_(other.program_) {}
+CompiledExpression& CompiledExpression::operator=(const CompiledExpression& other) {
+    if (this != &other) {
+        program_ = other.program_;
+        cache_.reset();
+    }
+    return *this;
+}
+
+CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName) {
+    NestingGuard guard;
+    stack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, excludedName);
+    return CompiledExpression(ToPostfix(infix));
+}
+
+Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x) {
+    return EvalCompiledImpl(program, name, x, nullptr);
+}
+
+std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x) {
+    std::string text;
+    EvalCompiledImpl(program, name, x, &text);
+    return text;
+}
+
+bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value) {
+    try {
+        value = EvalCompiled(program, "x", x);
+        return true;
+    } catch (const EngineError& e) {
+        // A stop request must end the caller's loop, not one sample.
+        if (e.kind() == kind::Abort) throw;
+        return false;
+    }
+}
+
+} // namespace drovane

@@ -1,0 +1,494 @@
+#include "number_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "errors.h"
+#include "messages.h"
+#include "state.h"
+
+namespace drovane {
+namespace {
+
+constexpr int kMaxPow10 = 4932;
+
+// 10^k for 0 <= k <= 4932, correctly rounded; filled on first use so that start-up stays cheap.
+Extended Pow10(int k) {
+    static Extended table[kMaxPow10 + 1];
+    static bool known[kMaxPow10 + 1];
+    if (!known[k]) {
+        if (k <= 27) {
+            Extended p = 1;
+            for (int i = 0; i < k; ++i) p *= 10; // exact: 5^27 fits the 64-bit mantissa
+            table[k] = p;
+        } else {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "1e%d", k);
+            table[k] = std::strtold(buf, nullptr);
+        }
+        known[k] = true;
+    }
+    return table[k];
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The pieces of a number text read by the number grammar.
+struct Scan {
+    bool valid = false;    // the whole text follows the grammar
+    bool negative = false; // a "-" sign was read
+    uint64_t mantissa = 0; // the first 19 significant digits
+    int exponent = 0;      // value = mantissa * 10^exponent when exact
+    bool exact = true;     // false when digits beyond the 19th were dropped
+};
+
+// Reads the longest prefix that follows the grammar. Spaces are skipped everywhere when ignoreSpaces
+// (the classification removes every space first), otherwise only leading ones.
+Scan ScanNumber(std::string_view t, bool ignoreSpaces) {
+    Scan s;
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    auto skip = [&] {
+        if (ignoreSpaces)
+            while (i < n && t[i] == ' ') ++i;
+    };
+    bool skipped = false;
+    while (i < n && t[i] == ' ') {
+        ++i;
+        skipped = !ignoreSpaces;
+    }
+    bool sign = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        s.negative = t[i] == '-';
+        sign = true;
+        ++i;
+        skip();
+    }
+    if (i == n) {
+        s.valid = !(skipped || sign);
+        return s;
+    }
+    int significant = 0;
+    long long exponent = 0;
+    auto digit = [&](char c, bool fraction) {
+        if (significant < 19) {
+            if (c != '0' || significant > 0) {
+                s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+                ++significant;
+            }
+            if (fraction) --exponent;
+        } else {
+            if (c != '0') s.exact = false;
+            if (!fraction) ++exponent;
+        }
+    };
+    while (i < n && IsDigit(t[i])) {
+        digit(t[i], false);
+        ++i;
+        skip();
+    }
+    if (i < n && t[i] == '.') {
+        ++i;
+        skip();
+        while (i < n && IsDigit(t[i])) {
+            digit(t[i], true);
+            ++i;
+            skip();
+        }
+    }
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        std::size_t j = i + 1;
+        auto skipJ = [&] {
+            if (ignoreSpaces)
+                while (j < n && t[j] == ' ') ++j;
+        };
+        skipJ();
+        bool expNegative = false;
+        if (j < n && (t[j] == '+' || t[j] == '-')) {
+            expNegative = t[j] == '-';
+            ++j;
+            skipJ();
+        }
+        if (j < n && IsDigit(t[j])) {
+            long long e = 0;
+            while (j < n && IsDigit(t[j])) {
+                if (e < 1000000) e = e * 10 + (t[j] - '0');
+                ++j;
+                skipJ();
+            }
+            exponent += expNegative ? -e : e;
+            i = j;
+        } else {
+            // An exponent mark without digits: the text is invalid there; its value is the mantissa's.
+            s.exponent = static_cast<int>(exponent);
+            return s;
+        }
+    }
+    s.valid = i == n;
+    if (exponent > 1000000) exponent = 1000000;
+    if (exponent < -1000000) exponent = -1000000;
+    s.exponent = static_cast<int>(exponent);
+    return s;
+}
+
+Extended Finish(Extended v) {
+    if (std::isinf(v)) Raise(kind::Overflow, msg::FloatOverflow);
+    return v;
+}
+
+// mantissa * 10^exponent, correctly rounded.
+Extended DecimalToExtended(uint64_t mantissa, int exponent, bool negative) {
+    if (mantissa == 0) return negative ? -0.0L : 0.0L;
+    Extended v;
+    if (exponent >= 0 && exponent <= 27) {
+        v = static_cast<Extended>(mantissa) * Pow10(exponent);
+    } else if (exponent < 0 && exponent >= -27) {
+        v = static_cast<Extended>(mantissa) / Pow10(-exponent);
+    } else {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(mantissa), exponent);
+        v = std::strtold(buf, nullptr);
+    }
+    return Finish(negative ? -v : v);
+}
+
+// The slow path for more than 19 significant digits: digits without the point, so no locale is involved.
+Extended SlowParse(std::string_view t, bool negative) {
+    std::string digits;
+    long long exponent = 0;
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '+' || t[i] == '-')) ++i;
+    bool fraction = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '.') {
+            if (fraction) break;
+            fraction = true;
+            continue;
+        }
+        if (!IsDigit(c)) break;
+        if (digits.empty() && c == '0') {
+            if (fraction) --exponent;
+            continue;
+        }
+        digits.push_back(c);
+        if (fraction) --exponent;
+    }
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        bool expNegative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
+        long long e = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i)
+            if (e < 1000000) e = e * 10 + (t[i] - '0');
+        exponent += expNegative ? -e : e;
+    }
+    if (digits.empty()) return negative ? -0.0L : 0.0L;
+    digits += 'e';
+    digits += std::to_string(exponent);
+    Extended v = std::strtold(digits.c_str(), nullptr);
+    return Finish(negative ? -v : v);
+}
+
+// 18 significant digits of m > 0 (finite): m ~ n * 10^(e - 17) with 10^17 <= n < 10^18.
+void Digits18(Extended m, uint64_t& n, int& e) {
+    e = static_cast<int>(std::floor(std::ilogb(m) * 0.30102999566398119521L));
+    for (int guard = 0; guard < 4; ++guard) {
+        const int k = 17 - e;
+        Extended s;
+        if (k >= 0) {
+            s = k <= kMaxPow10 ? m * Pow10(k) : m * Pow10(k - 64) * Pow10(64);
+        } else {
+            s = m / Pow10(-k);
+        }
+        if (s >= 1e18L - 0.5L) {
+            ++e;
+        } else if (s < 1e17L - 0.5L) {
+            --e;
+        } else {
+            n = static_cast<uint64_t>(std::llrint(s));
+            if (n >= 1000000000000000000ULL) {
+                n /= 10;
+                ++e;
+            }
+            return;
+        }
+    }
+    n = 100000000000000000ULL;
+}
+
+std::string Padded(const char* text) {
+    std::string s(23, ' ');
+    std::string_view t(text);
+    s.replace(23 - t.size(), t.size(), t);
+    return s;
+}
+
+std::string InternalForm(Extended x) {
+    if (std::isnan(x)) return Padded("Nan");
+    if (std::isinf(x)) return Padded(x > 0 ? "+Inf" : "-Inf");
+    char out[23];
+    out[0] = std::signbit(x) ? '-' : ' ';
+    uint64_t q = 0;
+    int e = 0;
+    const Extended m = std::fabs(x);
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        q = n / 1000;
+        if (n % 1000 >= 500) ++q;
+        if (q == 1000000000000000ULL) {
+            q = 100000000000000ULL;
+            ++e;
+        }
+    }
+    for (int i = 16; i >= 3; --i) {
+        out[i] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    out[1] = static_cast<char>('0' + q);
+    out[2] = '.';
+    out[17] = 'E';
+    out[18] = e < 0 ? '-' : '+';
+    unsigned ae = static_cast<unsigned>(e < 0 ? -e : e);
+    for (int i = 22; i >= 19; --i) {
+        out[i] = static_cast<char>('0' + ae % 10);
+        ae /= 10;
+    }
+    return std::string(out, 23);
+}
+
+// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string.
+std::string FixedText(Extended x, int d) {
+    const bool negative = std::signbit(x);
+    const Extended m = std::fabs(x);
+    std::string digits; // the digits shown, the first at 10^e
+    int e = 0;
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        char d18[18];
+        for (int i = 17; i >= 0; --i) {
+            d18[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        const int k = e + 1 + d;
+        if (k >= 18) {
+            digits.assign(d18, 18);
+            digits.append(static_cast<std::size_t>(k - 18), '0');
+        } else if (k >= 0) {
+            digits.assign(d18, static_cast<std::size_t>(k));
+            if (d18[k] >= '5') {
+                int i = k - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits.insert(digits.begin(), '1');
+                    ++e;
+                }
+            }
+        }
+        if (digits.empty() || digits.find_first_not_of('0') == std::string::npos) {
+            digits.clear();
+            e = 0;
+        }
+    }
+    std::string out;
+    if (negative) out += '-';
+    if (digits.empty()) {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(d), '0');
+        }
+        return out;
+    }
+    if (e >= 0) {
+        out.append(digits, 0, static_cast<std::size_t>(e) + 1);
+        if (d > 0) {
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(e) + 1, std::string::npos);
+        }
+    } else {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            out += digits;
+        }
+    }
+    return out;
+}
+
+struct Bounds {
+    float upper[256], lower[256];
+    Bounds() {
+        for (int d = 0; d < 256; ++d) {
+            upper[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(d)));
+            lower[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)));
+        }
+    }
+};
+
+bool IsSpaceOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trimmed(std::string_view t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && IsSpaceOrControl(t[b])) ++b;
+    while (e > b && IsSpaceOrControl(t[e - 1])) --e;
+    return std::string(t.substr(b, e - b));
+}
+
+} // namespace
+
+std::string TextBefore(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return std::string(p == std::string_view::npos ? text : text.substr(0, p));
+}
+
+std::string TextAfter(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return Trimmed(p == std::string_view::npos ? text : text.substr(p + separator.size()));
+}
+
+std::string TrimNumberText(std::string text) {
+    if (text.empty() || text.find('E') != std::string::npos) return text;
+    if (text.find('.') != std::string::npos)
+        while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+Extended ParseNumber(std::string_view text) {
+    const Scan s = ScanNumber(text, false);
+    if (s.exact) return DecimalToExtended(s.mantissa, s.exponent, s.negative);
+    return SlowParse(text, s.negative);
+}
+
+bool IsNumberText(std::string_view text) {
+    return ScanNumber(text, false).valid;
+}
+
+Extended RoundToInternalForm(Extended x) {
+    if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
+    uint64_t n;
+    int e;
+    Digits18(std::fabs(x), n, e);
+    uint64_t q = n / 1000;
+    if (n % 1000 >= 500) ++q;
+    return DecimalToExtended(q, e - 14, std::signbit(x));
+}
+
+std::string FormatNumber(bool useDecimals, Extended x) {
+    if (!useDecimals) return InternalForm(x);
+    static const Bounds bounds;
+    const int d = Decimals();
+    const Extended m = std::fabs(x);
+    if (m >= static_cast<Extended>(bounds.upper[d])) return InternalForm(x);
+    if (m > static_cast<Extended>(bounds.lower[d]) || m == 0 || std::isnan(x)) {
+        if (std::isnan(x)) return "Nan";
+        return TrimNumberText(FixedText(x, d));
+    }
+    return InternalForm(x);
+}
+
+stack SplitList(std::string_view text, char separator) {
+    stack out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            if (i > start) out.Push(std::string(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+std::string JoinList(const stack& items, bool round4) {
+    std::string out;
+    for (int i = 1; i <= items.count(); ++i) {
+        const std::string& item = items[i];
+        if (TokenKind(item) != kindNumber) {
+            out += item;
+        } else {
+            Extended v = ParseNumber(item);
+            if (round4) v = RoundHalfEven(v * 10000) / 10000;
+            out += FormatNumber(true, v);
+        }
+        out += ',';
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string FormatListText(std::string_view text) {
+    stack items = SplitList(text, ',');
+    for (int i = 1; i <= items.count(); ++i)
+        if (TokenKind(items[i]) == kindNumber) items[i] = FormatNumber(true, ParseNumber(items[i]));
+    return JoinList(items, false);
+}
+
+int TokenKind(std::string_view text) {
+    if (ScanNumber(text, true).valid) return kindNumber;
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    const char c0 = text[first];
+    if (c0 == '&' || (c0 >= 'a' && c0 <= 'z')) return kindVariable;
+    enum { OP = 1, LOWER = 2, COMMA = 4, DIGIT = 8, UPPER = 16 };
+    int flags = 0;
+    for (char c : text) {
+        switch (c) {
+        case '!':
+        case '#':
+        case '%':
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+        case ':':
+        case '<':
+        case '=':
+        case '>':
+        case '[':
+        case '^':
+            flags |= OP;
+            break;
+        case '&':
+            flags |= LOWER;
+            break;
+        case ',':
+            flags |= COMMA;
+            break;
+        case '.':
+            flags |= DIGIT;
+            break;
+        default:
+            if (c >= 'a' && c <= 'z')
+                flags |= LOWER;
+            else if (c >= '0' && c <= '9')
+                flags |= DIGIT;
+            else if (c >= 'A' && c <= 'Z')
+                flags |= UPPER;
+        }
+    }
+    if (flags == COMMA) return kindOperator;
+    if (flags & UPPER) return (c0 >= 'A' && c0 <= 'Z') ? kindFunction : kindList;
+    if (flags == OP) return kindOperator;
+    if ((flags & COMMA) && flags != COMMA) return kindList;
+    if ((flags & LOWER) && (flags & OP)) return kindVariable;
+    return kindNone;
+}
+
+Extended RoundHalfEven(Extended x) {
+    return std::nearbyint(x);
+}
+
+} // namespace drovane

@@ -1,0 +1,45 @@
+#include "prompting.h"
+
+#include <vector>
+
+#include "evaluator.h"
+#include "messages.h"
+#include "number_text.h"
+#include "state.h"
+
+namespace drovane {
+
+void AskMissingVariables(stack& tokens, const std::string& excludedName) {
+    std::vector<std::string> asked;
+    const int n = tokens.count();
+    for (int i = 1; i <= n; ++i) {
+        const std::string name = tokens[i];
+        if (name == excludedName || TokenKind(name) != kindVariable) continue;
+        if (i < n && tokens[i + 1] == "=") continue;
+        std::string value;
+        const bool found = Memory().Get(name, value);
+        if (found || !AskForMissingVariables()) {
+            tokens[i] = EvalToText(value, true);
+            continue;
+        }
+        bool already = false;
+        for (const std::string& a : asked) already = already || a == name;
+        if (already) {
+            tokens[i] = "0";
+            continue;
+        }
+        asked.push_back(name);
+        const std::string caption = std::string(msg::AskCaptionBefore) + name + std::string(msg::AskCaptionAfter);
+        const std::string prompt = std::string(msg::AskPromptBefore) + name + std::string(msg::AskPromptAfter);
+        const std::string answer = AskHost(caption, prompt, "");
+        if (answer.empty()) {
+            tokens[i] = "0";
+            continue;
+        }
+        std::string t = EvalToText(answer, true);
+        Memory().Set(name, t);
+        tokens[i] = std::move(t);
+    }
+}
+
+} // namespace drovane
