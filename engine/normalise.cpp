@@ -131,7 +131,7 @@ void StripOuterParentheses(std::string& text) {
 
 void NormaliseExpression(std::string& text) {
     StripOuterParentheses(text);
-    if (!text.empty() && text[0] == '-') text.insert(0, "0");
+    if (!text.empty() && text[0] == '-') text.insert(text.begin(), '0');
     ReplaceAll(text, "(-", "(0-");
     CutComment(text);
     std::erase(text, ' ');

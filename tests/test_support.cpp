@@ -23,7 +23,9 @@ void EngineTest::SetUp() {
     State().host = &host;
 }
 
-void EngineTest::TearDown() { ResetEngineState(); }
+void EngineTest::TearDown() {
+    ResetEngineState();
+}
 
 TempDir::TempDir() {
     std::random_device rd;

@@ -1,0 +1,221 @@
+#include <random>
+
+#include "evaluator.h"
+#include "state.h"
+#include "test_support.h"
+#include "tokenizer.h"
+
+namespace drovane {
+namespace {
+
+using test::EngineTest;
+
+struct EvalCase {
+    const char* text;
+    const char* result; // the text EvalToText returns, without substitution
+};
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class EvalToTextTest : public EngineTest, public ::testing::WithParamInterface<EvalCase> {};
+
+TEST_P(EvalToTextTest, ResultText) {
+    SCOPED_TRACE(std::string("text \"") + GetParam().text + "\"");
+    EXPECT_EQ(EvalToText(GetParam().text, false), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EvalToTextTest,
+    ::testing::Values(EvalCase{"1+2*3", " 7.00000000000000E+0000"}, EvalCase{"2^3^2", " 6.40000000000000E+0001"},
+                      EvalCase{"-2^2", "-4.00000000000000E+0000"}, EvalCase{"2*-3", "-6.00000000000000E+0000"},
+                      EvalCase{"7-", "-7.00000000000000E+0000"}, EvalCase{"1,2,3", "1,2,3"},
+                      EvalCase{"(5,6,7)[2]", "6"}, EvalCase{"(5,6,7)[0]", ""}, EvalCase{"(5,6,7)[4]", ""},
+                      EvalCase{"(5,6,7)[0-1]", ""}, EvalCase{"(5,6,7)[2.5]", "6"}, EvalCase{"(5,6,7)[3.5]", ""},
+                      EvalCase{"3=3", "1"}, EvalCase{"3#3", "0"}, EvalCase{"2<=2", "1"}, EvalCase{"2<2", "0"},
+                      EvalCase{"3>=4", "0"}, EvalCase{"4>3", "1"}, EvalCase{"5%", " 5.00000000000000E-0002"},
+                      EvalCase{"4!", " 2.40000000000000E+0001"}, EvalCase{"2.5!", " 3.75000000000000E+0000"},
+                      EvalCase{"0!", " 1.00000000000000E+0000"}, EvalCase{"(-3)!", " 1.00000000000000E+0000"},
+                      EvalCase{"x", "x"}, EvalCase{"", "0"}, EvalCase{"// nothing", ""},
+                      EvalCase{"(4,5)+1", " 5.00000000000000E+0000"}, EvalCase{"x+1", " 1.00000000000000E+0000"},
+                      EvalCase{"2^0.5", " 1.41421356237310E+0000"}, EvalCase{"(-2)^3", "-8.00000000000000E+0000"},
+                      EvalCase{"0^0", " 1.00000000000000E+0000"}, EvalCase{"0^0.5", " 0.00000000000000E+0000"},
+                      EvalCase{"2^-2", " 2.50000000000000E-0001"}, EvalCase{"1:2", "2"}, EvalCase{"1,2:3", "3"},
+                      EvalCase{"-(1,2)", "-1.00000000000000E+0000"}, EvalCase{"1/3*3", " 9.99999999999999E-0001"},
+                      EvalCase{"2(3)", " 6.00000000000000E+0000"}, EvalCase{"-2(1+2)^3", "-5.40000000000000E+0001"},
+                      EvalCase{"(1+2)(3+4)", " 2.10000000000000E+0001"},
+                      EvalCase{"1E+4931*10", " 1.00000000000000E+4932"},
+                      EvalCase{"1E-4940/1E+20", " 0.00000000000000E+0000"},
+                      EvalCase{"1+2 // 3", " 3.00000000000000E+0000"}, EvalCase{"((1", "1"}, EvalCase{"1==1", "1"},
+                      EvalCase{"0.1+0.2", " 3.00000000000000E-0001"}, EvalCase{"1.5..3+1", " 1.50100000000000E+0003"},
+                      EvalCase{"2,x", "2,x"}, EvalCase{"1 +  2", " 3.00000000000000E+0000"}));
+
+struct ErrorCase {
+    const char* text;
+    const char* kind;
+    const char* message;
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class EvalErrorTest : public EngineTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(EvalErrorTest, RaisesKindAndMessage) {
+    SCOPED_TRACE(std::string("text \"") + GetParam().text + "\"");
+    EXPECT_ENGINE_ERROR(EvalToText(GetParam().text, false), GetParam().kind, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EvalErrorTest,
+                         ::testing::Values(ErrorCase{"1/0", "EDivByZero", "Lỗi chia cho 0"},
+                                           ErrorCase{"1/(2-2)", "EDivByZero", "Lỗi chia cho 0"},
+                                           ErrorCase{"0^-1", "EMathError", "Lỗi khi xử lý hàm lủy thừa"},
+                                           ErrorCase{"(-8)^(1/3)", "EMathError", "Lỗi khi xử lý hàm lủy thừa"},
+                                           ErrorCase{"10^5000", "EMathError", "Lỗi khi xử lý hàm lủy thừa"},
+                                           ErrorCase{"2^0.5^100000", "EMathError", "Lỗi khi xử lý hàm lủy thừa"},
+                                           ErrorCase{"1E+4000*1E+4000", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"1E+4932+1E+4932", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"-1E+4932-1E+4932", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"1E+4932/1E-10", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"1E+5000+1", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"2000!", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"2*-x", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:*"},
+                                           ErrorCase{"+5", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:+"},
+                                           ErrorCase{"=1", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:="},
+                                           ErrorCase{"!", "EOverflow", "Lỗi tính toán, POP từ Stack rỗng"},
+                                           ErrorCase{"*", "EOverflow", "Lỗi tính toán, POP từ Stack rỗng"},
+                                           ErrorCase{"2**3", "EInOutError", "Lỗi cú pháp: **"},
+                                           ErrorCase{"(1))+(2", "EInOutError", "Dấu đóng ngoặc, mở ngoặc không đúng"}));
+
+TEST_F(EngineTest, AssignmentStoresTheTextAsItLies) {
+    EXPECT_EQ(EvalToText("a=(b=2)+1", false), " 3.00000000000000E+0000");
+    std::string v;
+    EXPECT_TRUE(Memory().Get("b", v));
+    EXPECT_EQ(v, "2");
+    EXPECT_TRUE(Memory().Get("a", v));
+    EXPECT_EQ(v, " 3.00000000000000E+0000");
+    EvalToText("l=1,2", false); // "," binds looser than "=": l gets 1
+    Memory().Get("l", v);
+    EXPECT_EQ(v, "1");
+    EvalToText("l=(1,2)", false);
+    Memory().Get("l", v);
+    EXPECT_EQ(v, "1,2");
+    EXPECT_EQ(EvalToText("x=5:x+1", true), " 1.00000000000000E+0000"); // substituted before x is stored
+    EXPECT_EQ(EvalToText("3=3", false), "1");
+}
+
+TEST_F(EngineTest, SubstitutionPrecedesEvaluation) {
+    Memory().Set("b", "9,8,7");
+    EXPECT_EQ(EvalToText("b=(1,3,2,4),b[2]", true), "1,3,2,4,8");
+    Memory().Set("x", "1");
+    EXPECT_EQ(EvalToNumber("x=1", true), 1);
+    EXPECT_EQ(EvalToNumber("x=2", true), 0);
+    std::string v;
+    Memory().Get("x", v);
+    EXPECT_EQ(v, "1");
+    EXPECT_EQ(EvalToText("x=1", true), "1");
+    EXPECT_EQ(EvalToNumber("", true), 0);
+    EXPECT_EQ(EvalToNumber("(4,5)", false), 4);
+}
+
+// A value that names itself, directly or through another, is bounded instead of overflowing the stack.
+TEST_F(EngineTest, SelfReferenceIsBounded) {
+    AskForMissingVariables() = false;
+    Memory().Set("a", "a+1");
+    EXPECT_ENGINE_ERROR(EvalToText("a", true), "EStackOverflow", "Lỗi tính toán, lồng nhau quá sâu");
+    Memory().Set("p", "q*2");
+    Memory().Set("q", "p");
+    EXPECT_ENGINE_ERROR(EvalToNumber("p+1", true), "EStackOverflow", "Lỗi tính toán, lồng nhau quá sâu");
+    EXPECT_EQ(State().nestingDepth, 0);
+    EXPECT_EQ(EvalToText("1+1", true), " 2.00000000000000E+0000");
+}
+
+TEST_F(EngineTest, LongInputIsLinearAndNeedsNoDeepCallStack) {
+    const int n = 100000;
+    std::string nested = std::string(n, '(') + "1+2" + std::string(n, ')') + "*2";
+    EXPECT_EQ(EvalToText(nested, false), " 6.00000000000000E+0000");
+    std::string right = "1";
+    for (int i = 0; i < n; ++i) right += "+(1";
+    EXPECT_EQ(EvalToNumber(right, false), n + 1); // closed by the bracket check
+    std::string sum;
+    for (int i = 0; i < n; ++i) sum += i ? "+1" : "1";
+    EXPECT_EQ(EvalToNumber(sum, false), n);
+    std::string list;
+    for (int i = 0; i < n; ++i) list += i ? ",7" : "7";
+    EXPECT_EQ(EvalToText(list, false).size(), list.size());
+}
+
+struct Sample {
+    const char* text;
+};
+
+// Compiled evaluation takes shortcuts; it must agree with the text evaluator on every result and error.
+TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
+    const char* formulas[] = {"x^3-3*x+2", "(x+1)*(x-2)/(x^2+1)",
+                              "1/x",       "x!",
+                              "x%+x",      "-x",
+                              "2*-x",      "x=1",
+                              "x>=0.5",    "x#x",
+                              "(x,2)[2]",  "x,x",
+                              "x:2",       "y+x",
+                              "(x+1)2",    "2x",
+                              "x^x",       "0^x",
+                              "x^-1",      "7-",
+                              "x-",        "1E+4931*x",
+                              "(-8)^x",    "x*1E+4000",
+                              "Max(x,2)",  "Sin(x)",
+                              "(1,2)+x",   "x[1]",
+                              "3",         "",
+                              "x/0.1",     "1/3+x/7",
+                              "-(x)^2"};
+    const Extended xs[] = {0, 1, -1, 0.5L, 2, -2.5L, 3, 1e-20L, 12345.678L, 1e300L, -0.0L, 1.0L / 3};
+    for (const char* f : formulas) {
+        const CompiledExpression c = CompileExpression(f, false, "x");
+        for (Extended x : xs) {
+            std::string text = f;
+            std::string viaText, viaCompiled;
+            for (std::size_t p; (p = text.find('x')) != std::string::npos;) {
+                text.replace(p, 1, "(" + FormatNumber(false, x) + ")");
+            }
+            // The text evaluator on the program with the variable replaced, as the compiled form is defined.
+            stack program = c.program();
+            for (int i = 1; i <= program.count(); ++i)
+                if (program[i] == "x") program[i] = FormatNumber(false, x);
+            try {
+                viaText = "=" + EvalPostfix(program);
+            } catch (const EngineError& e) {
+                viaText = e.Report();
+            }
+            try {
+                viaCompiled = "=" + EvalCompiledText(c, "x", x);
+                Extended v = EvalCompiled(c, "x", x);
+                EXPECT_EQ(v, ParseNumber(viaCompiled.substr(1))) << f << " at " << FormatNumber(false, x);
+            } catch (const EngineError& e) {
+                viaCompiled = e.Report();
+            }
+            EXPECT_EQ(viaCompiled, viaText) << f << " at " << FormatNumber(false, x);
+        }
+    }
+}
+
+TEST_F(EngineTest, CompiledEntryPoints) {
+    const CompiledExpression c = CompileExpression("1/x", false, "x");
+    Extended v = 99;
+    EXPECT_FALSE(TryEvalCompiledAtX(c, 0, v));
+    EXPECT_TRUE(TryEvalCompiledAtX(c, 2, v));
+    EXPECT_EQ(v, 0.5L);
+    EXPECT_EQ(EvalCompiledText(c, "x", 4), " 2.50000000000000E-0001");
+    // Another name: "x" stays a name and reads as 0.
+    EXPECT_ENGINE_ERROR(EvalCompiled(c, "t", 4), "EDivByZero", "Lỗi chia cho 0");
+    const CompiledExpression copy = c;
+    EXPECT_EQ(EvalCompiled(copy, "x", 8), 0.125L);
+    EXPECT_EQ(c.program().count(), 3);
+    // The excluded name is left for the caller; others are substituted when compiled.
+    Memory().Set("k", "10");
+    const CompiledExpression withK = CompileExpression("x^2+k", true, "x");
+    EXPECT_EQ(EvalCompiled(withK, "x", 3), 19);
+    EXPECT_TRUE(host.asked.empty());
+}
+
+} // namespace
+} // namespace drovane

@@ -1,0 +1,257 @@
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "messages.h"
+#include "number_text.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+using test::EngineTest;
+
+std::string Items(const stack& s) {
+    std::string out;
+    for (int i = 1; i <= s.count(); ++i) out += (i > 1 ? "|" : "") + s[i];
+    return out;
+}
+
+struct ParseCase {
+    const char* text;
+    Extended value;
+};
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ParseNumberTest : public EngineTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(ParseNumberTest, ReadsThePrefixBeforeTheFirstBadCharacter) {
+    const ParseCase& c = GetParam();
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    EXPECT_EQ(ParseNumber(c.text), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseNumberTest,
+    ::testing::Values(ParseCase{" 1.5E+0003", 1500}, ParseCase{"1.5 ", 1.5L}, ParseCase{"-", 0}, ParseCase{".", 0},
+                      ParseCase{"", 0}, ParseCase{" ", 0}, ParseCase{"12abc", 12}, ParseCase{"1.5,2", 1.5L},
+                      ParseCase{"abc", 0}, ParseCase{"E5", 0}, ParseCase{"1.2.3", 1.2L}, ParseCase{"1e5x", 1e5L},
+                      ParseCase{"-2.5e-3", -2.5e-3L}, ParseCase{"+7", 7}, ParseCase{" 7.00000000000000E+0000", 7},
+                      ParseCase{"-5.00000000000000E-0001", -0.5L}, ParseCase{"0.1", 0.1L},
+                      ParseCase{"123456789012345678901234", 1.23456789012345678901234e23L},
+                      ParseCase{"0.000000000000000000000000000001", 1e-30L}, ParseCase{"1E+4931", 1e4931L},
+                      ParseCase{"1E-4940", 1e-4940L}, ParseCase{"--1", 0}, ParseCase{"1 2", 1}));
+
+TEST_F(EngineTest, ParseNumberKeepsTheSignOfZeroAndFailsOnlyBeyondTheRange) {
+    EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+    EXPECT_ENGINE_ERROR(ParseNumber("1e5000"), "EOverflow", "Floating point overflow");
+    EXPECT_ENGINE_ERROR(ParseNumber("-1E+4933"), "EOverflow", "Floating point overflow");
+    EXPECT_EQ(ParseNumber("1e-5000"), 0); // underflow passes silently
+}
+
+struct FormatCase {
+    int decimals;
+    Extended value;
+    const char* display;
+};
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.decimals << " decimals";
+}
+
+class FormatNumberTest : public EngineTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(FormatNumberTest, DisplayForm) {
+    const FormatCase& c = GetParam();
+    Decimals() = static_cast<uint8_t>(c.decimals);
+    SCOPED_TRACE("decimals " + std::to_string(c.decimals) + ", value " + FormatNumber(false, c.value));
+    EXPECT_EQ(FormatNumber(true, c.value), c.display);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatNumberTest,
+    ::testing::Values(
+        FormatCase{10, 1.0L / 3, "0.3333333333"}, FormatCase{10, 1099511627776.0L, " 1.09951162777600E+0012"},
+        FormatCase{10, 1e-12L, " 1.00000000000000E-0012"}, FormatCase{2, 100, " 1.00000000000000E+0002"},
+        FormatCase{3, 100, "100"}, FormatCase{3, 0.001L, " 1.00000000000000E-0003"}, FormatCase{2, 0.01L, "0.01"},
+        FormatCase{0, 0, "0"}, FormatCase{0, 5, " 5.00000000000000E+0000"}, FormatCase{7, 0, "0"},
+        FormatCase{15, 0, "0"}, FormatCase{10, -0.0L, "-0"}, FormatCase{2, 0.125L, "0.13"},
+        FormatCase{3, 0.0625L, "0.063"}, FormatCase{10, 7, "7"}, FormatCase{10, -0.25L, "-0.25"},
+        FormatCase{10, 123.456L, "123.456"}, FormatCase{2, 99.996L, "100"}, FormatCase{4, 2.00000000000001L, "2"},
+        FormatCase{11, 99999997951.0L, "99999997951"}, FormatCase{11, 99999997952.0L, " 9.99999979520000E+0010"},
+        FormatCase{15, 0.1L, "0.1"}, FormatCase{10, 1e10L, " 1.00000000000000E+0010"},
+        FormatCase{10, 9999999999.5L, "9999999999.5"}, FormatCase{20, 1.0L / 3, "0.333333333333333333"}));
+
+TEST_F(EngineTest, InternalFormIsTwentyThreeCharacters) {
+    const std::pair<Extended, const char*> cases[] = {
+        {7, " 7.00000000000000E+0000"},         {-0.5L, "-5.00000000000000E-0001"},
+        {0, " 0.00000000000000E+0000"},         {-0.0L, "-0.00000000000000E+0000"},
+        {-1234.5L, "-1.23450000000000E+0003"},  {1.0L / 3, " 3.33333333333333E-0001"},
+        {2.0L / 3, " 6.66666666666667E-0001"},  {9.999999999999995L, " 1.00000000000000E+0001"},
+        {1e4931L, " 1.00000000000000E+4931"},   {1e-4930L, " 1.00000000000000E-4930"},
+        {NAN, "                    Nan"},       {INFINITY, "                   +Inf"},
+        {-INFINITY, "                   -Inf"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(FormatNumber(false, value), text);
+        EXPECT_EQ(FormatNumber(false, value).size(), 23u);
+    }
+}
+
+// The digits are the exact value's 18 significant digits, rounded half up to 15.
+TEST_F(EngineTest, InternalFormAgreesWithExactDecimalDigits) {
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Extended x = static_cast<Extended>(mantissa(rng)) * std::pow(10.0L, exponent(rng)) / 3;
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%.17Le", x);
+        std::string digits = std::string(1, exact[0]) + std::string(exact + 2, 17);
+        const int e = std::atoi(exact + 20);
+        const std::string tail = digits.substr(15);
+        if (tail == "499" || tail == "500") continue; // within the scaling's last-digit error
+        uint64_t q = std::stoull(digits.substr(0, 15)) + (digits[15] >= '5');
+        int qe = e;
+        if (q == 1000000000000000ULL) {
+            q /= 10;
+            ++qe;
+        }
+        char expected[32];
+        const std::string qs = std::to_string(q);
+        std::snprintf(expected, sizeof expected, " %c.%sE%c%04d", qs[0], qs.c_str() + 1, qe < 0 ? '-' : '+',
+                      std::abs(qe));
+        ASSERT_EQ(FormatNumber(false, x), expected) << exact;
+        ++checked;
+    }
+    EXPECT_GT(checked, 19000);
+}
+
+TEST_F(EngineTest, InternalFormRoundTripsAndRoundToInternalFormAgrees) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        // Random bit patterns cover every exponent, subnormals included.
+        Extended x;
+        uint64_t m = bits(rng) | (1ULL << 63);
+        const int e = static_cast<int>(bits(rng) % 32000) - 16000;
+        x = std::ldexp(static_cast<Extended>(m), e - 63);
+        if (!std::isfinite(x) || x == 0) continue;
+        if (bits(rng) & 1) x = -x;
+        const std::string text = FormatNumber(false, x);
+        const Extended back = ParseNumber(text);
+        ASSERT_EQ(RoundToInternalForm(x), back) << text;
+        ASSERT_EQ(FormatNumber(false, back), text);
+    }
+}
+
+struct KindCase {
+    const char* text;
+    int kind;
+};
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class TokenKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(TokenKindTest, Classifies) {
+    SCOPED_TRACE(std::string("text \"") + GetParam().text + "\"");
+    EXPECT_EQ(TokenKind(GetParam().text), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TokenKindTest,
+    ::testing::Values(KindCase{"", kindNumber}, KindCase{" 1.5E+0003", kindNumber}, KindCase{"-0", kindNumber},
+                      KindCase{"1,", kindList}, KindCase{"-1,2", kindList}, KindCase{",", kindOperator},
+                      KindCase{"-", kindOperator}, KindCase{"<=", kindOperator}, KindCase{"[", kindOperator},
+                      KindCase{"!", kindOperator}, KindCase{"Max", kindFunction}, KindCase{"ans", kindVariable},
+                      KindCase{"&x", kindVariable}, KindCase{"1.2.3", kindNone}, KindCase{"(", kindNone},
+                      KindCase{")", kindNone}, KindCase{"1,x", kindList}, KindCase{"1,Ab", kindList},
+                      KindCase{"- 1", kindNumber}, KindCase{"2x", kindNone}, KindCase{"2+x", kindVariable},
+                      KindCase{" ", kindNumber}, KindCase{"                    Nan", kindFunction},
+                      KindCase{"1,2,3", kindList}, KindCase{"E5", kindNumber}));
+
+TEST(NumberTextTest, TextSplittersAndTrimming) {
+    EXPECT_EQ(TextAfter("a = 5 ", "="), "5");
+    EXPECT_EQ(TextBefore("a = 5", "="), "a ");
+    EXPECT_EQ(TextBefore("abc", "="), "abc");
+    EXPECT_EQ(TextAfter(" abc\t", "="), "abc");
+    EXPECT_EQ(TextAfter("a=b=c", "="), "b=c");
+    const std::pair<const char*, const char*> trims[] = {{"120.500", "120.5"}, {"3.000", "3"}, {"100", "100"},
+                                                         {"-0.00", "-0"},      {"", ""},       {"1.50E+3", "1.50E+3"}};
+    for (const auto& [in, out] : trims) EXPECT_EQ(TrimNumberText(in), out) << in;
+}
+
+TEST_F(EngineTest, ListTexts) {
+    EXPECT_EQ(Items(SplitList("1,,2,", ',')), "1|2");
+    EXPECT_EQ(Items(SplitList(",(1,2)", ',')), "(1|2)");
+    EXPECT_EQ(SplitList("", ',').count(), 0);
+    stack s;
+    s.Push("x");
+    s.Push("2");
+    s.Push("0.5");
+    EXPECT_EQ(JoinList(s, false), "x,2,0.5");
+    stack r;
+    r.Push("0.123456");
+    r.Push("-2.71828");
+    r.Push("y");
+    EXPECT_EQ(JoinList(r, true), "0.1235,-2.7183,y");
+    EXPECT_EQ(JoinList(stack(), false), "");
+    EXPECT_EQ(FormatListText(" 7.00000000000000E+0000"), "7");
+    EXPECT_EQ(FormatListText("1, 2.50000000000000E+0000,x,,"), "1,2.5,x");
+    EXPECT_EQ(FormatListText(""), "");
+    Decimals() = 2;
+    // Formatted twice: 99.996 shows as "100" first, and 100 is then outside the window.
+    EXPECT_EQ(FormatListText("99.996"), " 1.00000000000000E+0002");
+}
+
+TEST_F(EngineTest, StackOperations) {
+    stack s;
+    EXPECT_ENGINE_ERROR(s.Pop(), "EOverflow", "Lỗi tính toán, POP từ Stack rỗng");
+    EXPECT_ENGINE_ERROR(s.Top(), "EOverflow", "Lỗi tính toán, GET từ Stack rỗng");
+    s.Push("a");
+    s.Push("b");
+    stack t(s);
+    t.PushAll(s);
+    EXPECT_EQ(Items(t), "a|b|a|b");
+    EXPECT_EQ(t.Top(), "b");
+    EXPECT_EQ(t.Pop(), "b");
+    t.SetCount(5);
+    EXPECT_EQ(Items(t), "a|b|a||");
+    t.SetCount(1);
+    EXPECT_EQ(Items(t), "a");
+    EXPECT_EQ(t[0], "");
+}
+
+struct MergeCase {
+    std::vector<const char*> items;
+    bool useDecimals;
+    const char* merged;
+};
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.merged;
+}
+
+class SortAndMergeTest : public EngineTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(SortAndMergeTest, GroupsNeighboursAndKeepsTheMostIntegerMember) {
+    stack s;
+    for (const char* item : GetParam().items) s.Push(item);
+    s.SortAndMerge(GetParam().useDecimals);
+    EXPECT_EQ(Items(s), GetParam().merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortAndMergeTest,
+                         ::testing::Values(MergeCase{{"2.000001", "1.9999999", "5"},
+                                                     false,
+                                                     " 1.99999990000000E+0000| 5.00000000000000E+0000"},
+                                           MergeCase{{"0", "0.000008", "0.000016"}, false, " 0.00000000000000E+0000"},
+                                           MergeCase{{"3", "-1", "x", "2"}, true, "-1|0|2|3"}, MergeCase{{}, true, ""},
+                                           MergeCase{{"1.4", "1.400005", "1.400001"}, true, "1.4"}));
+
+} // namespace
+} // namespace drovane
