@@ -41,4 +41,19 @@ inline constexpr std::string_view Stopped = "Đã dừng tính toán";
 
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 
+// Number tools: base conversion, prime table, exact factorial
+inline constexpr std::string_view BaseBadDigit = "Chuổi vào không đúng với cơ sở "; // followed by the base
+inline constexpr std::string_view BaseOutOfRange = "Cơ số phải từ 2 đến 18";
+inline constexpr std::string_view PrimeFileUnreadable = "Lỗi đọc File "; // followed by the file name
+inline constexpr std::string_view PrimeTableMissing = "Chưa tải gói số nguyên tố";
+inline constexpr std::string_view PrimeIndexOutside = "Số thứ tự nằm ngoài bảng số nguyên tố";
+inline constexpr std::string_view PrimeLineNotInteger = " không phải là số nguyên"; // after the quoted line
+inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chử số";
+inline constexpr std::string_view FactorialPrompt = "Bạn cần tính giai thừa của bao nhiêu (2..5000)";
+inline constexpr std::string_view FactorialDefault = "1000";
+
+// Linear systems: the no-solution line of the text page and of the grid page
+inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";
+inline constexpr std::string_view SystemNoSolutionGrid = "Hệ Vô Nghiệm";
+
 } // namespace drovane::msg

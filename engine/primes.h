@@ -6,18 +6,28 @@
 
 namespace drovane {
 
-// The prime table read from "prime.txt".
+// The prime table read from "prime.txt": line n is the n-th prime.
 class Cprime {
 public:
+    // Does nothing when already loaded; raises Exception "Lỗi đọc File " + name when the file cannot be read.
     void LoadTable(const std::string& fileName);
     void UnloadTable();
     bool loaded() const noexcept { return loaded_; }
+    std::size_t size() const noexcept { return list_.size(); }
+
+    // The value of line n (1-based). Raises when the table is not loaded, empty, or has no line n.
     int32_t NthPrime(int32_t n) const;
+    // Up to the largest prime: whether v is one of the lines; above it: no factor among the lines.
     bool TestPrime(int32_t v) const;
 
 private:
+    int32_t LineValue(std::size_t index) const;
+    void RequireTable() const;
+
     bool loaded_ = false;
     std::vector<std::string> list_;
+    // Filled at load when every line is a plain integer and the lines ascend; then look-ups search
+    // these values by halving instead of comparing texts.
     std::vector<int64_t> values_;
 };
 
