@@ -1,0 +1,74 @@
+#include <string>
+#include <vector>
+
+#include "base_convert.h"
+#include "messages.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+using test::EngineTest;
+
+struct Conversion {
+    std::string text;
+    int from, to;
+    std::string expected;
+};
+
+class BaseConversion : public EngineTest, public ::testing::WithParamInterface<Conversion> {};
+
+TEST_P(BaseConversion, GivesTheWindowsText) {
+    const Conversion& c = GetParam();
+    EXPECT_EQ(BaseConversionText(c.text, c.from, c.to), c.expected) << c.text << " from " << c.from << " to " << c.to;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BaseConversion,
+                         ::testing::Values(Conversion{"12.34", 10, 2, "1100.0101011100001010001111010111"},
+                                           Conversion{"1100.01", 2, 10, "12.25"}, Conversion{"FF", 16, 10, "255"},
+                                           Conversion{"255", 10, 16, "FF"}, Conversion{"10.1", 2, 16, "2.8"},
+                                           Conversion{"H", 18, 10, "17"}, Conversion{"0.F", 16, 2, "0.1111"},
+                                           // The digit E stops the trimming of the fraction.
+                                           Conversion{"14", 10, 16, "E.000000000000000000000000000000"},
+                                           // Integer parts beyond 32 bits, and beyond 64 bits (2^70).
+                                           Conversion{"4294967296", 10, 16, "100000000"},
+                                           Conversion{"1180591620717411303424", 10, 16, "400000000000000000"},
+                                           Conversion{"1180591620717411303424", 10, 2, "1" + std::string(70, '0')},
+                                           // A whole part of 0 is written.
+                                           Conversion{"0.5", 10, 2, "0.1"}, Conversion{"0", 10, 2, "0"},
+                                           Conversion{"", 10, 2, "0"},
+                                           // Equal bases copy the input, valid or not.
+                                           Conversion{"xyz", 7, 7, "xyz"}, Conversion{"-5", 10, 10, "-5"}));
+
+TEST_F(BaseConversion, WholeNumbersSurviveTheRoundTripInEveryBase) {
+    const std::vector<long long> values = {1, 7, 255, 1000, 65535, 123456789, 4294967295LL, 4294967296LL, 9876543210LL};
+    for (int base = 2; base <= 16; ++base) {
+        for (long long v : values) {
+            const std::string decimal = std::to_string(v);
+            const std::string there = ConvertBase(decimal, 10, base);
+            EXPECT_EQ(ConvertBase(there, base, 10), decimal) << v << " via base " << base << " = " << there;
+        }
+    }
+}
+
+TEST_F(BaseConversion, FractionKeepsOnlyTheDecimalsSetting) {
+    Decimals() = 2;
+    // 0.0101 in base 2 is 0.3125, which the decimal text in between rounds to 0.31.
+    EXPECT_EQ(FromBase("0.0101", 2), "0.31");
+    EXPECT_EQ(ConvertBase("0.0101", 2, 10), ToBase("0.31", 10));
+}
+
+TEST_F(BaseConversion, RejectsWhatIsNoDigitOfTheBase) {
+    const std::vector<std::pair<std::string, int>> bad = {{"ff", 16}, {"2", 2},   {"1.2", 2}, {"-5", 10}, {"1.2.3", 10},
+                                                          {" 1", 10}, {"+1", 10}, {"G", 16},  {"1e5", 10}};
+    for (const auto& [text, base] : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_ENGINE_ERROR(FromBase(text, base), kind::Exception,
+                            std::string(msg::BaseBadDigit) + std::to_string(base));
+        EXPECT_ENGINE_ERROR(BaseConversionText(text, base, base == 2 ? 3 : 2), kind::Exception,
+                            std::string(msg::BaseBadDigit) + std::to_string(base));
+    }
+}
+
+} // namespace
+} // namespace drovane

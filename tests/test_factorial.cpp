@@ -1,0 +1,75 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "factorial.h"
+#include "messages.h"
+#include "stop.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+using test::EngineTest;
+
+// n! by schoolbook multiplication in limbs of nine decimal digits, independent of the big-number library.
+std::string SchoolbookFactorial(int n) {
+    constexpr uint64_t kLimb = 1000000000;
+    std::vector<uint64_t> limbs = {1}; // least significant first
+    for (int i = 2; i <= n; ++i) {
+        uint64_t carry = 0;
+        for (uint64_t& limb : limbs) {
+            const uint64_t t = limb * static_cast<uint64_t>(i) + carry;
+            limb = t % kLimb;
+            carry = t / kLimb;
+        }
+        for (; carry > 0; carry /= kLimb) limbs.push_back(carry % kLimb);
+    }
+    std::string digits = std::to_string(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        const std::string part = std::to_string(*it);
+        digits += std::string(9 - part.size(), '0') + part;
+    }
+    return digits;
+}
+
+TEST_F(EngineTest, FactorialOfSmallAndNonPositiveNumbers) {
+    const std::vector<std::pair<int32_t, std::string>> cases = {{-5, "1"}, {0, "1"},   {1, "1"},
+                                                                {2, "2"},  {5, "120"}, {20, "2432902008176640000"}};
+    for (const auto& [n, digits] : cases) EXPECT_EQ(ExactFactorial(n), digits) << n;
+    EXPECT_EQ(FactorialLine(5), "5!=120");
+    EXPECT_EQ(FactorialLine(0), "0!=1");
+}
+
+TEST_F(EngineTest, FactorialOfAThousand) {
+    const std::string digits = ExactFactorial(1000);
+    EXPECT_EQ(digits.size(), 2568u);
+    EXPECT_TRUE(digits.starts_with("4023872600770937735"));
+    EXPECT_EQ(digits.find_last_not_of('0'), digits.size() - 250);
+}
+
+TEST_F(EngineTest, FactorialDigitsAgreeWithSchoolbookMultiplication) {
+    // 26000 lies beyond the 25205 that a fixed buffer of 100000 digits would hold.
+    for (int n : {3, 31, 32, 33, 64, 97, 1000, 4999, 26000}) EXPECT_EQ(ExactFactorial(n), SchoolbookFactorial(n)) << n;
+}
+
+TEST_F(EngineTest, LargeFactorialHasTheDigitsStirlingPredicts) {
+    const int32_t n = 200000;
+    const std::string digits = ExactFactorial(n);
+    const long double log10Factorial = std::lgamma(static_cast<long double>(n) + 1) / std::log(10.0L);
+    EXPECT_EQ(digits.size(), static_cast<std::size_t>(std::floor(log10Factorial)) + 1);
+    const long double leading = std::pow(10.0L, log10Factorial - std::floor(log10Factorial) + 7);
+    EXPECT_EQ(digits.substr(0, 8), std::to_string(static_cast<long long>(leading)));
+    std::size_t zeros = 0;
+    for (int32_t p = 5; p <= n; p *= 5) zeros += static_cast<std::size_t>(n / p);
+    EXPECT_EQ(digits.size() - 1 - digits.find_last_not_of('0'), zeros);
+}
+
+TEST_F(EngineTest, FactorialStopsOnRequest) {
+    RequestStop();
+    EXPECT_ENGINE_ERROR(ExactFactorial(100000), kind::Abort, msg::Stopped);
+}
+
+} // namespace
+} // namespace drovane

@@ -1,0 +1,66 @@
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "fraction.h"
+#include "number_text.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+using test::EngineTest;
+
+struct FractionCase {
+    Extended x;
+    std::string expected;
+};
+
+class Fraction : public EngineTest, public ::testing::WithParamInterface<FractionCase> {};
+
+TEST_P(Fraction, WritesTheSmallestDenominator) {
+    Decimals() = 4;
+    EXPECT_EQ(ToFraction(GetParam().x), GetParam().expected) << static_cast<double>(GetParam().x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fraction,
+                         ::testing::Values(FractionCase{2.75L, "2+3/4"}, FractionCase{0.1L, "1/10"},
+                                           FractionCase{3.0L, "3"}, FractionCase{-0.5L, "-1/2"},
+                                           FractionCase{-2.5L, "-2+-1/2"}, FractionCase{0.333333333L, "1/3"},
+                                           FractionCase{1.0L / 7.0L, "1/7"},
+                                           FractionCase{999999.0L / 1000000.0L, "999999/1000000"},
+                                           FractionCase{std::numbers::pi_v<long double>, "3.1416"},
+                                           FractionCase{1e30L, " 1.00000000000000E+0030"}));
+
+// The plain search in extended precision, written out to check the faster one against it.
+std::string PlainSearch(Extended x) {
+    const auto whole = static_cast<int64_t>(x);
+    const Extended f = x - whole;
+    if (f == 0) return FormatNumber(true, whole);
+    for (int32_t q = 1; q <= 1000000; ++q) {
+        const Extended p = std::nearbyint(q * f);
+        if (std::fabs(p - q * f) < 1e-8L) {
+            const std::string ratio = std::to_string(static_cast<int64_t>(p)) + "/" + std::to_string(q);
+            return whole == 0 ? ratio : FormatNumber(true, whole) + "+" + ratio;
+        }
+    }
+    return FormatNumber(true, x);
+}
+
+TEST_F(Fraction, AgreesWithThePlainSearch) {
+    std::mt19937_64 random(20261221);
+    std::vector<Extended> values;
+    for (int i = 0; i < 10; ++i) {
+        const auto q = static_cast<int>(random() % 20000) + 1;
+        const auto p = static_cast<int64_t>(random() % 5000000) - 2500000;
+        values.push_back(static_cast<Extended>(p) / q);
+        // Near-misses: a rational pushed off by an amount close to the tolerance.
+        values.push_back(static_cast<Extended>(p) / q + (i % 2 ? 1 : -1) * 1e-8L / q * (0.95L + 0.01L * i));
+    }
+    for (int i = 0; i < 2; ++i) values.push_back(std::ldexp(static_cast<Extended>(random()), -64) * 100);
+    for (Extended x : values) EXPECT_EQ(ToFraction(x), PlainSearch(x)) << static_cast<double>(x);
+}
+
+} // namespace
+} // namespace drovane
