@@ -1,13 +1,36 @@
+#include <charconv>
 #include <ostream>
 
+#include "base_convert.h"
 #include "commands.h"
+#include "errors.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdBase(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh base chưa có\n";
-    return kUsage;
+namespace {
+
+// The window offers the bases 2 to 16.
+bool ReadBase(const std::string& text, int& base) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), base);
+    return error == std::errc() && end == text.data() + text.size() && base >= 2 && base <= 16;
+}
+
+} // namespace
+
+int CmdBase(const std::vector<std::string>& args, Io& io) {
+    int from = 0;
+    int to = 0;
+    if (args.size() != 3 || !ReadBase(args[1], from) || !ReadBase(args[2], to)) {
+        io.err << "Cách dùng: drovane-calc base SỐ CƠ_SỐ_CŨ CƠ_SỐ_MỚI (cơ số từ 2 đến 16)\n";
+        return kUsage;
+    }
+    try {
+        io.out << BaseConversionText(args[0], from, to) << '\n';
+    } catch (const EngineError& e) {
+        io.err << e.message() << '\n';
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace drovane::cli

@@ -1,13 +1,31 @@
+#include <charconv>
+#include <cstdint>
 #include <ostream>
 
 #include "commands.h"
+#include "errors.h"
+#include "factorial.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdFactorial(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh factorial chưa có\n";
-    return kUsage;
+int CmdFactorial(const std::vector<std::string>& args, Io& io) {
+    int32_t n = 0;
+    const std::string text = args.size() == 1 ? args[0] : std::string();
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, n);
+    if (args.size() != 1 || first == last || error != std::errc() || end != last) {
+        io.err << "Cách dùng: drovane-calc factorial N (N là số nguyên)\n";
+        return kUsage;
+    }
+    try {
+        io.out << FactorialLine(n) << '\n';
+    } catch (const EngineError& e) {
+        io.err << e.Report() << '\n';
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace drovane::cli

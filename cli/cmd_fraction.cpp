@@ -1,13 +1,24 @@
 #include <ostream>
 
 #include "commands.h"
+#include "errors.h"
+#include "evaluator.h"
+#include "fraction.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdFraction(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh fraction chưa có\n";
-    return kUsage;
+// As "Chuyển về phân số": the value without substitution, written as a fraction; an empty input shows nothing.
+int CmdFraction(const std::vector<std::string>& args, Io& io) {
+    std::string expression;
+    for (const std::string& arg : args) expression += (expression.empty() ? "" : " ") + arg;
+    if (expression.empty()) return kOk;
+    try {
+        io.out << ToFraction(EvalToNumber(expression, false)) << '\n';
+    } catch (const EngineError& e) {
+        io.err << e.Report() << '\n';
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace drovane::cli

@@ -1,13 +1,26 @@
 #include <ostream>
 
 #include "commands.h"
+#include "errors.h"
+#include "linear_system.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdSystem(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh system chưa có\n";
-    return kUsage;
+// The text page of the linear-system window: one result line per output line.
+int CmdSystem(const std::vector<std::string>& args, Io& io) {
+    if (args.empty()) {
+        io.err << "Cách dùng: drovane-calc system VĂN_BẢN (ví dụ \"[1,2,3,4][3,2,1,4]\")\n";
+        return kUsage;
+    }
+    std::string text;
+    for (const std::string& arg : args) text += (text.empty() ? "" : " ") + arg;
+    try {
+        for (const std::string& line : SolveSystemText(text)) io.out << line << '\n';
+    } catch (const EngineError& e) {
+        io.err << e.message() << '\n';
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace drovane::cli
