@@ -3,7 +3,6 @@
 
 #include "base_convert.h"
 #include "commands.h"
-#include "errors.h"
 
 namespace drovane::cli {
 
@@ -24,12 +23,7 @@ int CmdBase(const std::vector<std::string>& args, Io& io) {
         io.err << "Cách dùng: drovane-calc base SỐ CƠ_SỐ_CŨ CƠ_SỐ_MỚI (cơ số từ 2 đến 16)\n";
         return kUsage;
     }
-    try {
-        io.out << BaseConversionText(args[0], from, to) << '\n';
-    } catch (const EngineError& e) {
-        io.err << e.message() << '\n';
-        return kFailed;
-    }
+    io.out << BaseConversionText(args[0], from, to) << '\n';
     return kOk;
 }
 

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "errors.h"
 #include "factorial.h"
 
 namespace drovane::cli {
@@ -19,12 +18,7 @@ int CmdFactorial(const std::vector<std::string>& args, Io& io) {
         io.err << "Cách dùng: drovane-calc factorial N (N là số nguyên)\n";
         return kUsage;
     }
-    try {
-        io.out << FactorialLine(n) << '\n';
-    } catch (const EngineError& e) {
-        io.err << e.Report() << '\n';
-        return kFailed;
-    }
+    io.out << FactorialLine(n) << '\n';
     return kOk;
 }
 

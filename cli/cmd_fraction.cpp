@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "errors.h"
 #include "evaluator.h"
 #include "fraction.h"
 
@@ -12,12 +11,7 @@ int CmdFraction(const std::vector<std::string>& args, Io& io) {
     std::string expression;
     for (const std::string& arg : args) expression += (expression.empty() ? "" : " ") + arg;
     if (expression.empty()) return kOk;
-    try {
-        io.out << ToFraction(EvalToNumber(expression, false)) << '\n';
-    } catch (const EngineError& e) {
-        io.err << e.Report() << '\n';
-        return kFailed;
-    }
+    io.out << ToFraction(EvalToNumber(expression, false)) << '\n';
     return kOk;
 }
 

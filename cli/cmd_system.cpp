@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "errors.h"
 #include "linear_system.h"
 
 namespace drovane::cli {
@@ -14,12 +13,7 @@ int CmdSystem(const std::vector<std::string>& args, Io& io) {
     }
     std::string text;
     for (const std::string& arg : args) text += (text.empty() ? "" : " ") + arg;
-    try {
-        for (const std::string& line : SolveSystemText(text)) io.out << line << '\n';
-    } catch (const EngineError& e) {
-        io.err << e.message() << '\n';
-        return kFailed;
-    }
+    for (const std::string& line : SolveSystemText(text)) io.out << line << '\n';
     return kOk;
 }
 
