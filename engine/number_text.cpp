@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "errors.h"
 #include "messages.h"
@@ -15,23 +16,70 @@ namespace {
 
 constexpr int kMaxPow10 = 4932;
 
-// 10^k for 0 <= k <= 4932, correctly rounded; filled on first use so that start-up stays cheap.
-Extended Pow10(int k) {
+// 10^0 .. 10^27 are exact in the 64-bit mantissa (5^27 < 2^64).
+struct SmallPowers {
+    Extended p[28];
+    constexpr SmallPowers() : p() {
+        Extended v = 1;
+        for (int i = 0; i < 28; ++i) {
+            p[i] = v;
+            v *= 10;
+        }
+    }
+};
+constexpr SmallPowers kSmallPowers;
+
+// 10^k for 28 <= k <= 4932, correctly rounded; filled on first use so that start-up stays cheap.
+Extended LargePow10(int k) {
     static Extended table[kMaxPow10 + 1];
     static bool known[kMaxPow10 + 1];
     if (!known[k]) {
-        if (k <= 27) {
-            Extended p = 1;
-            for (int i = 0; i < k; ++i) p *= 10; // exact: 5^27 fits the 64-bit mantissa
-            table[k] = p;
-        } else {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "1e%d", k);
-            table[k] = std::strtold(buf, nullptr);
-        }
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "1e%d", k);
+        table[k] = std::strtold(buf, nullptr);
         known[k] = true;
     }
     return table[k];
+}
+
+inline Extended Pow10(int k) {
+    return k < 28 ? kSmallPowers.p[k] : LargePow10(k);
+}
+
+// 10^-k for 0 <= k <= 4951, correctly rounded (subnormal at the end), filled on first use.
+Extended Pow10Negative(int k) {
+    static Extended table[4952];
+    static bool known[4952];
+    if (!known[k]) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "1e-%d", k);
+        table[k] = std::strtold(buf, nullptr);
+        known[k] = true;
+    }
+    return table[k];
+}
+
+// The internal form, " d.ddddddddddddddE+dddd", read without the general scanner.
+bool ParseInternalForm(std::string_view t, uint64_t& mantissa, int& exponent, bool& negative) {
+    if (t.size() != 23 || (t[0] != ' ' && t[0] != '-') || t[2] != '.' || t[17] != 'E' || (t[18] != '+' && t[18] != '-'))
+        return false;
+    uint64_t m = static_cast<uint64_t>(t[1] - '0');
+    if (m > 9) return false;
+    for (int i = 3; i < 17; ++i) {
+        const unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (d > 9) return false;
+        m = m * 10 + d;
+    }
+    int e = 0;
+    for (int i = 19; i < 23; ++i) {
+        const unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (d > 9) return false;
+        e = e * 10 + static_cast<int>(d);
+    }
+    mantissa = m;
+    exponent = (t[18] == '-' ? -e : e) - 14;
+    negative = t[0] == '-';
+    return true;
 }
 
 bool IsDigit(char c) {
@@ -195,9 +243,28 @@ Extended SlowParse(std::string_view t, bool negative) {
     return Finish(negative ? -v : v);
 }
 
+// The binary exponent of a finite m > 0, from the bits of the 80-bit format.
+int BinaryExponent(Extended m) {
+    static_assert(sizeof(Extended) >= 10, "80-bit extended precision expected");
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &m, sizeof bytes);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    return biased ? biased - 16383 : std::ilogb(m);
+}
+
+// The nearest integer (halves to even) of 0 <= s < 2^62: adding 2^63 leaves no fraction bits.
+uint64_t RoundToInteger(Extended s) {
+    Extended shifted = s + 9223372036854775808.0L;
+    __asm__("" : "+t"(shifted)); // keep the compiler from folding the two steps
+    return static_cast<uint64_t>(shifted - 9223372036854775808.0L);
+}
+
 // 18 significant digits of m > 0 (finite): m ~ n * 10^(e - 17) with 10^17 <= n < 10^18.
 void Digits18(Extended m, uint64_t& n, int& e) {
-    e = static_cast<int>(std::floor(std::ilogb(m) * 0.30102999566398119521L));
+    // floor(b * log10(2)), off by at most one; the loop corrects it.
+    const long long b = BinaryExponent(m);
+    e = static_cast<int>((b * 315653) >> 20);
+    if (e + 1 >= 0 ? (e + 1 <= kMaxPow10 && m >= Pow10(e + 1)) : m >= Pow10Negative(-(e + 1))) ++e;
     for (int guard = 0; guard < 4; ++guard) {
         const int k = 17 - e;
         Extended s;
@@ -211,7 +278,7 @@ void Digits18(Extended m, uint64_t& n, int& e) {
         } else if (s < 1e17L - 0.5L) {
             --e;
         } else {
-            n = static_cast<uint64_t>(std::llrint(s));
+            n = RoundToInteger(s);
             if (n >= 1000000000000000000ULL) {
                 n /= 10;
                 ++e;
@@ -220,6 +287,20 @@ void Digits18(Extended m, uint64_t& n, int& e) {
         }
     }
     n = 100000000000000000ULL;
+}
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Writes v < 10^(2*pairs) as exactly 2*pairs digits.
+void WritePairs(char* out, uint32_t v, int pairs) {
+    for (int i = pairs - 1; i >= 0; --i) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        out[2 * i] = kPairs[2 * r];
+        out[2 * i + 1] = kPairs[2 * r + 1];
+    }
 }
 
 std::string Padded(const char* text) {
@@ -247,19 +328,17 @@ std::string InternalForm(Extended x) {
             ++e;
         }
     }
-    for (int i = 16; i >= 3; --i) {
-        out[i] = static_cast<char>('0' + q % 10);
-        q /= 10;
-    }
-    out[1] = static_cast<char>('0' + q);
+    // q has 15 digits: the first before the point, then 14 written as 6 + 8.
+    const uint32_t low = static_cast<uint32_t>(q % 100000000);
+    const uint32_t high = static_cast<uint32_t>(q / 100000000); // 7 digits
+    out[1] = static_cast<char>('0' + high / 1000000);
+    WritePairs(out + 3, high % 1000000, 3);
+    WritePairs(out + 9, low, 4);
     out[2] = '.';
     out[17] = 'E';
     out[18] = e < 0 ? '-' : '+';
-    unsigned ae = static_cast<unsigned>(e < 0 ? -e : e);
-    for (int i = 22; i >= 19; --i) {
-        out[i] = static_cast<char>('0' + ae % 10);
-        ae /= 10;
-    }
+    const unsigned ae = static_cast<unsigned>(e < 0 ? -e : e);
+    WritePairs(out + 19, ae, 2);
     return std::string(out, 23);
 }
 
@@ -368,6 +447,10 @@ std::string TrimNumberText(std::string text) {
 }
 
 Extended ParseNumber(std::string_view text) {
+    uint64_t mantissa;
+    int exponent;
+    bool negative;
+    if (ParseInternalForm(text, mantissa, exponent, negative)) return DecimalToExtended(mantissa, exponent, negative);
     const Scan s = ScanNumber(text, false);
     if (s.exact) return DecimalToExtended(s.mantissa, s.exponent, s.negative);
     return SlowParse(text, s.negative);

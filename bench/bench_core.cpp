@@ -1,0 +1,56 @@
+#include <benchmark/benchmark.h>
+
+#include "evaluator.h"
+#include "number_text.h"
+#include "state.h"
+
+namespace {
+
+using namespace drovane;
+
+void BM_NumberTextRoundTrip(benchmark::State& state) {
+    Extended x = 1.0L / 3;
+    for (auto _ : state) {
+        const std::string text = FormatNumber(false, x);
+        x = ParseNumber(text) + 0.001L;
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_NumberTextRoundTrip);
+
+void BM_EvalToText(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    for (auto _ : state) benchmark::DoNotOptimize(EvalToText(text, false));
+}
+BENCHMARK_CAPTURE(BM_EvalToText, short, "1+2*3");
+// 60 characters
+BENCHMARK_CAPTURE(BM_EvalToText, sixty, "(1.25+3.5*2^3)/(4-1.5)+7.125*(2.5-0.75)^2-18/(3+1.5)+0.5*9%");
+
+void BM_EvalCompiled(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    const CompiledExpression c = CompileExpression(text, false, "x");
+    Extended x = -3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EvalCompiled(c, "x", x));
+        x += 0.001L;
+        if (x > 3) x = -3;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_EvalCompiled, cubic, "x^3-3*x+2");
+BENCHMARK_CAPTURE(BM_EvalCompiled, rational, "(x+1)*(x-2)/(x^2+1)");
+
+// The text evaluator on the same program, for comparison with the compiled path.
+void BM_EvalCompiledText(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    const CompiledExpression c = CompileExpression(text, false, "x");
+    Extended x = -3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EvalCompiledText(c, "x", x));
+        x += 0.001L;
+        if (x > 3) x = -3;
+    }
+}
+BENCHMARK_CAPTURE(BM_EvalCompiledText, cubic, "x^3-3*x+2");
+
+} // namespace
