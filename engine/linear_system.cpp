@@ -62,10 +62,12 @@ struct Elimination {
             }
             if (p != r) SwapRows(r, p);
             ScaleRow(r, 1 / a[r][c]);
+            const Tmãng& pivotRow = a[r];
             for (int i = r + 1; i <= m; ++i) {
-                const Extended factor = a[i][c];
-                for (int j = c + 1; j <= n + 1; ++j) a[i][j] -= a[r][j] * factor;
-                a[i][c] = 0;
+                Tmãng& row = a[i];
+                const Extended factor = row[c];
+                for (int j = c + 1; j <= n + 1; ++j) row[j] -= pivotRow[j] * factor;
+                row[c] = 0;
             }
             if (r < m && c < n) {
                 ++r;
