@@ -1,13 +1,15 @@
 #include <ostream>
 
+#include "calculus_args.h"
+#include "calculus_reports.h"
 #include "commands.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdDerive(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh derive chưa có\n";
-    return kUsage;
+int CmdDerive(const std::vector<std::string>& args, Io& io) {
+    calculus::Parsed p;
+    if (!calculus::Parse("derive", args, {}, {}, p, io)) return kUsage;
+    return calculus::Guarded(io, [&] { io.out << DerivativeReport(p.expression) << "\n"; });
 }
 
 } // namespace drovane::cli

@@ -1,13 +1,21 @@
 #include <ostream>
 
+#include "calculus_args.h"
+#include "calculus_reports.h"
 #include "commands.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdExtrema(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh extrema chưa có\n";
-    return kUsage;
+// Defaults of the tools window's extremum tab: minimum on [-10, 10] with 100 subdivisions.
+int CmdExtrema(const std::vector<std::string>& args, Io& io) {
+    calculus::Parsed p;
+    if (!calculus::Parse("extrema", args, {"--from", "--to", "--n"}, {"--max", "--min"}, p, io)) return kUsage;
+    if (p.Has("--max") && p.Has("--min")) return calculus::Usage("extrema", io);
+    return calculus::Guarded(io, [&] {
+        const ExtremaReport report = ExtremumSearchReport(p.expression, p.Has("--max"), p.Value("--from", "-10"),
+                                                          p.Value("--to", "10"), p.Value("--n", "100"));
+        io.out << report.text << "\n";
+    });
 }
 
 } // namespace drovane::cli

@@ -1,13 +1,19 @@
 #include <ostream>
 
+#include "calculus_args.h"
+#include "calculus_reports.h"
 #include "commands.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdIntegrate(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh integrate chưa có\n";
-    return kUsage;
+// Defaults of the tools window's integral tab: from 1 to 2 in 1000 steps.
+int CmdIntegrate(const std::vector<std::string>& args, Io& io) {
+    calculus::Parsed p;
+    if (!calculus::Parse("integrate", args, {"--from", "--to", "--n"}, {}, p, io)) return kUsage;
+    return calculus::Guarded(io, [&] {
+        io.out << IntegralReport(p.expression, p.Value("--from", "1"), p.Value("--to", "2"), p.Value("--n", "1000"))
+               << "\n";
+    });
 }
 
 } // namespace drovane::cli

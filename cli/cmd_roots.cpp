@@ -1,13 +1,27 @@
 #include <ostream>
 
+#include "calculus_args.h"
+#include "calculus_reports.h"
 #include "commands.h"
 
 namespace drovane::cli {
 
-// Placeholder until this command lands.
-int CmdRoots(const std::vector<std::string>&, Io& io) {
-    io.err << "Lệnh roots chưa có\n";
-    return kUsage;
+// Defaults of the equation window: [-10, 10], 100 subdivisions, every pass but the stationary one.
+int CmdRoots(const std::vector<std::string>& args, Io& io) {
+    calculus::Parsed p;
+    if (!calculus::Parse("roots", args, {"--from", "--to", "--n"},
+                         {"--no-sign-change", "--no-domain-edge", "--stationary", "--no-extremum"}, p, io))
+        return kUsage;
+    RootSearchOptions options;
+    options.signChange = !p.Has("--no-sign-change");
+    options.domainEdge = !p.Has("--no-domain-edge");
+    options.stationary = p.Has("--stationary");
+    options.extremum = !p.Has("--no-extremum");
+    return calculus::Guarded(io, [&] {
+        for (const std::string& line : SolveEquationReport(p.expression, p.Value("--from", "-10"),
+                                                           p.Value("--to", "10"), p.Value("--n", "100"), options))
+            io.out << line << "\n";
+    });
 }
 
 } // namespace drovane::cli

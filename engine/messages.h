@@ -39,6 +39,16 @@ inline constexpr std::string_view ErrorHeading = "Chương trình phát hiện l
 // Stop request
 inline constexpr std::string_view Stopped = "Đã dừng tính toán";
 
+// Calculus: roots, integrals, limits and the tools' reports
+inline constexpr std::string_view InnerEquationNoRoot =
+    "Phương trình con vô nghiệm, ko giải pt ngoài đc, chương trình dừng";
+inline constexpr std::string_view IntegralNoSteps = "Số đoạn chia phải lớn hơn 0";
+inline constexpr std::string_view IntegralDiscontinuousAt = "hàm tính tích phân bị nghi ngờ không liên tục tại x = ";
+inline constexpr std::string_view IntegralDiscontinuous = "hàm tính tích phân bị nghi ngờ không liên tục";
+inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
+inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
+inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
+
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 
 // Number tools: base conversion, prime table, exact factorial

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "errors.h"
+
+// Argument reading shared by the calculus commands: one expression (its words joined by blanks), options
+// with a value ("--from -5") and switches ("--max").
+namespace drovane::cli::calculus {
+
+struct Parsed {
+    std::string expression;
+    std::map<std::string, std::string> values;
+    std::set<std::string> switches;
+
+    std::string Value(const std::string& option, const std::string& fallback) const {
+        auto it = values.find(option);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool Has(const std::string& option) const { return switches.count(option) > 0; }
+};
+
+inline int Usage(const char* name, Io& io) {
+    for (const Command& command : Commands())
+        if (std::string(command.name) == name) io.err << "Cách dùng: drovane-calc " << command.usage << "\n";
+    return kUsage;
+}
+
+// False (after printing the usage) on an unknown option, a missing value or a missing expression.
+inline bool Parse(const char* name, const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+                  const std::set<std::string>& switchOptions, Parsed& parsed, Io& io) {
+    std::size_t i = !args.empty() && args[0] == name ? 1 : 0;
+    for (; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.rfind("--", 0) == 0) {
+            if (valueOptions.count(word)) {
+                if (i + 1 == args.size()) {
+                    Usage(name, io);
+                    return false;
+                }
+                parsed.values[word] = args[++i];
+            } else if (switchOptions.count(word)) {
+                parsed.switches.insert(word);
+            } else {
+                Usage(name, io);
+                return false;
+            }
+        } else {
+            parsed.expression += (parsed.expression.empty() ? "" : " ") + word;
+        }
+    }
+    if (parsed.expression.empty()) {
+        Usage(name, io);
+        return false;
+    }
+    return true;
+}
+
+// Runs a command body; an engine error is reported as the history line on standard error.
+inline int Guarded(Io& io, const std::function<void()>& body) {
+    try {
+        body();
+        return kOk;
+    } catch (const EngineError& e) {
+        io.err << e.Report() << "\n";
+        return kFailed;
+    }
+}
+
+} // namespace drovane::cli::calculus

@@ -1,0 +1,34 @@
+#include "integral.h"
+
+#include <cmath>
+
+#include "errors.h"
+#include "evaluator.h"
+#include "messages.h"
+#include "stop.h"
+
+namespace drovane {
+
+Extended Integrate(const std::string& expression, int n, Extended a, Extended b) {
+    // With no step the sum would be 0 divided by 0.
+    if (n < 1) Raise(kind::InOutError, msg::IntegralNoSteps);
+    const CompiledExpression f = CompileExpression(expression, false, "");
+    auto sample = [&f](Extended x) {
+        Extended value = 0;
+        if (!TryEvalCompiledAtX(f, x, value))
+            Raise(kind::MathError, std::string(msg::IntegralDiscontinuousAt) + FormatNumber(true, x));
+        return value;
+    };
+    Extended current = sample(a), previous = 0, sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        CheckStop();
+        // Compares the two samples before the new one, so the last pair is never tested.
+        if (i > 1 && std::fabs(previous - current) > 1000) Raise(kind::MathError, msg::IntegralDiscontinuous);
+        previous = current;
+        current = sample(a + (b - a) * i / n);
+        sum += (previous + current) / 2;
+    }
+    return (b - a) * sum / n;
+}
+
+} // namespace drovane

@@ -1,0 +1,145 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "derivative.h"
+#include "evaluator.h"
+#include "messages.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+class DerivativeTest : public test::EngineTest {};
+
+struct TextCase {
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.input;
+}
+
+class DerivativeTextTest : public DerivativeTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(DerivativeTextTest, WritesTheTemplatesShape) {
+    EXPECT_EQ(Differentiate(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DerivativeTextTest,
+    ::testing::Values(
+        TextCase{"x", "1"}, TextCase{"5", "0"}, TextCase{"Sin(x)", "Cos(x)"}, TextCase{"sin(X)", "Cos(x)"},
+        TextCase{"Sin(2*x)", "Cos(2*x)*2"}, TextCase{"x^2", "2x*1"}, TextCase{"x^3", "3x^2"},
+        TextCase{"(x+1)^3", "3(x+1)^2*1"}, TextCase{"1/x", "-1/x^2"}, TextCase{"Sin(x)*x", "Sin(x)+x*Cos(x)"},
+        TextCase{"1-x", "-1"}, TextCase{"x+1", "1"}, TextCase{"-x", "-1"}, TextCase{"Tan(2*x)", "(1+(Tan(2*x))^2)*2"},
+        TextCase{"Sin(x)-(x^2+x)", "Cos(x)-(2x*1+1)"}, TextCase{"x-Cos(x)", "1-(-Sin(x))"}, TextCase{"x*(2+3)", "5"},
+        TextCase{"(2+3)*x^2", "5.00000000000000E+0000*2x*1"},
+        TextCase{"Cos(x+Ln(x)*Sin(x))", "-Sin(x+Ln(x)*Sin(x))*(1+Ln(x)*Cos(x)+Sin(x)/x)"},
+        TextCase{"x // a comment", "1"},
+        // A function name takes a bracketed argument: "Ln2" would be a variable and "LnSin" an unknown function.
+        TextCase{"2^x", "Ln(2)*2^x"}, TextCase{"Sin(x)^x", "Sin(x)^x*(x*Cos(x)/Sin(x)+Ln(Sin(x)))"},
+        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"1^x", "0"},
+        // Juxtaposition is a product.
+        TextCase{"2x", "2"}, TextCase{"3x^2", "3*2x*1"},
+        // The extended table, with and without a chain factor.
+        TextCase{"Exp(x)", "Exp(x)"}, TextCase{"Exp(2*x)", "Exp(2*x)*2"}, TextCase{"Sqrt(x)", "1/(2*Sqrt(x))"},
+        TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Tanh(3*x)", "(1-(Tanh(3*x))^2)*3"}));
+
+TEST_F(DerivativeTest, ExponentKeepsItsDigitsWithFewDecimals) {
+    Decimals() = 2;
+    const std::string d = Differentiate("x^(1/3)");
+    const CompiledExpression c = CompileExpression(d, false, "");
+    EXPECT_NEAR(static_cast<double>(EvalCompiled(c, "x", 8)), 1.0 / 12.0, 1e-12) << d;
+}
+
+TEST_F(DerivativeTest, SyntaxErrorsOfTheInputReachTheCaller) {
+    EXPECT_ENGINE_ERROR(Differentiate("Sin(x))"), kind::InOutError, msg::Brackets);
+    EXPECT_ENGINE_ERROR(Differentiate("x**2"), kind::InOutError, msg::SyntaxStarStar);
+}
+
+TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {
+    const struct {
+        const char *t, *o, *expected;
+    } cases[] = {
+        {"x", "Ln", "(x)"},           {"2", "Ln", "(2)"},    {"(x+1)", "Ln", "(x+1)"}, {"(x)+(1)", "Ln", "((x)+(1))"},
+        {"Sin(x)", "Ln", "(Sin(x))"}, {"a+b", "*", "(a+b)"}, {"a*b", "/", "(a*b)"},    {"a/b", "*", "a/b"},
+        {"a-b", "-", "(a-b)"},        {"a+b", "+", "a+b"},   {"-3", "*", "-3"},        {"Sin(x)", "*", "Sin(x)"},
+        {"x^2", "^", "x^2"},          {"2*x", "^", "(2*x)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parenthesize(c.t, c.o), c.expected) << c.t << " next to " << c.o;
+
+    const struct {
+        const char *t, *expected;
+    } operators[] = {{"a-b-c", "-"}, {"a^b^c", "^"}, {"Sin(x)*2", "*"}, {"Sin(x)", "Sin"}, {"x", "x"}};
+    for (const auto& c : operators) EXPECT_EQ(MainOperator(c.t), c.expected) << c.t;
+}
+
+// The derivative text, evaluated, must agree with a central difference of the original.
+struct Formula {
+    const char* text;
+    std::vector<double> points;
+};
+
+void PrintTo(const Formula& f, std::ostream* os) {
+    *os << f.text;
+}
+
+class DerivativeAgreesWithDifference : public DerivativeTest, public ::testing::WithParamInterface<Formula> {};
+
+TEST_P(DerivativeAgreesWithDifference, AtEveryPoint) {
+    const std::string text = GetParam().text;
+    const std::string derivative = Differentiate(text);
+    const CompiledExpression f = CompileExpression(text, false, "");
+    const CompiledExpression d = CompileExpression(derivative, false, "");
+    for (double point : GetParam().points) {
+        const Extended x = point;
+        const Extended h = 1e-5L * std::max<Extended>(1, std::fabs(x));
+        const Extended difference = (EvalCompiled(f, "x", x + h) - EvalCompiled(f, "x", x - h)) / (2 * h);
+        const Extended exact = EvalCompiled(d, "x", x);
+        EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(difference),
+                    1e-6 * std::max<double>(1, std::fabs(static_cast<double>(difference))))
+            << text << " at x = " << point << ", derivative " << derivative;
+    }
+}
+
+const std::vector<double> kPositive = {0.3, 0.7, 1.3, 2.1};
+const std::vector<double> kUnit = {-0.6, -0.2, 0.3, 0.7};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, DerivativeAgreesWithDifference,
+    ::testing::Values(
+        // sums, products, quotients
+        Formula{"x^2+3*x-5", kUnit}, Formula{"x^3-3x+2", kUnit}, Formula{"-x^3+2", kUnit}, Formula{"x*Sin(x)", kUnit},
+        Formula{"Sin(x)*Cos(x)", kUnit}, Formula{"x/(x^2+1)", kUnit}, Formula{"1/x", kPositive},
+        Formula{"(x^2+1)/(x-3)", kUnit}, Formula{"3/(x+2)^2", kUnit}, Formula{"(x^2-4)/(x-2)+5x", kUnit},
+        Formula{"x*Exp(x)/(1+x)", kPositive},
+        // powers with constant and variable bases and exponents
+        Formula{"(x+1)^3", kUnit}, Formula{"x^0.5", kPositive}, Formula{"x^-2", kPositive},
+        Formula{"(2*x+1)^(1/3)", kPositive}, Formula{"2^x", kUnit}, Formula{"0.5^(x^2)", kUnit},
+        Formula{"x^x", kPositive}, Formula{"Sin(x)^x", {0.3, 0.7, 1.3, 2.1}}, Formula{"x^Sin(x)", kPositive},
+        Formula{"(x+1)^(x-0.5)", kPositive},
+        // the classic table, nested
+        Formula{"Sin(2*x)", kUnit}, Formula{"Cos(x^2)", kUnit}, Formula{"Tan(3x)", kPositive}, Formula{"Tg(x)", kUnit},
+        Formula{"Cotan(x)", kPositive}, Formula{"Cotg(2*x)", kPositive}, Formula{"Ln(x)", kPositive},
+        Formula{"Ln(Sin(x))", kPositive}, Formula{"Ln(x^2+1)", kUnit}, Formula{"Arcsin(x/3)", kUnit},
+        Formula{"Asin(x/3)", kUnit}, Formula{"Arccos(x/3)", kUnit}, Formula{"Acos(x)", kUnit},
+        Formula{"Arctan(x^2)", kUnit}, Formula{"Arctg(x)", kUnit}, Formula{"Atan(2*x)", kUnit},
+        Formula{"Arccotg(x)", kPositive}, Formula{"Acotan(x+1)", kPositive},
+        // the extended table
+        Formula{"Arccotan(x)", kPositive}, Formula{"Exp(x)", kUnit}, Formula{"Exp(Sin(x))", kUnit},
+        Formula{"Exp(-x^2)", kUnit}, Formula{"Sqrt(x^2+1)", kUnit}, Formula{"Sqrt(Ln(x))", {1.3, 2.1, 3.5}},
+        Formula{"Sqr(Sin(x))", kUnit}, Formula{"Log(x)", kPositive}, Formula{"Log10(x^2)", kPositive},
+        Formula{"Log(2,x)", kPositive}, Formula{"Log2(x+1)", kPositive}, Formula{"Abs(x-1)", kUnit},
+        Formula{"Sinh(x)", kUnit}, Formula{"Cosh(2x)", kUnit}, Formula{"Tanh(x^2)", kUnit}, Formula{"Asinh(x)", kUnit},
+        Formula{"Arcsinh(2x)", kUnit}, Formula{"Acosh(x+1)", kPositive}, Formula{"Arccosh(x^2+1)", kPositive},
+        Formula{"Atanh(x/3)", kUnit}, Formula{"Arctanh(x/4)", kUnit},
+        // the tools window's samples and longer chains
+        Formula{"Cos(x+Ln(x)*Sin(x))", kPositive}, Formula{"Sin(x)+Cos(x)", kUnit},
+        Formula{"Ln(x+Tan(x))", {0.3, 0.7, 1.3}}, Formula{"Cos(Sin(x)+Tan(Ln(x)*x))", {0.3, 0.7, 1.3}},
+        Formula{"x+Tan(x)*Ln(x)", kPositive}, Formula{"2x+Tan(x)*x+Sin(x)", kPositive},
+        Formula{"Asin(x+2Ln(x))", {0.7, 0.8, 0.9}}, Formula{"Sin(Cos(Tan(x/2)))*Exp(x/3)", kUnit}));
+
+} // namespace
+} // namespace drovane

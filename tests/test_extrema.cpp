@@ -1,0 +1,114 @@
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "calculus_reports.h"
+#include "cli.h"
+#include "extrema.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+class ExtremaTest : public test::EngineTest {};
+
+TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {
+    stack x;
+    const stack minima = FindExtrema("x^3-3*x+2", 100, x, false, -10, 10);
+    ASSERT_EQ(minima.count(), 1);
+    ASSERT_EQ(x.count(), 1);
+    EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), 1.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(ParseNumber(minima[1])), 0.0, 1e-12);
+    EXPECT_EQ(minima[1].size(), 23u) << "values are in the internal form";
+
+    const stack maxima = FindExtrema("x^3-3*x+2", 100, x, true, -10, 10);
+    ASSERT_EQ(maxima.count(), 1);
+    ASSERT_EQ(x.count(), 1);
+    EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), -1.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(ParseNumber(maxima[1])), 4.0, 1e-12);
+}
+
+TEST_F(ExtremaTest, KnownExtremaInTheirOrder) {
+    const struct {
+        const char* expression;
+        bool maximum;
+        std::vector<double> abscissas;
+    } cases[] = {
+        {"Sin(x)", true, {-3 * M_PI / 2, M_PI / 2, 5 * M_PI / 2}},
+        {"Sin(x)", false, {-5 * M_PI / 2, -M_PI / 2, 3 * M_PI / 2}},
+        {"(x-0.3)^2", false, {0.3}},
+        {"Abs(x+2.77)", false, {-2.77}},
+        {"5", true, {}},
+        {"5", false, {}},
+        {"x", true, {}},
+        // Undefined grid points are skipped: no triple around 0 is examined.
+        {"1/x^2", true, {}},
+    };
+    for (const auto& c : cases) {
+        stack x;
+        const stack values = FindExtrema(c.expression, 100, x, c.maximum, -10, 10);
+        ASSERT_EQ(x.count(), static_cast<int>(c.abscissas.size())) << c.expression << ": " << JoinList(x, false);
+        ASSERT_EQ(values.count(), x.count());
+        for (int i = 1; i <= x.count(); ++i)
+            EXPECT_NEAR(static_cast<double>(ParseNumber(x[i])), c.abscissas[i - 1], 1e-5) << c.expression;
+    }
+}
+
+TEST_F(ExtremaTest, TooFewSubdivisionsFindNothing) {
+    stack x;
+    EXPECT_EQ(FindExtrema("x^2", 1, x, false, -10, 10).count(), 0);
+    EXPECT_EQ(FindExtrema("x^2", 0, x, false, -10, 10).count(), 0);
+    EXPECT_EQ(x.count(), 0);
+}
+
+TEST_F(ExtremaTest, FlatTopsOfAStepFunctionReportTheirIntegerLevel) {
+    stack x;
+    const stack values = FindExtrema("Round(x)", 100, x, true, -3.1, 3.1);
+    ASSERT_GT(values.count(), 0);
+    for (int i = 1; i <= values.count(); ++i) {
+        const Extended v = ParseNumber(values[i]);
+        EXPECT_EQ(v, std::round(v)) << values[i];
+    }
+}
+
+TEST_F(ExtremaTest, ExtremaFarOutEndAtTheStepBound) {
+    Decimals() = 15;
+    stack x;
+    // The bracket cannot shrink below 1e-15 around 1e12 in floating point.
+    const stack values = FindExtrema("-(x-1E+12-0.123)^2", 10, x, true, 1e12L, 1e12L + 1);
+    EXPECT_EQ(values.count(), x.count());
+}
+
+TEST_F(ExtremaTest, ReportLineOfTheToolsWindow) {
+    const ExtremaReport report = ExtremumSearchReport("x^3-3x+2", false, "-10", "10", "100");
+    EXPECT_EQ(report.text.rfind("X=(1);Y=(", 0), 0u) << report.text;
+    EXPECT_EQ(report.abscissas.count(), 1);
+    EXPECT_EQ(ExtremumSearchReport("5", false, "-10", "10", "100").text, "X=();Y=()");
+    // Abscissas are rounded to 4 places, values are not.
+    stack xs, vs;
+    xs.Push("1.23456");
+    vs.Push(" 1.23456000000000E+0000");
+    EXPECT_EQ(ExtremaLine(xs, vs), "X=(1.2346);Y=(1.23456)");
+}
+
+TEST_F(ExtremaTest, ExtremaCommand) {
+    const struct {
+        std::vector<std::string> args;
+        const char* prefix;
+    } cases[] = {
+        {{"extrema", "x^3-3*x+2"}, "X=(1);Y=("},
+        {{"extrema", "x^3-3*x+2", "--max"}, "X=(-1);Y=(4"},
+        {{"extrema", "x^3-3*x+2", "--from", "2", "--to", "5"}, "X=();Y=()"},
+        {{"extrema", "x^3-3*x+2", "--n", "1"}, "X=();Y=()"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err};
+        EXPECT_EQ(cli::Run(c.args, io), cli::kOk) << err.str();
+        EXPECT_EQ(out.str().rfind(c.prefix, 0), 0u) << out.str();
+    }
+}
+
+} // namespace
+} // namespace drovane

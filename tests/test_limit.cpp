@@ -1,0 +1,119 @@
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "calculus_reports.h"
+#include "cli.h"
+#include "limit.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+class LimitTest : public test::EngineTest {};
+
+constexpr long double inf = std::numeric_limits<long double>::infinity();
+
+TEST_F(LimitTest, ValuesAndExistence) {
+    const struct {
+        const char* expression;
+        LimitSide side;
+        long double at;
+        bool exists;
+        long double value; // NaN: not checked
+    } cases[] = {
+        {"1/x", LimitSide::Right, 0, true, inf},
+        {"1/x", LimitSide::Left, 0, true, -inf},
+        {"1/x", LimitSide::Both, 0, false, NAN},
+        {"1/x^2", LimitSide::Both, 0, false, NAN},
+        {"Sin(x)/x", LimitSide::Both, 0, true, 1},
+        {"x^2", LimitSide::Left, 3, true, 9},
+        {"x^2", LimitSide::Right, 3, true, 9},
+        {"(x^2-4)/(x-2)+5x", LimitSide::Both, 2, true, 14},
+        {"Abs(x)/x", LimitSide::Both, 0, false, NAN},
+        {"Abs(x)/x", LimitSide::Right, 0, true, 1},
+        {"1/x", LimitSide::Both, inf, true, 1e-30L},
+        {"Ln(x)", LimitSide::Both, inf, true, std::log(1e30L)},
+        {"x^2", LimitSide::Both, -inf, true, inf},
+        {"0-x^3", LimitSide::Both, inf, true, -inf},
+        // Nowhere defined on that side: no limit rather than an endless search.
+        {"Ln(x)", LimitSide::Both, -inf, false, NAN},
+        {"Sqrt(0-x)", LimitSide::Both, inf, false, NAN},
+        // Never evaluated at or left of -1: no value was produced.
+        {"Sqrt(x+1)", LimitSide::Left, -1.5, false, NAN},
+        {"Sqrt(x+1)", LimitSide::Both, -1.5, false, NAN},
+        {"Sqrt(x)", LimitSide::Left, 0, true, 0},
+        {"Sqrt(x)", LimitSide::Right, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        bool exists = !c.exists;
+        const long double v = Limit(c.expression, c.side, c.at, exists);
+        EXPECT_EQ(exists, c.exists) << c.expression << " at " << static_cast<double>(c.at);
+        if (!c.exists) EXPECT_TRUE(std::isnan(v)) << c.expression;
+        if (!std::isnan(c.value)) {
+            if (std::isinf(c.value))
+                EXPECT_EQ(v, c.value) << c.expression;
+            else
+                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-40)
+                    << c.expression;
+        }
+    }
+}
+
+TEST_F(LimitTest, ValueText) {
+    const struct {
+        double value;
+        bool exists;
+        const char* text;
+    } cases[] = {
+        {INFINITY, true, "INF"},
+        {-INFINITY, true, "-INF"},
+        {NAN, false, "không tồn tại giới hạn;"},
+        {1e-30, true, "0"},
+        {14.00000001, true, "14"},
+        {69.07755278982137, true, "69.0775527898214"},
+        {1.5e-7, true, "1.5E-7"},
+        {1e20, true, "1E20"},
+        {-0.25, true, "-0.25"},
+        {123456.789, true, "123456.789"},
+        {0.0001234, true, "0.0001234"},
+        {-2.5e-12, true, "-2.5E-12"},
+        {123456789012345.6, true, "123456789012346"},
+        {1.234e15, true, "1.234E15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LimitValueText(c.value, c.exists), c.text) << c.value;
+}
+
+TEST_F(LimitTest, ReportOfTheToolsWindow) {
+    EXPECT_EQ(LimitReport("(x^2-4)/(x-2)+5x", LimitTarget::Point, LimitSide::Both, "2"), "14");
+    EXPECT_EQ(LimitReport("1/x", LimitTarget::Point, LimitSide::Right, "0"), "INF");
+    EXPECT_EQ(LimitReport("1/x", LimitTarget::Point, LimitSide::Both, "0"), "không tồn tại giới hạn;");
+    EXPECT_EQ(LimitReport("1/x", LimitTarget::PlusInfinity, LimitSide::Both, "junk"), "0");
+}
+
+TEST_F(LimitTest, LimitCommand) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+    } cases[] = {
+        {{"limit", "(x^2-4)/(x-2)+5x"}, cli::kOk, "14\n"},
+        {{"limit", "1/x", "--at", "0", "--side", "right"}, cli::kOk, "INF\n"},
+        {{"limit", "1/x", "--at", "0", "--side", "left"}, cli::kOk, "-INF\n"},
+        {{"limit", "1/x", "--at", "0"}, cli::kOk, "không tồn tại giới hạn;\n"},
+        {{"limit", "1/x", "--at", "+inf"}, cli::kOk, "0\n"},
+        {{"limit", "x^3", "--at", "-inf"}, cli::kOk, "-INF\n"},
+        {{"limit", "1/x", "--side", "up"}, cli::kUsage, ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err};
+        EXPECT_EQ(cli::Run(c.args, io), c.code) << c.args[1] << err.str();
+        EXPECT_EQ(out.str(), c.out) << c.args[1];
+    }
+}
+
+} // namespace
+} // namespace drovane

@@ -1,0 +1,171 @@
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculus_reports.h"
+#include "cli.h"
+#include "equation.h"
+#include "evaluator.h"
+#include "messages.h"
+#include "test_support.h"
+
+namespace drovane {
+namespace {
+
+class RootsTest : public test::EngineTest {};
+
+std::vector<double> Values(const stack& roots) {
+    std::vector<double> out;
+    for (int i = 1; i <= roots.count(); ++i) out.push_back(static_cast<double>(ParseNumber(roots[i])));
+    return out;
+}
+
+struct KnownRoots {
+    const char* equation;
+    std::vector<double> roots;
+};
+
+void PrintTo(const KnownRoots& k, std::ostream* os) {
+    *os << k.equation;
+}
+
+class KnownRootsTest : public RootsTest, public ::testing::WithParamInterface<KnownRoots> {};
+
+// The window's defaults: [-10, 10], 100 subdivisions, sign change, domain edge and extremum passes.
+TEST_P(KnownRootsTest, FindsEveryRootAndOnlyRoots) {
+    const KnownRoots& k = GetParam();
+    const stack found = FindRoots(k.equation, true, true, -10, 10, false, true, 100);
+    const std::vector<double> values = Values(found);
+    ASSERT_EQ(values.size(), k.roots.size()) << k.equation << ": " << JoinList(found, false);
+    std::string equation = k.equation;
+    if (equation.find('=') != std::string::npos)
+        equation = TextBefore(equation, "=") + "-(" + TextAfter(equation, "=") + ")";
+    const CompiledExpression f = CompileExpression(equation, false, "");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(values[i], k.roots[i], 1e-8) << k.equation;
+        EXPECT_NEAR(static_cast<double>(EvalCompiled(f, "x", values[i])), 0.0, 1e-6)
+            << k.equation << " at " << values[i];
+    }
+}
+
+constexpr double pi = std::numbers::pi;
+
+INSTANTIATE_TEST_SUITE_P(
+    Equations, KnownRootsTest,
+    ::testing::Values(KnownRoots{"x^2-3*x+2", {1, 2}}, KnownRoots{"x^3-6*x^2+11*x-6", {1, 2, 3}},
+                      KnownRoots{"x^3-3*x", {-std::sqrt(3.0), 0, std::sqrt(3.0)}},
+                      KnownRoots{"x^4-5*x^2+4", {-2, -1, 1, 2}}, KnownRoots{"x^2", {0}},
+                      KnownRoots{"(x-1.23)^2", {1.23}}, KnownRoots{"x^2+1", {}}, KnownRoots{"1/x", {}},
+                      KnownRoots{"Cos(x)-x", {0.739085133215161}}, KnownRoots{"x=Cos(x)", {0.739085133215161}},
+                      KnownRoots{"Exp(x)-2", {std::log(2.0)}}, KnownRoots{"Ln(x)-1", {std::exp(1.0)}},
+                      KnownRoots{"Sqrt(x+1.05)", {-1.05}},
+                      KnownRoots{"(x-1)*Sin(x)", {-3 * pi, -2 * pi, -pi, 0, 1, pi, 2 * pi, 3 * pi}},
+                      KnownRoots{"Sin(x)-1/2",
+                                 {5 * pi / 6 - 4 * pi, pi / 6 - 2 * pi, 5 * pi / 6 - 2 * pi, pi / 6, 5 * pi / 6,
+                                  pi / 6 + 2 * pi, 5 * pi / 6 + 2 * pi}},
+                      KnownRoots{"x^3 = 2 // a comment", {std::cbrt(2.0)}}));
+
+TEST_F(RootsTest, EqnFormsInExpressions) {
+    const struct {
+        const char *input, *expected;
+    } cases[] = {
+        {"Eqn(x^2-2)", "-1.4142135624,1.4142135624"},
+        {"Eqn(x^2)", "0"},
+        {"Eqn(Sqrt(x+1))", "-1"},
+        {"Eqn(1/x)", ""},
+        {"Eqn(x^2+1)", ""},
+        {"Eqn(x=Cos(x))", "0.7390851332"},
+        {"Solve(x^2-5,[-15,15])", "-2.2360679775,2.2360679775"},
+        {"Equation(x^2-5,[-15,15,1000])", "-2.2360679775,2.2360679775"},
+        {"Eqn(x^2-400,[0,30])", "20"},
+        // The inner equation's smallest root enters the outer one.
+        {"Eqn(x-Eqn(x^2-4))", "-2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatListText(EvalToText(c.input, false)), c.expected) << c.input;
+}
+
+TEST_F(RootsTest, EqnWithManyDecimalsWorksAtTwelveAndRestoresDecimals) {
+    Decimals() = 15;
+    EXPECT_EQ(ExpandEquation("(x^2-2)", 12), "-1.414213562373,1.414213562373");
+    EXPECT_EQ(Decimals(), 15);
+    EXPECT_ENGINE_ERROR(ExpandEquation("(x+Eqn(x^2+1))", 12), kind::MathError, msg::InnerEquationNoRoot);
+    EXPECT_EQ(Decimals(), 15);
+    EXPECT_ENGINE_ERROR(EvalToText("Eqn(x+Eqn(x^2+1))", false), kind::MathError, msg::InnerEquationNoRoot);
+    EXPECT_EQ(Decimals(), 15);
+}
+
+TEST_F(RootsTest, RootsAtTheEndsOfTheInterval) {
+    // Only the sign-change pass: a zero at either end is an exact grid zero.
+    EXPECT_EQ(JoinList(FindRoots("x-10", true, false, -10, 10, false, false, 100), false), "10");
+    EXPECT_EQ(JoinList(FindRoots("x+10", true, false, -10, 10, false, false, 100), false), "-10");
+    EXPECT_EQ(JoinList(FindRoots("x-3", true, false, 3, 5, false, false, 7), false), "3");
+    EXPECT_EQ(JoinList(FindRoots("x-5", true, false, 3, 5, false, false, 7), false), "5");
+}
+
+TEST_F(RootsTest, EachPassFindsItsKindOfRoot) {
+    const struct {
+        const char* equation;
+        bool sign, edge, stationary, extremum;
+        const char* expected;
+    } cases[] = {
+        {"(x-2)^2", true, false, false, false, ""},
+        {"(x-2)^2", false, false, true, false, "2"},
+        {"(x-2)^2", false, false, false, true, "2"},
+        {"Sqrt(x+1.05)", false, true, false, false, "-1.05"},
+        {"Sqrt(x+1.05)", true, false, false, false, ""},
+        {"x^2-2", true, true, true, true, "-1.4142135624,1.4142135624"},
+        {"Abs(x-0.37)", false, false, false, true, "0.37"},
+        {"x-1", false, false, false, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JoinList(FindRoots(c.equation, c.sign, c.edge, -10, 10, c.stationary, c.extremum, 100), false),
+                  c.expected)
+            << c.equation << " " << c.sign << c.edge << c.stationary << c.extremum;
+}
+
+TEST_F(RootsTest, GridEdgeCases) {
+    EXPECT_EQ(FindRoots("x", true, true, -1, 1, true, true, 0).count(), 0);
+    // A downward grid finds the same roots.
+    EXPECT_EQ(JoinList(FindRoots("x^2-3*x+2", true, true, 10, -10, false, true, 100), false), "1,2");
+    // A steep function far out: the halving must end even where the bracket ends are adjacent numbers.
+    EXPECT_EQ(JoinList(FindRoots("1/(x-1E+15-0.3)", true, false, 1e15, 1e15 + 1, false, false, 1), false), "");
+    EXPECT_ENGINE_ERROR(FindRoots("x)+1", true, true, -1, 1, false, true, 10), kind::Overflow, msg::PopEmpty);
+}
+
+TEST_F(RootsTest, MissingVariablesAreAskedOnceForTheSignChangePass) {
+    host.answers = {"4"};
+    EXPECT_EQ(JoinList(FindRoots("x^2-a", true, false, -10, 10, false, false, 100), false), "-2,2");
+    ASSERT_EQ(host.asked.size(), 1u);
+}
+
+TEST_F(RootsTest, ReportOfTheEquationWindow) {
+    const std::vector<std::string> lines = SolveEquationReport("x^2-3*x+2", "-10", "10", "100", RootSearchOptions{});
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tổng cộng có: 2 Nghiệm, đó là :", "1", "2"}));
+    EXPECT_EQ(SolveEquationReport("x^2+1", "abc", "10", "", RootSearchOptions{}),
+              std::vector<std::string>{"Tổng cộng có: 0 Nghiệm, đó là :"});
+}
+
+TEST_F(RootsTest, RootsCommandPrintsTheReport) {
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } cases[] = {
+        {{"roots", "x^2-3*x+2"}, "Tổng cộng có: 2 Nghiệm, đó là :\n1\n2\n"},
+        {{"roots", "x^2-3*x+2", "--from", "1.5", "--to", "5"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2\n"},
+        {{"roots", "(x-2)^2", "--no-extremum"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
+        {{"roots", "(x-2)^2", "--no-extremum", "--stationary"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2\n"},
+        {{"roots", "x-3", "--n", "7", "--no-sign-change", "--no-domain-edge"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err};
+        EXPECT_EQ(cli::Run(c.args, io), cli::kOk) << c.args[1] << err.str();
+        EXPECT_EQ(out.str(), c.out) << c.args[1];
+    }
+}
+
+} // namespace
+} // namespace drovane
