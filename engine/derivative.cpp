@@ -359,7 +359,8 @@ std::string Parenthesize(const std::string& t, const std::string& o) {
     const int po = OperatorPriority(o), pm = OperatorPriority(m);
     if (po > pm) return "(" + t + ")";
     if (po == pm) {
-        if (o == "-") return "(" + t + ")";
+        // "^" groups to the left, so a power standing as an exponent needs its brackets: 2^(x^2), not 2^x^2.
+        if (o == "-" || o == "^") return "(" + t + ")";
         if (o == "/" && !m.empty() && (m[0] == '*' || m[0] == '+' || m[0] == '-' || m[0] == '/')) return "(" + t + ")";
     }
     return t;

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"x // a comment", "1"},
         // A function name takes a bracketed argument: "Ln2" would be a variable and "LnSin" an unknown function.
         TextCase{"2^x", "Ln(2)*2^x"}, TextCase{"Sin(x)^x", "Sin(x)^x*(x*Cos(x)/Sin(x)+Ln(Sin(x)))"},
-        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"1^x", "0"},
+        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"2^(x^2)", "Ln(2)*2^(x^2)*2x*1"}, TextCase{"1^x", "0"},
         // Juxtaposition is a product.
         TextCase{"2x", "2"}, TextCase{"3x^2", "3*2x*1"},
         // The extended table, with and without a chain factor.
@@ -66,7 +66,7 @@ TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {
         {"x", "Ln", "(x)"},           {"2", "Ln", "(2)"},    {"(x+1)", "Ln", "(x+1)"}, {"(x)+(1)", "Ln", "((x)+(1))"},
         {"Sin(x)", "Ln", "(Sin(x))"}, {"a+b", "*", "(a+b)"}, {"a*b", "/", "(a*b)"},    {"a/b", "*", "a/b"},
         {"a-b", "-", "(a-b)"},        {"a+b", "+", "a+b"},   {"-3", "*", "-3"},        {"Sin(x)", "*", "Sin(x)"},
-        {"x^2", "^", "x^2"},          {"2*x", "^", "(2*x)"},
+        {"x^2", "^", "(x^2)"},          {"2*x", "^", "(2*x)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parenthesize(c.t, c.o), c.expected) << c.t << " next to " << c.o;
 
