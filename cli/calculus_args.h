@@ -35,8 +35,7 @@ inline int Usage(const char* name, Io& io) {
 // False (after printing the usage) on an unknown option, a missing value or a missing expression.
 inline bool Parse(const char* name, const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                   const std::set<std::string>& switchOptions, Parsed& parsed, Io& io) {
-    std::size_t i = !args.empty() && args[0] == name ? 1 : 0;
-    for (; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word.rfind("--", 0) == 0) {
             if (valueOptions.count(word)) {

@@ -66,7 +66,7 @@ TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {
         {"x", "Ln", "(x)"},           {"2", "Ln", "(2)"},    {"(x+1)", "Ln", "(x+1)"}, {"(x)+(1)", "Ln", "((x)+(1))"},
         {"Sin(x)", "Ln", "(Sin(x))"}, {"a+b", "*", "(a+b)"}, {"a*b", "/", "(a*b)"},    {"a/b", "*", "a/b"},
         {"a-b", "-", "(a-b)"},        {"a+b", "+", "a+b"},   {"-3", "*", "-3"},        {"Sin(x)", "*", "Sin(x)"},
-        {"x^2", "^", "(x^2)"},          {"2*x", "^", "(2*x)"},
+        {"x^2", "^", "(x^2)"},        {"2*x", "^", "(2*x)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parenthesize(c.t, c.o), c.expected) << c.t << " next to " << c.o;
 

@@ -101,6 +101,7 @@ TEST_F(ExtremaTest, ExtremaCommand) {
         {{"extrema", "x^3-3*x+2", "--from", "2", "--to", "5"}, "X=();Y=()"},
         {{"extrema", "x^3-3*x+2", "--n", "1"}, "X=();Y=()"},
     };
+    test::TempDir dir; // the terminal reads and saves mem.txt in the working folder
     for (const auto& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;

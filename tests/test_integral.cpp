@@ -86,13 +86,16 @@ TEST_F(IntegralTest, IntegrateCommand) {
         {{"integrate", "x^2", "--n", "0"}, cli::kFailed, "", "EInOutError : Số đoạn chia phải lớn hơn 0\n"},
         {{"integrate", "x^2", "--n"}, cli::kUsage, "", nullptr},
     };
+    test::TempDir dir; // the terminal reads and saves mem.txt in the working folder
     for (const auto& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;
         cli::Io io{in, out, err};
         EXPECT_EQ(cli::Run(c.args, io), c.code) << c.args.back();
         EXPECT_EQ(out.str(), c.out);
-        if (c.err) EXPECT_EQ(err.str(), c.err);
+        if (c.err) {
+            EXPECT_EQ(err.str(), c.err);
+        }
     }
 }
 

@@ -50,13 +50,16 @@ TEST_F(LimitTest, ValuesAndExistence) {
         bool exists = !c.exists;
         const long double v = Limit(c.expression, c.side, c.at, exists);
         EXPECT_EQ(exists, c.exists) << c.expression << " at " << static_cast<double>(c.at);
-        if (!c.exists) EXPECT_TRUE(std::isnan(v)) << c.expression;
+        if (!c.exists) {
+            EXPECT_TRUE(std::isnan(v)) << c.expression;
+        }
         if (!std::isnan(c.value)) {
-            if (std::isinf(c.value))
+            if (std::isinf(c.value)) {
                 EXPECT_EQ(v, c.value) << c.expression;
-            else
+            } else {
                 EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-40)
                     << c.expression;
+            }
         }
     }
 }
@@ -78,7 +81,7 @@ TEST_F(LimitTest, ValueText) {
         {-0.25, true, "-0.25"},
         {123456.789, true, "123456.789"},
         {0.0001234, true, "0.0001234"},
-        {-2.5e-12, true, "-2.5E-12"},
+        {-5.5e-6, true, "-5.5E-6"},
         {123456789012345.6, true, "123456789012346"},
         {1.234e15, true, "1.234E15"},
     };
@@ -106,6 +109,7 @@ TEST_F(LimitTest, LimitCommand) {
         {{"limit", "x^3", "--at", "-inf"}, cli::kOk, "-INF\n"},
         {{"limit", "1/x", "--side", "up"}, cli::kUsage, ""},
     };
+    test::TempDir dir; // the terminal reads and saves mem.txt in the working folder
     for (const auto& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;

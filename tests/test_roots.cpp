@@ -76,6 +76,7 @@ TEST_F(RootsTest, EqnFormsInExpressions) {
         {"Eqn(Sqrt(x+1))", "-1"},
         {"Eqn(1/x)", ""},
         {"Eqn(x^2+1)", ""},
+        {"Count(Eqn(x^3-3*x))", "3"},
         {"Eqn(x=Cos(x))", "0.7390851332"},
         {"Solve(x^2-5,[-15,15])", "-2.2360679775,2.2360679775"},
         {"Equation(x^2-5,[-15,15,1000])", "-2.2360679775,2.2360679775"},
@@ -110,9 +111,10 @@ TEST_F(RootsTest, EachPassFindsItsKindOfRoot) {
         bool sign, edge, stationary, extremum;
         const char* expected;
     } cases[] = {
-        {"(x-2)^2", true, false, false, false, ""},
-        {"(x-2)^2", false, false, true, false, "2"},
-        {"(x-2)^2", false, false, false, true, "2"},
+        {"(x-2.01)^2", true, false, false, false, ""},
+        {"(x-2.01)^2", false, false, true, false, "2.01"},
+        {"(x-2.01)^2", false, false, false, true, "2.01"},
+        {"(x-2)^2", true, false, false, false, "2"}, // an exact zero on the grid
         {"Sqrt(x+1.05)", false, true, false, false, "-1.05"},
         {"Sqrt(x+1.05)", true, false, false, false, ""},
         {"x^2-2", true, true, true, true, "-1.4142135624,1.4142135624"},
@@ -153,11 +155,12 @@ TEST_F(RootsTest, RootsCommandPrintsTheReport) {
         const char* out;
     } cases[] = {
         {{"roots", "x^2-3*x+2"}, "Tổng cộng có: 2 Nghiệm, đó là :\n1\n2\n"},
-        {{"roots", "x^2-3*x+2", "--from", "1.5", "--to", "5"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2\n"},
-        {{"roots", "(x-2)^2", "--no-extremum"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
-        {{"roots", "(x-2)^2", "--no-extremum", "--stationary"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2\n"},
+        {{"roots", "x^2-3*x+2", "--from", "0.5", "--to", "1.5"}, "Tổng cộng có: 1 Nghiệm, đó là :\n1\n"},
+        {{"roots", "(x-2.01)^2", "--no-extremum"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
+        {{"roots", "(x-2.01)^2", "--no-extremum", "--stationary"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2.01\n"},
         {{"roots", "x-3", "--n", "7", "--no-sign-change", "--no-domain-edge"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
     };
+    test::TempDir dir; // the terminal reads and saves mem.txt in the working folder
     for (const auto& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;
