@@ -20,21 +20,24 @@ bool ContainsX(std::string_view text) {
     return text.find('x') != std::string_view::npos;
 }
 
-std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
+bool IsNameChar(char c) {
+    return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Replaces left to right without rescanning. With keepCalls, an occurrence whose "(" opens the argument
+// list of a name is left alone: "Exp(1)" must not become the variable "Exp1", nor "F()" the variable "F".
+std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to, bool keepCalls = false) {
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
     for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, start)) {
+        const bool call = keepCalls && from.front() == '(' && p > 0 && IsNameChar(text[p - 1]);
         out.append(text, start, p - start);
-        out.append(to);
+        out.append(call ? from : to);
         start = p + from.size();
     }
     out.append(text, start, std::string::npos);
     return out;
-}
-
-bool IsNameChar(char c) {
-    return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Whether the whole text is one "(" … ")" group.
@@ -222,6 +225,8 @@ std::string ExactNumberText(Extended value) {
 }
 
 std::string PowerRule(const Node& n) {
+    // Both sides free of the variable (a name such as "x2" holds the letter): a constant.
+    if (n.du == "0" && n.dv == "0") return "0";
     if (n.du == "0") {
         const Extended base = EvalToNumber(n.u, true);
         // Ln(1) would lose its brackets to the final shortening and read as a variable.
@@ -382,7 +387,7 @@ std::string Differentiate(std::string text) {
     static constexpr std::pair<std::string_view, std::string_view> kShortenings[] = {
         {"(1)", "1"}, {")1)", "))"}, {"(1(", "(("}, {"+1(", "+("}, {"()", ""}, {"*1/", "/"}, {"+1*", "+"}, {"*1*", "*"},
     };
-    for (const auto& [from, to] : kShortenings) r = ReplaceAll(r, from, to);
+    for (const auto& [from, to] : kShortenings) r = ReplaceAll(r, from, to, true);
     std::erase(r, ' ');
     return r;
 }

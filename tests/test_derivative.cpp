@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"2x", "2"}, TextCase{"3x^2", "3*2x*1"},
         // The extended table, with and without a chain factor.
         TextCase{"Exp(x)", "Exp(x)"}, TextCase{"Exp(2*x)", "Exp(2*x)*2"}, TextCase{"Sqrt(x)", "1/(2*Sqrt(x))"},
-        TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Tanh(3*x)", "(1-(Tanh(3*x))^2)*3"}));
+        TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Sin(Exp(1))*x", "Sin(Exp(1))"}, TextCase{"x2^3", "0"},
+        TextCase{"Tanh(3*x)", "(1-(Tanh(3*x))^2)*3"}));
 
 TEST_F(DerivativeTest, ExponentKeepsItsDigitsWithFewDecimals) {
     Decimals() = 2;
