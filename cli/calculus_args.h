@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "cli.h"
-#include "errors.h"
 
 // Argument reading shared by the calculus commands: one expression (its words joined by blanks), options
 // with a value ("--from -5") and switches ("--max").
@@ -59,17 +57,6 @@ inline bool Parse(const char* name, const std::vector<std::string>& args, const 
         return false;
     }
     return true;
-}
-
-// Runs a command body; an engine error is reported as the history line on standard error.
-inline int Guarded(Io& io, const std::function<void()>& body) {
-    try {
-        body();
-        return kOk;
-    } catch (const EngineError& e) {
-        io.err << e.Report() << "\n";
-        return kFailed;
-    }
 }
 
 } // namespace drovane::cli::calculus

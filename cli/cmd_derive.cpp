@@ -9,7 +9,8 @@ namespace drovane::cli {
 int CmdDerive(const std::vector<std::string>& args, Io& io) {
     calculus::Parsed p;
     if (!calculus::Parse("derive", args, {}, {}, p, io)) return kUsage;
-    return calculus::Guarded(io, [&] { io.out << DerivativeReport(p.expression) << "\n"; });
+    io.out << DerivativeReport(p.expression) << "\n";
+    return kOk;
 }
 
 } // namespace drovane::cli

@@ -11,11 +11,10 @@ int CmdExtrema(const std::vector<std::string>& args, Io& io) {
     calculus::Parsed p;
     if (!calculus::Parse("extrema", args, {"--from", "--to", "--n"}, {"--max", "--min"}, p, io)) return kUsage;
     if (p.Has("--max") && p.Has("--min")) return calculus::Usage("extrema", io);
-    return calculus::Guarded(io, [&] {
-        const ExtremaReport report = ExtremumSearchReport(p.expression, p.Has("--max"), p.Value("--from", "-10"),
-                                                          p.Value("--to", "10"), p.Value("--n", "100"));
-        io.out << report.text << "\n";
-    });
+    const ExtremaReport report = ExtremumSearchReport(p.expression, p.Has("--max"), p.Value("--from", "-10"),
+                                                      p.Value("--to", "10"), p.Value("--n", "100"));
+    io.out << report.text << "\n";
+    return kOk;
 }
 
 } // namespace drovane::cli

@@ -10,10 +10,9 @@ namespace drovane::cli {
 int CmdIntegrate(const std::vector<std::string>& args, Io& io) {
     calculus::Parsed p;
     if (!calculus::Parse("integrate", args, {"--from", "--to", "--n"}, {}, p, io)) return kUsage;
-    return calculus::Guarded(io, [&] {
-        io.out << IntegralReport(p.expression, p.Value("--from", "1"), p.Value("--to", "2"), p.Value("--n", "1000"))
-               << "\n";
-    });
+    io.out << IntegralReport(p.expression, p.Value("--from", "1"), p.Value("--to", "2"), p.Value("--n", "1000"))
+           << "\n";
+    return kOk;
 }
 
 } // namespace drovane::cli

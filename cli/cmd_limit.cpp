@@ -22,7 +22,8 @@ int CmdLimit(const std::vector<std::string>& args, Io& io) {
     } else if (side != "both") {
         return calculus::Usage("limit", io);
     }
-    return calculus::Guarded(io, [&] { io.out << LimitReport(p.expression, target, limitSide, at) << "\n"; });
+    io.out << LimitReport(p.expression, target, limitSide, at) << "\n";
+    return kOk;
 }
 
 } // namespace drovane::cli

@@ -17,11 +17,10 @@ int CmdRoots(const std::vector<std::string>& args, Io& io) {
     options.domainEdge = !p.Has("--no-domain-edge");
     options.stationary = p.Has("--stationary");
     options.extremum = !p.Has("--no-extremum");
-    return calculus::Guarded(io, [&] {
-        for (const std::string& line : SolveEquationReport(p.expression, p.Value("--from", "-10"),
-                                                           p.Value("--to", "10"), p.Value("--n", "100"), options))
-            io.out << line << "\n";
-    });
+    for (const std::string& line : SolveEquationReport(p.expression, p.Value("--from", "-10"), p.Value("--to", "10"),
+                                                       p.Value("--n", "100"), options))
+        io.out << line << "\n";
+    return kOk;
 }
 
 } // namespace drovane::cli
