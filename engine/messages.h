@@ -66,4 +66,26 @@ inline constexpr std::string_view FactorialDefault = "1000";
 inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";
 inline constexpr std::string_view SystemNoSolutionGrid = "Hệ Vô Nghiệm";
 
+// Built-in functions
+inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lí hàm ";
+inline constexpr std::string_view FunctionErrorTail = "Có thể đối số nằm ngoài vùng xác định hoặc tràn";
+inline constexpr std::string_view IfArguments = "Lỗi đối số của hàm IF, 3 đối số, đối số 1 là biểu thức điều kiện, 2,3 "
+                                                "lần lượt thực hiện nếu bt đó đúng hoặc sai";
+inline constexpr std::string_view NckArguments = "Lỗi đối số của hàm tổ hợp nCk\rVí dụ c(5,4)";
+inline constexpr std::string_view NpkArguments = "Lỗi đối số của hàm chỉnh hợp nPk\rVí dụ p(5,4)";
+inline constexpr std::string_view LogBasePositive = "Cơ số hàm lôga phải dương(và khác 1)";
+inline constexpr std::string_view LogBaseNotOne = "Cơ số hàm lôga khác 1 ( và dương )";
+inline constexpr std::string_view InvalidArgument = "Invalid argument";
+
+// Aggregate forms
+inline constexpr std::string_view SumFailed = "Biểu thức vào tổng bị lỗi";
+inline constexpr std::string_view ArrayFailed = "Biểu thức vào Array bị lỗi";
+// For a Loop group without "[count]" or with a count past the 32-bit range, worded like the two above.
+inline constexpr std::string_view LoopFailed = "Biểu thức vào Loop bị lỗi";
+
+// User functions
+inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm:";
+inline constexpr std::string_view UserFunctionArguments =
+    "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
+
 } // namespace drovane::msg
