@@ -179,9 +179,10 @@ Extended Fib(Extended x) {
     return cache[static_cast<std::size_t>(m)];
 }
 
+// Below 1 there is nothing to draw from, so the answer is 0, however far below.
 Extended RandomBelow(Extended x) {
-    int64_t n = RoundToInt64(x);
-    return n <= 0 ? 0 : static_cast<Extended>(RandomBetween(0, n - 1));
+    if (!(RoundHalfEven(x) > 0)) return 0;
+    return static_cast<Extended>(RandomBetween(0, RoundToInt64(x) - 1));
 }
 
 Extended Prime(Extended x) {
