@@ -117,7 +117,10 @@ std::string ReplaceWholeName(std::string_view text, std::string_view name, std::
 
 Extended SubstituteAndEvaluate(const std::string& body, const std::string& name, Extended value) {
     if (body.empty()) return 0;
-    return EvalToNumber(ReplaceWholeName(body, name, "(" + FormatNumber(false, value) + ")"), false);
+    std::string bracketed = "(";
+    bracketed += FormatNumber(false, value);
+    bracketed += ')';
+    return EvalToNumber(ReplaceWholeName(body, name, bracketed), false);
 }
 
 std::string ExpandSum(const std::string& group) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "errors.h"
+#include "evaluator.h"
 #include "messages.h"
 #include "state.h"
 #include "stop.h"
@@ -352,12 +353,14 @@ int64_t FixedLcm(int64_t a, int64_t b) {
 std::string FixedText(int64_t v) {
     bool negative = v < 0;
     uint64_t u = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    std::string text = (negative ? "-" : "") + std::to_string(u / kFixedScale);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(u / kFixedScale);
     uint64_t fraction = u % kFixedScale;
     if (fraction != 0) {
         std::string digits = std::to_string(fraction + kFixedScale).substr(1);
         while (digits.back() == '0') digits.pop_back();
-        text += '.' + digits;
+        text += '.';
+        text += digits;
     }
     return text;
 }
@@ -477,28 +480,36 @@ int64_t RoundToInt64(Extended x) {
     return static_cast<int64_t>(r);
 }
 
-Extended FactorialProduct(Extended v) {
-    if (!(v > 1)) return 1;
-    Extended product = v;
-    for (Extended factor = v - 1; factor > 1; factor -= 1) {
-        product *= factor;
-        if (std::isinf(product)) Overflow();
-    }
-    return product;
-}
+namespace {
 
-std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList) {
-    const Builtin* f = FindBuiltin(name);
-    if (isList) return ApplyToList(f, name, argument);
+// Every failure of a single-number rule becomes the one function error, except the two signals that end
+// the whole evaluation (a stop request, the nesting limit): they are not the function's fault.
+template <typename Rule> auto ReportingFunctionError(const std::string& name, Rule rule) {
     try {
-        if (f && f->single) return Internal(f->single(ParseNumber(argument)));
-        return UserFunctions().CallFunction(name, argument);
+        return rule();
     } catch (const EngineError& e) {
-        // A stop request and the nesting limit end the whole evaluation; they are not the function's fault.
         if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
     } catch (const std::exception&) {
     }
     Raise(kind::MathError, FunctionError(name));
+}
+
+} // namespace
+
+std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList) {
+    const Builtin* f = FindBuiltin(name);
+    if (isList) return ApplyToList(f, name, argument);
+    return ReportingFunctionError(name, [&] {
+        if (f && f->single) return Internal(f->single(ParseNumber(argument)));
+        return UserFunctions().CallFunction(name, argument);
+    });
+}
+
+bool ApplyBuiltinToNumber(const std::string& name, Extended x, Extended& result) {
+    const Builtin* f = FindBuiltin(name);
+    if (!f || !f->single) return false;
+    result = ReportingFunctionError(name, [&] { return Checked(f->single(x)); });
+    return true;
 }
 
 void SetAngleUnit(int code) {

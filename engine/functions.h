@@ -11,12 +11,13 @@ namespace drovane {
 // Built-ins first; other names go to the user-function store.
 std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList);
 
+// The single-number rule of a built-in applied to a value, for evaluators that keep numbers as values:
+// false when the name has no such rule (user functions, list-only names), so the caller goes by text.
+// Errors as ApplyFunction raises them. The result still wants rounding to the internal form.
+bool ApplyBuiltinToNumber(const std::string& name, Extended x, Extended& result);
+
 // Code 0 radians, 1 degrees, 2 grads; any other code leaves the unit alone.
 void SetAngleUnit(int code);
-
-// v·(v−1)·(v−2)·… over the factors above 1; 1 for v ≤ 1. EOverflow past the extended range.
-// Shared by Fac, Nck, Npk and the postfix "!".
-Extended FactorialProduct(Extended v);
 
 // The nearest integer (halves to even) as a whole number; EInvalidOp when it does not fit.
 int64_t RoundToInt64(Extended x);
