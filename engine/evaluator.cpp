@@ -447,6 +447,12 @@ struct FastRun {
                 break;
             case Code::Function: {
                 const Slot s = Pop();
+                // Built-in rules take the value itself, which saves writing and reading it as text.
+                Extended value;
+                if (ApplyBuiltinToNumber(program[i], s.value, value)) {
+                    slots.push_back({RoundToInternalForm(value), kComputed});
+                    break;
+                }
                 std::string r = ApplyFunction(program[i], Text(s), false);
                 if (TokenKind(r) != kindNumber) {
                     results.push_back(std::move(r));

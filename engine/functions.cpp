@@ -82,11 +82,59 @@ Extended LnChecked(Extended x) {
     return std::log(x);
 }
 
+// Cody–Waite reduction by π/2 in three parts: the first two end in enough zero bits that n·P1 and n·P2
+// are exact for n below 2^24. The library's own reduction is exact for every argument but several times
+// slower, and sums over [1, 100000] spend most of their time in it.
+constexpr Extended kTwoOverPi = 0.636619772367581343075535053490057448L;
+constexpr Extended kHalfPi1 = 0xc90fdaa221p-39L;
+constexpr Extended kHalfPi2 = 0x34611a6263p-78L;
+constexpr Extended kHalfPi3 = 0x3145c06e0e689481p-142L;
+
+bool ReduceByHalfPi(Extended y, Extended& r, int& quadrant) {
+    if (!(std::fabs(y) < 1e7L) || y == 0) return false;
+    Extended n = std::nearbyint(y * kTwoOverPi);
+    r = ((y - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+    quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
+    return true;
+}
+
+Extended SinOf(Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q)) return std::sin(y);
+    switch (q) {
+    case 0:
+        return std::sin(r);
+    case 1:
+        return std::cos(r);
+    case 2:
+        return -std::sin(r);
+    default:
+        return -std::cos(r);
+    }
+}
+
+Extended CosOf(Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q)) return std::cos(y);
+    switch (q) {
+    case 0:
+        return std::cos(r);
+    case 1:
+        return -std::sin(r);
+    case 2:
+        return -std::cos(r);
+    default:
+        return std::sin(r);
+    }
+}
+
 Extended Sin(Extended x) {
-    return std::sin(Factor() * x);
+    return SinOf(Factor() * x);
 }
 Extended Cos(Extended x) {
-    return std::cos(Factor() * x);
+    return CosOf(Factor() * x);
 }
 Extended Tan(Extended x) {
     return std::tan(Factor() * x);

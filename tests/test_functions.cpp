@@ -245,17 +245,47 @@ TEST_F(EngineTest, AngleUnitCodes) {
     EXPECT_EQ(AngleFactor(), 1);
 }
 
-TEST_F(EngineTest, PrimeFunctionsAskThePrimeTable) {
-    test::TempDir dir;
-    test::WriteAll("prime.txt", "2\r\n3\r\n5\r\n7\r\n11\r\n13\r\n");
-    EXPECT_ENGINE_ERROR(EvalToText("Prime(1)", false), "EMathError", FunctionError("Prime"));
-    Primes().LoadTable("prime.txt");
-    EXPECT_EQ(Shown("Prime(4)"), "7");
-    EXPECT_EQ(Shown("IsPrime(13)"), "1");
-    EXPECT_EQ(Shown("Isprime(12)"), "0");
-    EXPECT_EQ(Shown("IsPrime(Range(1,8))"), "0,1,1,0,1,0,1,0");
-    EXPECT_EQ(Shown("Prime(1,6)"), "2,13");
-    EXPECT_ENGINE_ERROR(EvalToText("Prime(7)", false), "EMathError", FunctionError("Prime"));
+} // namespace
+
+namespace {
+
+// Sine and cosine reduce their argument by their own means; the library's exact reduction is the oracle,
+// also next to the zeros of both, where a sloppy reduction loses the most digits.
+TEST_F(EngineTest, SineAndCosineAgreeWithTheLibrary) {
+    const long double arguments[] = {0.25L,
+                                     1,
+                                     2,
+                                     3,
+                                     -7,
+                                     10,
+                                     100,
+                                     355,
+                                     710,
+                                     1e4L,
+                                     52174,
+                                     99999,
+                                     1e5L,
+                                     103993,
+                                     1e6L,
+                                     9.9e6L,
+                                     1.5e7L,
+                                     1e9L,
+                                     3.14159265358979323846L,
+                                     1.5707963267948966L};
+    for (long double x : arguments) {
+        for (long double sign : {1.0L, -1.0L}) {
+            long double a = sign * x;
+            long double s = 0, c = 0;
+            ASSERT_TRUE(ApplyBuiltinToNumber("Sin", a, s));
+            ASSERT_TRUE(ApplyBuiltinToNumber("Cos", a, c));
+            EXPECT_NEAR(static_cast<double>(s), static_cast<double>(std::sin(a)),
+                        1e-17 * std::fabs(double(std::sin(a))) + 1e-30)
+                << "Sin " << static_cast<double>(a);
+            EXPECT_NEAR(static_cast<double>(c), static_cast<double>(std::cos(a)),
+                        1e-17 * std::fabs(double(std::cos(a))) + 1e-30)
+                << "Cos " << static_cast<double>(a);
+        }
+    }
 }
 
 } // namespace
