@@ -245,6 +245,19 @@ TEST_F(EngineTest, AngleUnitCodes) {
     EXPECT_EQ(AngleFactor(), 1);
 }
 
+TEST_F(EngineTest, PrimeFunctionsAskThePrimeTable) {
+    test::TempDir dir;
+    test::WriteAll("prime.txt", "2\r\n3\r\n5\r\n7\r\n11\r\n13\r\n");
+    EXPECT_ENGINE_ERROR(EvalToText("Prime(1)", false), "EMathError", FunctionError("Prime"));
+    Primes().LoadTable("prime.txt");
+    EXPECT_EQ(Shown("Prime(4)"), "7");
+    EXPECT_EQ(Shown("IsPrime(13)"), "1");
+    EXPECT_EQ(Shown("Isprime(12)"), "0");
+    EXPECT_EQ(Shown("IsPrime(Range(1,8))"), "0,1,1,0,1,0,1,0");
+    EXPECT_EQ(Shown("Prime(1,6)"), "2,13");
+    EXPECT_ENGINE_ERROR(EvalToText("Prime(7)", false), "EMathError", FunctionError("Prime"));
+}
+
 } // namespace
 
 namespace {

@@ -87,7 +87,7 @@ TEST(TokenizerTest, PrioritiesBracketsAndPlainness) {
 
 // An aggregate form becomes one token in place of its name and argument, whatever it returns.
 TEST_F(EngineTest, AggregateFormsBecomeOneToken) {
-    for (const char* text : {"Sum(1,2)", "eqn(x^2-1)", "Array(1,2)", "Loops(1)", "Summa(x,(1,2))"})
+    for (const char* text : {"Sum(1,2)", "eqn(x^2-1)", "Array(1,2)", "Loops(1,[1])", "Summa(x,(1,2))"})
         EXPECT_EQ(Tokenize(text).count(), 1) << text;
     EXPECT_EQ(Tokenize("2*Sum(1,(2))+1").count(), 5);
     EXPECT_EQ(Tokenize("Sum(1,2)x").count(), 3); // an implicit product follows the form
