@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cli.h"
+#include "commands.h"
+#include "state.h"
+#include "test_support.h"
+
+// Golden cases in tests/cases/*.txt drive drovane-calc in-process, one temporary working folder each:
+//   ## name               starts a case
+//   $ ARGS                the command line, words split as a shell would ("..." and '...' quote)
+//   < LINE                a line of standard input
+//   ? ANSWER              the answer to the next question for a missing variable
+//   +FILE: LINE           a line of FILE in the folder before the run (CR LF added)
+//   > LINE                a line expected on standard output, in order; all of them
+//   ! LINE                a line expected on standard error, in order; all of them
+//   @FILE: LINE           a line expected in FILE after the run (CR LF); all of them
+//   = N                   the exit status
+namespace drovane {
+namespace {
+
+struct GoldenCase {
+    std::string file, name;
+    int line = 0;
+    std::vector<std::string> args;
+    std::string input;
+    std::deque<std::string> answers;
+    std::map<std::string, std::string> before, after;
+    std::string out, err;
+    int status = 0;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.file << ":" << c.line << " " << c.name;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : text) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::vector<GoldenCase> LoadCases() {
+    std::vector<GoldenCase> cases;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(DROVANE_TEST_CASES))
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path);
+        std::string line;
+        int number = 0;
+        auto fileLine = [](const std::string& rest, std::map<std::string, std::string>& into) {
+            const auto colon = rest.find(": ");
+            const std::string name = rest.substr(0, colon);
+            into[name] += (colon == std::string::npos ? "" : rest.substr(colon + 2)) + "\r\n";
+        };
+        while (std::getline(in, line)) {
+            ++number;
+            if (line.starts_with("## ")) {
+                cases.emplace_back();
+                cases.back().file = path.filename().string();
+                cases.back().name = line.substr(3);
+                cases.back().line = number;
+                continue;
+            }
+            if (line.empty() || line[0] == '#' || cases.empty()) continue;
+            GoldenCase& c = cases.back();
+            const std::string rest = line.size() > 2 ? line.substr(2) : "";
+            switch (line[0]) {
+            case '$':
+                c.args = SplitWords(rest);
+                break;
+            case '<':
+                c.input += rest + "\n";
+                break;
+            case '?':
+                c.answers.push_back(rest);
+                break;
+            case '+':
+                fileLine(line.substr(1), c.before);
+                break;
+            case '@':
+                fileLine(line.substr(1), c.after);
+                break;
+            case '>':
+                c.out += rest + "\n";
+                break;
+            case '!':
+                c.err += rest + "\n";
+                break;
+            case '=':
+                c.status = std::stoi(rest);
+                break;
+            default:
+                ADD_FAILURE() << path << ":" << number << ": unknown line " << line;
+            }
+        }
+    }
+    return cases;
+}
+
+class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenTest, Output) {
+    const GoldenCase& c = GetParam();
+    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + " " + c.name);
+    test::TempDir dir;
+    ResetEngineState();
+    test::ScriptedHost host;
+    host.answers = c.answers;
+    State().host = &host;
+    for (const auto& [name, bytes] : c.before) test::WriteAll(name, bytes);
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    cli::Io io{in, out, err, false, false};
+    const int status = cli::Run(c.args, io);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(status, c.status);
+    for (const auto& [name, bytes] : c.after) EXPECT_EQ(test::ReadAll(name), bytes) << name;
+    ResetEngineState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, ::testing::ValuesIn(LoadCases()),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                             std::string name = info.param.file.substr(0, info.param.file.size() - 4) + "_" +
+                                                std::to_string(info.param.line);
+                             return name;
+                         });
+
+TEST(CliTest, HelpListsOptionsAndEveryCommand) {
+    test::TempDir dir;
+    ResetEngineState();
+    std::istringstream in;
+    std::ostringstream out, err;
+    cli::Io io{in, out, err, false, false};
+    EXPECT_EQ(cli::Run({"--help"}, io), cli::kOk);
+    const std::string help = out.str();
+    EXPECT_TRUE(help.starts_with("Cách dùng: drovane-calc"));
+    for (const char* option : {"--decimals", "--angle", "--memory", "--functions", "--primes", "--no-save", "--no-ask",
+                               "--raw", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const cli::Command& command : cli::Commands())
+        EXPECT_NE(help.find(command.usage), std::string::npos) << command.name;
+    EXPECT_TRUE(err.str().empty());
+    EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
+}
+
+} // namespace
+} // namespace drovane
