@@ -49,6 +49,18 @@ inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
 
+// Scripts
+inline constexpr std::string_view ScriptExit = "SCRIPTEXIT";
+inline constexpr std::string_view ScriptBreak = "SCRIPTBREAK";
+inline constexpr std::string_view ScriptContinue = "SCRIPTCONTINUE";
+inline constexpr std::string_view ScriptInputCaption = "Nhập giá trị của biến "; // + name
+inline constexpr std::string_view ScriptInputPrompt = "Mời nhập giá trị của biến "; // + name + "?"
+inline constexpr std::string_view ScriptBlockUnclosed = "Kịch bản thiếu dòng kết thúc khối "; // + keyword
+inline constexpr std::string_view ScriptForItems = "Lệnh FOR cần dạng FOR:biến:từ:đến";
+
+// Graph pictures
+inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";
+
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 
 // Number tools: base conversion, prime table, exact factorial

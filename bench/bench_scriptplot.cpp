@@ -1,0 +1,56 @@
+#include <benchmark/benchmark.h>
+
+#include "picture.h"
+#include "plot.h"
+#include "raster.h"
+#include "script.h"
+#include "state.h"
+
+namespace {
+
+using namespace drovane;
+
+class NoOutput : public ScriptOutput {
+public:
+    void AddLine(const std::string&) override {}
+    void Clear() override {}
+};
+
+PlotRequest ThreeCurves() {
+    PlotRequest r;
+    r.formulas = "Sin(x); Cos(x); x";
+    return r;
+}
+
+void BM_PlotThreeCurves(benchmark::State& state) {
+    ResetEngineState();
+    RasterSurface surface(700, 560);
+    const PlotRequest r = ThreeCurves();
+    for (auto _ : state) {
+        PlotGraph(surface, r);
+        benchmark::DoNotOptimize(surface.Pixel(350, 280));
+    }
+}
+BENCHMARK(BM_PlotThreeCurves)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptLoop10000(benchmark::State& state) {
+    ResetEngineState();
+    AskForMissingVariables() = false;
+    NoOutput out;
+    for (auto _ : state) {
+        RunScriptText("s=0\nFOR:k:1:10000\ns=s+k\nENDFOR", out);
+    }
+}
+BENCHMARK(BM_ScriptLoop10000)->Unit(benchmark::kMillisecond);
+
+void BM_Encode(benchmark::State& state, PictureFormat format) {
+    ResetEngineState();
+    RasterSurface surface(700, 560);
+    PlotGraph(surface, ThreeCurves());
+    for (auto _ : state) benchmark::DoNotOptimize(EncodePicture(surface.View(), format));
+}
+BENCHMARK_CAPTURE(BM_Encode, Jpeg, PictureFormat::Jpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Encode, Png, PictureFormat::Png)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Encode, Bmp, PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
+
+} // namespace

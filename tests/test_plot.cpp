@@ -1,0 +1,327 @@
+#include <climits>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include <png.h>
+
+#include "commands.h"
+#include "plot.h"
+#include "raster.h"
+#include "test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class PlotTest : public EngineTest {
+protected:
+    // Draws on a fresh raster; mode 2 draws only background, grid and axes.
+    RasterSurface Draw(PlotRequest r, int w = 700, int h = 560, Pen* last = nullptr) {
+        RasterSurface s(w, h);
+        PlotGraph(s, r, last);
+        return s;
+    }
+    static int Count(const RasterSurface& s, Rgb c, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += s.Pixel(x, y) == c;
+        return n;
+    }
+};
+
+// Columns with a black pixel in two neighbouring rows (dotted lines leave every other pixel out),
+// without the picture's border.
+std::set<int> BlackColumns(const RasterSurface& s, int row) {
+    std::set<int> cols;
+    for (int x = 1; x < s.Width() - 1; ++x)
+        if (s.Pixel(x, row) == colour::Black || s.Pixel(x, row + 1) == colour::Black) cols.insert(x);
+    return cols;
+}
+
+struct GridCase {
+    double x1, x2;
+    int spacing; // pixels between vertical grid lines on a 700-pixel width, the first at column 0
+};
+
+class GridTest : public PlotTest, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(GridTest, VerticalLinesAtDecimalSteps) {
+    const GridCase c = GetParam();
+    PlotRequest r;
+    r.mode = 2;
+    r.x1 = c.x1;
+    r.x2 = c.x2;
+    const RasterSurface s = Draw(r);
+    std::set<int> expected;
+    for (int x = c.spacing; x < 699; x += c.spacing) expected.insert(x);
+    const int axis = static_cast<int>(std::lround(700 * (0 - c.x1) / (c.x2 - c.x1)));
+    for (int x : {axis, axis + 1})
+        if (x > 0 && x < 699) expected.insert(x);
+    EXPECT_EQ(BlackColumns(s, 14), expected) << c.x1 << ".." << c.x2;
+}
+
+// Widths 20, 200, 2 and 0.2 step by 1, 10, 1 and 0.1; 5 steps by 1 (log 10 of 0.5 truncates to 0).
+INSTANTIATE_TEST_SUITE_P(Widths, GridTest,
+                         ::testing::Values(GridCase{-10, 10, 35}, GridCase{0, 200, 35}, GridCase{0, 2, 350},
+                                           GridCase{0, 0.2, 350}, GridCase{0, 50, 14}, GridCase{0, 5, 140}));
+
+TEST_F(PlotTest, DefaultWindowAxesThroughCentre) {
+    PlotRequest r;
+    r.mode = 2;
+    const RasterSurface s = Draw(r);
+    // Solid, two pixels wide: every pixel of the axis rows and columns is black.
+    EXPECT_EQ(Count(s, colour::Black, 1, 698, 280, 281), 2 * 698);
+    EXPECT_EQ(Count(s, colour::Black, 350, 351, 1, 558), 2 * 558);
+    // Horizontal grid rows every 28 pixels, dotted: half their pixels.
+    EXPECT_NEAR(Count(s, colour::Black, 1, 698, 28, 28), 349, 30);
+    EXPECT_EQ(Count(s, colour::Black, 100, 104, 40, 44), 0);
+}
+
+TEST_F(PlotTest, CurvesTakeColoursInTurn) {
+    PlotRequest r;
+    r.formulas = "Sin(x); Cos(x); x";
+    const RasterSurface s = Draw(r);
+    // At x = 5 (column 525), a sample point of each curve.
+    EXPECT_EQ(s.Pixel(525, 307), colour::Black); // Sin 5 = -0.959
+    EXPECT_EQ(s.Pixel(525, 272), colour::Red);   // Cos 5 = 0.284
+    EXPECT_EQ(s.Pixel(525, 140), colour::Blue);
+
+    // Constant curves y = 1 ... 8: the whole cycle and its wrap-around.
+    r.formulas = "1;2;3;4;5;6;7;8";
+    const RasterSurface c = Draw(r);
+    const Rgb expected[] = {colour::Black,    colour::Red,   colour::Blue, colour::Black,
+                            colour::GrayText, colour::Green, colour::Gray, colour::Red};
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(c.Pixel(200, 28 * (10 - k)), expected[k - 1]) << "curve " << k;
+}
+
+TEST_F(PlotTest, JumpRuleLiftsPenAtPoles) {
+    PlotRequest r;
+    r.formulas = "0; Tan(x)"; // Tan in red, away from the black grid
+    // The pole at pi/2 lies at column 405; the curve there is steeper than slope 20.
+    EXPECT_EQ(Count(Draw(r), colour::Red, 400, 410, 0, 559), 0);
+    EXPECT_GT(Count(Draw(r), colour::Red, 0, 390, 0, 559), 500);
+    r.joinAll = true;
+    EXPECT_GT(Count(Draw(r), colour::Red, 400, 410, 0, 559), 500);
+}
+
+TEST_F(PlotTest, StepsDrawnApart) {
+    PlotRequest r;
+    r.formulas = "0; Round(x)";
+    const RasterSurface s = Draw(r);
+    // Each jump of 1 exceeds 20 * 0.04: no red pixel between the levels 0 and 1 at x = 0.5.
+    EXPECT_EQ(Count(s, colour::Red, 367, 369, 253, 279), 0);
+    EXPECT_GT(Count(s, colour::Red, 370, 400, 252, 252), 25); // the level 1, from x = 0.52
+}
+
+TEST_F(PlotTest, FarOffPointsKeepVisiblePart) {
+    PlotRequest r;
+    r.formulas = "0; 1E300*(x-1)";
+    r.joinAll = true;
+    const RasterSurface s = Draw(r);
+    // From (0.96, -4e298) through (1, 0) to (1.04, 4e298): a vertical line near column 385.
+    EXPECT_GT(Count(s, colour::Red, 383, 387, 0, 559), 540);
+
+    PlotRequest tiny; // a window 1e-12 wide: about 13 grid lines, the curve y = x its diagonal
+    tiny.formulas = "0; x";
+    tiny.x1 = tiny.y1 = 1;
+    tiny.x2 = tiny.y2 = 1 + 1e-12;
+    EXPECT_GT(Count(Draw(tiny), colour::Red, 0, 699, 0, 559), 300);
+}
+
+TEST_F(PlotTest, ParametricCircleStaysOnRadius) {
+    PlotRequest r;
+    r.mode = 1;
+    r.formulas = "0; 0; Sin(t); Cos(t)"; // the first pair is a point; the circle comes second, in red
+    const RasterSurface s = Draw(r, 600, 600);
+    int n = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (s.Pixel(x, y) == colour::Red) {
+                ++n;
+                EXPECT_NEAR(std::hypot(x - 300.0, y - 300.0), 30.0, 1.0) << x << "," << y;
+            }
+    EXPECT_GT(n, 150);
+}
+
+TEST_F(PlotTest, ParametricNamesReplacedWhole) {
+    PlotRequest r;
+    r.mode = 1;
+    r.formulas = "0; 0; Sqrt(t); t; 5"; // the odd last formula is ignored
+    Pen last;
+    const RasterSurface s = Draw(r, 700, 560, &last);
+    // x = Sqrt(t), y = t for t in 0..20: at y = 4 (row 168), x = 2 (column 420).
+    EXPECT_EQ(s.Pixel(420, 168), colour::Red);
+    EXPECT_EQ(last.colour, colour::Blue); // two curves drawn
+
+    const struct {
+        const char *in, *out;
+    } rows[] = {{"Sqrt(t); t", "Sqrt(x); x"}, {"2t+t2+at", "2x+t2+at"}, {"Tan(t)*t(1)", "Tan(x)*t(1)"},
+                {"&t+t", "&t+x"}};
+    for (const auto& row : rows) EXPECT_EQ(ReplaceVariableName(row.in, "t", "x"), row.out) << row.in;
+}
+
+TEST_F(PlotTest, EmptyWindowRaisesAfterClearing) {
+    const struct {
+        double x1, x2, y1, y2;
+        const char* kind;
+    } rows[] = {{0, 0, -1, 1, "EZeroDivide"}, {1, 0, -1, 1, "EInvalidOp"}, {-1, 1, 2, 2, "EZeroDivide"},
+                {-1, 1, 3, 2, "EInvalidOp"}};
+    for (const auto& row : rows) {
+        RasterSurface s(50, 40);
+        s.FillRect(0, 0, 50, 40, colour::Red);
+        PlotRequest r;
+        r.formulas = "x";
+        r.x1 = row.x1, r.x2 = row.x2, r.y1 = row.y1, r.y2 = row.y2;
+        try {
+            PlotGraph(s, r);
+            ADD_FAILURE() << "no error for " << row.x1 << " " << row.x2 << " " << row.y1 << " " << row.y2;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.kind(), row.kind);
+        }
+        EXPECT_EQ(s.Pixel(25, 20), colour::White); // cleared, nothing else drawn
+        EXPECT_EQ(Count(s, colour::Red, 0, 49, 0, 39), 0);
+    }
+}
+
+TEST_F(PlotTest, CompileErrorStopsAtThatFormula) {
+    PlotRequest r;
+    r.formulas = "2.5; x); 5";
+    RasterSurface s(700, 560);
+    EXPECT_THROW(PlotGraph(s, r), EngineError);
+    EXPECT_EQ(s.Pixel(100, 210), colour::Black); // y = 2.5 was drawn
+    EXPECT_EQ(Count(s, colour::Red, 0, 699, 0, 559), 0);
+    EXPECT_EQ(Count(s, colour::Blue, 0, 699, 0, 559), 0);
+}
+
+TEST_F(PlotTest, ZeroDivisionsDrawsOnlyGridAndAxes) {
+    PlotRequest r;
+    r.formulas = "0; 3";
+    r.divisions = 0;
+    EXPECT_EQ(Count(Draw(r), colour::Red, 0, 699, 0, 559), 0);
+}
+
+TEST_F(PlotTest, MarkPointUsesPenLeftByDrawing) {
+    PlotRequest r;
+    r.formulas = "Sin(x)";
+    Pen last;
+    RasterSurface s = Draw(r, 700, 560, &last);
+    EXPECT_EQ(last.colour, colour::Red); // the colour the next curve would have
+    MarkPoint(s, {r.x1, r.x2, r.y1, r.y2, 700, 560}, 2, -2, last);
+    // (2, -2) is pixel (420, 336): a red ring of radius 5, white inside.
+    EXPECT_EQ(s.Pixel(425, 336), colour::Red);
+    EXPECT_EQ(s.Pixel(420, 331), colour::Red);
+    EXPECT_EQ(s.Pixel(420, 336), colour::White);
+    EXPECT_EQ(s.Pixel(422, 338), colour::White);
+}
+
+TEST(Raster, LinesFarOutsideDrawVisiblePart) {
+    const struct {
+        int x0, y0, x1, y1;
+        int row; // the row fully drawn, or -1 for a diagonal through the picture
+    } rows[] = {{INT_MIN, 10, INT_MAX, 10, 10}, {-2000000000, 5, 5, 5, 5}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX, -1}};
+    for (const auto& row : rows) {
+        RasterSurface s(40, 30);
+        s.MoveTo(row.x0, row.y0);
+        s.LineTo(row.x1, row.y1);
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) n += s.Pixel(x, y) == colour::Black;
+        if (row.row >= 0) {
+            for (int x = 0; x < (row.x1 < 40 ? row.x1 : 40); ++x) EXPECT_EQ(s.Pixel(x, row.row), colour::Black) << x;
+        } else {
+            EXPECT_EQ(s.Pixel(7, 7), colour::Black);
+            EXPECT_EQ(n, 30);
+        }
+    }
+}
+
+TEST(Raster, PensDottedAndWide) {
+    RasterSurface s(20, 10);
+    s.SetPen({colour::Blue, PenStyle::Dotted, 1});
+    s.MoveTo(0, 2);
+    s.LineTo(20, 2);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(s.Pixel(x, 2) == colour::Blue, x % 2 == 0) << x;
+    s.SetPen({colour::Red, PenStyle::Solid, 2});
+    s.MoveTo(0, 5);
+    s.LineTo(10, 5);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(s.Pixel(x, 5), colour::Red);
+        EXPECT_EQ(s.Pixel(x, 6), colour::Red);
+        EXPECT_EQ(s.Pixel(x, 7), colour::White);
+    }
+    EXPECT_EQ(s.Pixel(11, 5), colour::White); // the end point is not drawn, nor past it
+}
+
+TEST(Raster, FilledRectangleWithBorder) {
+    RasterSurface s(10, 10);
+    s.SetPen({colour::Blue, PenStyle::Solid, 1});
+    s.FillRect(2, 2, 7, 6, colour::Red);
+    EXPECT_EQ(s.Pixel(2, 2), colour::Blue);
+    EXPECT_EQ(s.Pixel(6, 5), colour::Blue);
+    EXPECT_EQ(s.Pixel(4, 3), colour::Red);
+    EXPECT_EQ(s.Pixel(7, 4), colour::White);
+    EXPECT_EQ(s.Pixel(4, 6), colour::White);
+}
+
+TEST(PlotArithmetic, PixelsAndWorld) {
+    const PlotView v{-10, 10, -10, 10, 600, 400};
+    EXPECT_EQ(PixelXf(v, -10), 0);
+    EXPECT_EQ(PixelXf(v, 10), 600);
+    EXPECT_EQ(PixelYf(v, 10), 0);
+    EXPECT_EQ(PixelYf(v, -10), 400);
+    EXPECT_NEAR(static_cast<double>(WorldX(v, 450)), 5, 1e-12);
+    EXPECT_NEAR(static_cast<double>(WorldY(v, 100)), 5, 1e-12);
+}
+
+TEST(PlotArithmetic, ZoomAndPanAsTheWindowDoes) {
+    const PlotLimits d{-10, 10, -10, 10};
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Right), (PlotLimits{-9, 11, -10, 10}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Left), (PlotLimits{-11, 9, -10, 10}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Up), (PlotLimits{-10, 10, -9, 11}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Down), (PlotLimits{-10, 10, -11, 9}));
+    // Before the first drawing the limits are all 0: the edits stay where they are.
+    EXPECT_EQ(PanLimits({0, 0, 0, 0}, d, PanDirection::Right), d);
+
+    const PlotView v{-10, 10, -10, 10, 600, 400};
+    const Extended mx = WorldX(v, 300), my = WorldY(v, 200);
+    EXPECT_EQ(ZoomIn(d, mx, my, 2), (PlotLimits{-5, 5, -5, 5}));
+    EXPECT_EQ(ZoomOut(d, mx, my, 2), (PlotLimits{-20, 20, -20, 20}));
+    EXPECT_EQ(ZoomIn(d, 2, 1, 4), (PlotLimits{-0.5, 4.5, -1.5, 3.5}));
+    EXPECT_EQ(OrderLimits({3, -1, 5, 2}), (PlotLimits{-1, 3, 2, 5}));
+}
+
+// The terminal command writes the window's default picture.
+TEST_F(PlotTest, CommandWritesPicture) {
+    TempDir dir;
+    std::istringstream in;
+    std::ostringstream o, e;
+    cli::Io io{in, o, e};
+    EXPECT_EQ(cli::CmdPlot({"Sin(x); Cos(x); x", "--output", "g.png"}, io), cli::kOk) << e.str();
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, "g.png"));
+    EXPECT_EQ(img.width, 700u);
+    EXPECT_EQ(img.height, 560u);
+    png_image_free(&img);
+
+    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--size", "300x200", "--output", "p.bmp"}, io),
+              cli::kOk);
+    const std::string bmp = ReadAll("p.bmp");
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, 300);
+
+    // An empty window: the error on standard error, the cleared picture still written.
+    std::ostringstream e2;
+    cli::Io io2{in, o, e2};
+    EXPECT_EQ(cli::CmdPlot({"x", "--x1", "1", "--x2", "1", "--output", "z.jpg"}, io2), cli::kFailed);
+    EXPECT_EQ(e2.str(), "EZeroDivide : Floating point division by zero\n");
+    EXPECT_FALSE(ReadAll("z.jpg").empty());
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"x"}, {"x", "--output", "a.gif"}, {"--output", "a.png"}, {"x", "--n", "1.5", "--output", "a.png"},
+        {"x", "--size", "0x5", "--output", "a.png"}, {"x", "--bogus", "--output", "a.png"}};
+    for (const auto& args : bad) EXPECT_EQ(cli::CmdPlot(args, io), cli::kUsage) << args.size();
+}
+
+} // namespace
+} // namespace drovane::test
