@@ -115,7 +115,7 @@ TEST_F(PlotTest, StepsDrawnApart) {
 
 TEST_F(PlotTest, FarOffPointsKeepVisiblePart) {
     PlotRequest r;
-    r.formulas = "0; 1E300*(x-1)";
+    r.formulas = "0; 1..300*(x-1)"; // 1E+300
     r.joinAll = true;
     const RasterSurface s = Draw(r);
     // From (0.96, -4e298) through (1, 0) to (1.04, 4e298): a vertical line near column 385.
