@@ -54,7 +54,9 @@ private:
 
 // The one place where a script file's bytes become its text. Plain text now (byte-order marks as for
 // every text file); an RTF reader plugs in here: if the bytes are an RTF document, take its plain text.
-std::string ScriptFileText(const std::string& bytes) { return DecodeText(bytes); }
+std::string ScriptFileText(const std::string& bytes) {
+    return DecodeText(bytes);
+}
 
 } // namespace
 

@@ -65,8 +65,7 @@ namespace {
 // visible part before anything is rounded to an integer.
 class Drawer {
 public:
-    Drawer(Surface& surface, const PlotView& view, Pen* lastPen)
-        : surface_(surface), view_(view), lastPen_(lastPen) {
+    Drawer(Surface& surface, const PlotView& view, Pen* lastPen) : surface_(surface), view_(view), lastPen_(lastPen) {
         margin_ = 16;
     }
 
@@ -103,7 +102,9 @@ public:
     }
 
 private:
-    static int Round(Extended v) { return static_cast<int>(std::nearbyint(v)); } // halves to even
+    // Halves to even in the default rounding mode; nearbyint would save and restore the whole
+    // floating-point environment on every call, a quarter of a drawing's time.
+    static int Round(Extended v) { return static_cast<int>(std::rint(v)); }
 
     Surface& surface_;
     PlotView view_;
@@ -150,7 +151,9 @@ private:
     int index_ = 1;
 };
 
-bool IsAbort(const EngineError& e) { return e.kind() == kind::Abort; }
+bool IsAbort(const EngineError& e) {
+    return e.kind() == kind::Abort;
+}
 
 bool Sample(const CompiledExpression& f, Extended at, Extended& value) {
     CheckStop();
@@ -235,7 +238,9 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
 bool IsNameChar(char c) {
     return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool IsNameStart(char c) { return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsNameStart(char c) {
+    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 } // namespace
 
@@ -290,10 +295,18 @@ PlotLimits PanLimits(const PlotLimits& c, const PlotLimits& e, PanDirection dire
     const double w = (c.x2 - c.x1) / 20, h = (c.y2 - c.y1) / 20;
     PlotLimits n = e;
     switch (direction) {
-    case PanDirection::Right: n.x1 += w, n.x2 += w; break;
-    case PanDirection::Left: n.x1 -= w, n.x2 -= w; break;
-    case PanDirection::Down: n.y1 -= h, n.y2 -= h; break;
-    case PanDirection::Up: n.y1 += h, n.y2 += h; break;
+    case PanDirection::Right:
+        n.x1 += w, n.x2 += w;
+        break;
+    case PanDirection::Left:
+        n.x1 -= w, n.x2 -= w;
+        break;
+    case PanDirection::Down:
+        n.y1 -= h, n.y2 -= h;
+        break;
+    case PanDirection::Up:
+        n.y1 += h, n.y2 += h;
+        break;
     }
     return n;
 }

@@ -68,7 +68,7 @@ bool ClipSegment(Extended& ax, Extended& ay, Extended& bx, Extended& by, Extende
 
 struct PlotRequest {
     std::string formulas;
-    int mode = 0;       // 0 y = f(x), 1 parametric pairs X(t); Y(t), anything else only grid and axes
+    int mode = 0; // 0 y = f(x), 1 parametric pairs X(t); Y(t), anything else only grid and axes
     int divisions = 500;
     double x1 = -10, x2 = 10, y1 = -10, y2 = 10;
     Extended t1 = 0, t2 = 20;

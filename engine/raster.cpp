@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace drovane {
 
@@ -10,7 +11,9 @@ RasterSurface::RasterSurface(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3, 255) {}
 
-void RasterSurface::SetPen(const Pen& pen) { pen_ = pen; }
+void RasterSurface::SetPen(const Pen& pen) {
+    pen_ = pen;
+}
 
 Rgb RasterSurface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return colour::White;
@@ -71,8 +74,13 @@ void RasterSurface::FillRect(int x1, int y1, int x2, int y2, Rgb fill) {
     if (y1 > y2) std::swap(y1, y2);
     const int cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
     const int cx2 = std::min(x2, width_), cy2 = std::min(y2, height_);
-    for (int y = cy1; y < cy2; ++y)
-        for (int x = cx1; x < cx2; ++x) Plot(x, y, fill);
+    if (cx1 < cx2 && cy1 < cy2) {
+        const std::size_t rowBytes = static_cast<std::size_t>(cx2 - cx1) * 3;
+        uint8_t* first = &pixels_[(static_cast<std::size_t>(cy1) * width_ + cx1) * 3];
+        for (int x = 0; x < cx2 - cx1; ++x) first[3 * x] = fill.r, first[3 * x + 1] = fill.g, first[3 * x + 2] = fill.b;
+        for (int y = cy1 + 1; y < cy2; ++y)
+            std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + cx1) * 3], first, rowBytes);
+    }
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
     const int savedX = penX_, savedY = penY_;
     MoveTo(x1, y1);

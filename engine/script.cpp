@@ -191,8 +191,10 @@ private:
         for (std::size_t k = i + 1; k < end; ++k) {
             const std::string& head = lines_[k].head;
             if (elseLine && depth == 1 && head == "ELSE") *elseLine = k;
-            if (head == open) ++depth;
-            else if (head == close && --depth == 0) return k;
+            if (head == open)
+                ++depth;
+            else if (head == close && --depth == 0)
+                return k;
         }
         Raise(kind::Exception, std::string(msg::ScriptBlockUnclosed) + std::string(close));
     }

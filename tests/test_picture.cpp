@@ -135,9 +135,10 @@ TEST(Picture, FormatFromFileEnding) {
     const struct {
         const char* path;
         std::optional<PictureFormat> format;
-    } rows[] = {{"g.BMP", PictureFormat::Bmp},   {"g.jpg", PictureFormat::Jpeg}, {"g.JPEG", PictureFormat::Jpeg},
-                {"g.jpe", PictureFormat::Jpeg},  {"dir/g.Png", PictureFormat::Png}, {"g.gif", std::nullopt},
-                {"a.bmp.txt", std::nullopt},     {"png", std::nullopt}};
+    } rows[] = {{"g.BMP", PictureFormat::Bmp},     {"g.jpg", PictureFormat::Jpeg},
+                {"g.JPEG", PictureFormat::Jpeg},   {"g.jpe", PictureFormat::Jpeg},
+                {"dir/g.Png", PictureFormat::Png}, {"g.gif", std::nullopt},
+                {"a.bmp.txt", std::nullopt},       {"png", std::nullopt}};
     for (const auto& row : rows) EXPECT_EQ(PictureFormatOf(row.path), row.format) << row.path;
 }
 

@@ -155,8 +155,8 @@ TEST_F(PlotTest, ParametricNamesReplacedWhole) {
 
     const struct {
         const char *in, *out;
-    } rows[] = {{"Sqrt(t); t", "Sqrt(x); x"}, {"2t+t2+at", "2x+t2+at"}, {"Tan(t)*t(1)", "Tan(x)*t(1)"},
-                {"&t+t", "&t+x"}};
+    } rows[] = {
+        {"Sqrt(t); t", "Sqrt(x); x"}, {"2t+t2+at", "2x+t2+at"}, {"Tan(t)*t(1)", "Tan(x)*t(1)"}, {"&t+t", "&t+x"}};
     for (const auto& row : rows) EXPECT_EQ(ReplaceVariableName(row.in, "t", "x"), row.out) << row.in;
 }
 
@@ -164,7 +164,9 @@ TEST_F(PlotTest, EmptyWindowRaisesAfterClearing) {
     const struct {
         double x1, x2, y1, y2;
         const char* kind;
-    } rows[] = {{0, 0, -1, 1, "EZeroDivide"}, {1, 0, -1, 1, "EInvalidOp"}, {-1, 1, 2, 2, "EZeroDivide"},
+    } rows[] = {{0, 0, -1, 1, "EZeroDivide"},
+                {1, 0, -1, 1, "EInvalidOp"},
+                {-1, 1, 2, 2, "EZeroDivide"},
                 {-1, 1, 3, 2, "EInvalidOp"}};
     for (const auto& row : rows) {
         RasterSurface s(50, 40);
@@ -304,8 +306,7 @@ TEST_F(PlotTest, CommandWritesPicture) {
     EXPECT_EQ(img.height, 560u);
     png_image_free(&img);
 
-    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--size", "300x200", "--output", "p.bmp"}, io),
-              cli::kOk);
+    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--size", "300x200", "--output", "p.bmp"}, io), cli::kOk);
     const std::string bmp = ReadAll("p.bmp");
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, 300);
@@ -317,9 +318,12 @@ TEST_F(PlotTest, CommandWritesPicture) {
     EXPECT_EQ(e2.str(), "EZeroDivide : Floating point division by zero\n");
     EXPECT_FALSE(ReadAll("z.jpg").empty());
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"x"}, {"x", "--output", "a.gif"}, {"--output", "a.png"}, {"x", "--n", "1.5", "--output", "a.png"},
-        {"x", "--size", "0x5", "--output", "a.png"}, {"x", "--bogus", "--output", "a.png"}};
+    const std::vector<std::vector<std::string>> bad = {{"x"},
+                                                       {"x", "--output", "a.gif"},
+                                                       {"--output", "a.png"},
+                                                       {"x", "--n", "1.5", "--output", "a.png"},
+                                                       {"x", "--size", "0x5", "--output", "a.png"},
+                                                       {"x", "--bogus", "--output", "a.png"}};
     for (const auto& args : bad) EXPECT_EQ(cli::CmdPlot(args, io), cli::kUsage) << args.size();
 }
 
