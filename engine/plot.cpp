@@ -292,20 +292,21 @@ void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, c
 }
 
 PlotLimits PanLimits(const PlotLimits& c, const PlotLimits& e, PanDirection direction) {
-    const double w = (c.x2 - c.x1) / 20, h = (c.y2 - c.y1) / 20;
+    const Extended w = (static_cast<Extended>(c.x2) - c.x1) / 20, h = (static_cast<Extended>(c.y2) - c.y1) / 20;
+    auto moved = [](double v, Extended by) { return static_cast<double>(v + by); };
     PlotLimits n = e;
     switch (direction) {
     case PanDirection::Right:
-        n.x1 += w, n.x2 += w;
+        n.x1 = moved(e.x1, w), n.x2 = moved(e.x2, w);
         break;
     case PanDirection::Left:
-        n.x1 -= w, n.x2 -= w;
+        n.x1 = moved(e.x1, -w), n.x2 = moved(e.x2, -w);
         break;
     case PanDirection::Down:
-        n.y1 -= h, n.y2 -= h;
+        n.y1 = moved(e.y1, -h), n.y2 = moved(e.y2, -h);
         break;
     case PanDirection::Up:
-        n.y1 += h, n.y2 += h;
+        n.y1 = moved(e.y1, h), n.y2 = moved(e.y2, h);
         break;
     }
     return n;
