@@ -10,17 +10,6 @@
 namespace drovane {
 namespace {
 
-// Until the built-in function table lands, the cases that call Sin, Ln, Sqrt... cannot run.
-bool BuiltinsAvailable() {
-    try {
-        return EvalToNumber("Sqrt(4)", false) == 2;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
-#define SKIP_WITHOUT_BUILTINS()                                                                                        \
-    if (!BuiltinsAvailable()) GTEST_SKIP() << "built-in functions not available yet"
-
 class DerivativeTest : public test::EngineTest {};
 
 struct TextCase {
@@ -101,7 +90,6 @@ void PrintTo(const Formula& f, std::ostream* os) {
 class DerivativeAgreesWithDifference : public DerivativeTest, public ::testing::WithParamInterface<Formula> {};
 
 TEST_P(DerivativeAgreesWithDifference, AtEveryPoint) {
-    SKIP_WITHOUT_BUILTINS();
     const std::string text = GetParam().text;
     const std::string derivative = Differentiate(text);
     const CompiledExpression f = CompileExpression(text, false, "");

@@ -4,23 +4,11 @@
 
 #include "calculus_reports.h"
 #include "cli.h"
-#include "evaluator.h"
 #include "extrema.h"
 #include "test_support.h"
 
 namespace drovane {
 namespace {
-
-// Until the built-in function table lands, the cases that call Sin, Ln, Sqrt... cannot run.
-bool BuiltinsAvailable() {
-    try {
-        return EvalToNumber("Sqrt(4)", false) == 2;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
-#define SKIP_WITHOUT_BUILTINS()                                                                                        \
-    if (!BuiltinsAvailable()) GTEST_SKIP() << "built-in functions not available yet"
 
 class ExtremaTest : public test::EngineTest {};
 
@@ -41,7 +29,6 @@ TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {
 }
 
 TEST_F(ExtremaTest, KnownExtremaInTheirOrder) {
-    SKIP_WITHOUT_BUILTINS();
     const struct {
         const char* expression;
         bool maximum;
@@ -75,7 +62,6 @@ TEST_F(ExtremaTest, TooFewSubdivisionsFindNothing) {
 }
 
 TEST_F(ExtremaTest, FlatTopsOfAStepFunctionReportTheirIntegerLevel) {
-    SKIP_WITHOUT_BUILTINS();
     stack x;
     const stack values = FindExtrema("Round(x)", 100, x, true, -3.1, 3.1);
     ASSERT_GT(values.count(), 0);

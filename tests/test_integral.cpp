@@ -5,24 +5,12 @@
 
 #include "calculus_reports.h"
 #include "cli.h"
-#include "evaluator.h"
 #include "integral.h"
 #include "messages.h"
 #include "test_support.h"
 
 namespace drovane {
 namespace {
-
-// Until the built-in function table lands, the cases that call Sin, Ln, Sqrt... cannot run.
-bool BuiltinsAvailable() {
-    try {
-        return EvalToNumber("Sqrt(4)", false) == 2;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
-#define SKIP_WITHOUT_BUILTINS()                                                                                        \
-    if (!BuiltinsAvailable()) GTEST_SKIP() << "built-in functions not available yet"
 
 class IntegralTest : public test::EngineTest {};
 
@@ -35,7 +23,6 @@ long double Trapezoid(const std::function<long double(long double)>& f, long dou
 }
 
 TEST_F(IntegralTest, AgreesWithTheTrapezoidSum) {
-    SKIP_WITHOUT_BUILTINS();
     const struct {
         const char* expression;
         std::function<long double(long double)> f;
@@ -61,7 +48,6 @@ TEST_F(IntegralTest, AgreesWithTheTrapezoidSum) {
 }
 
 TEST_F(IntegralTest, Failures) {
-    SKIP_WITHOUT_BUILTINS();
     EXPECT_ENGINE_ERROR(Integrate("x^2", 0, 1, 2), kind::InOutError, msg::IntegralNoSteps);
     EXPECT_ENGINE_ERROR(Integrate("x^2", -5, 1, 2), kind::InOutError, msg::IntegralNoSteps);
     // The sample of step 500 is exactly 0.

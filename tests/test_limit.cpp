@@ -5,30 +5,17 @@
 
 #include "calculus_reports.h"
 #include "cli.h"
-#include "evaluator.h"
 #include "limit.h"
 #include "test_support.h"
 
 namespace drovane {
 namespace {
 
-// Until the built-in function table lands, the cases that call Sin, Ln, Sqrt... cannot run.
-bool BuiltinsAvailable() {
-    try {
-        return EvalToNumber("Sqrt(4)", false) == 2;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
-#define SKIP_WITHOUT_BUILTINS()                                                                                        \
-    if (!BuiltinsAvailable()) GTEST_SKIP() << "built-in functions not available yet"
-
 class LimitTest : public test::EngineTest {};
 
 constexpr long double inf = std::numeric_limits<long double>::infinity();
 
 TEST_F(LimitTest, ValuesAndExistence) {
-    SKIP_WITHOUT_BUILTINS();
     const struct {
         const char* expression;
         LimitSide side;

@@ -14,17 +14,6 @@
 namespace drovane {
 namespace {
 
-// Until the built-in function table lands, the cases that call Sin, Ln, Sqrt... cannot run.
-bool BuiltinsAvailable() {
-    try {
-        return EvalToNumber("Sqrt(4)", false) == 2;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
-#define SKIP_WITHOUT_BUILTINS()                                                                                        \
-    if (!BuiltinsAvailable()) GTEST_SKIP() << "built-in functions not available yet"
-
 class RootsTest : public test::EngineTest {};
 
 std::vector<double> Values(const stack& roots) {
@@ -46,7 +35,6 @@ class KnownRootsTest : public RootsTest, public ::testing::WithParamInterface<Kn
 
 // The window's defaults: [-10, 10], 100 subdivisions, sign change, domain edge and extremum passes.
 TEST_P(KnownRootsTest, FindsEveryRootAndOnlyRoots) {
-    SKIP_WITHOUT_BUILTINS();
     const KnownRoots& k = GetParam();
     const stack found = FindRoots(k.equation, true, true, -10, 10, false, true, 100);
     const std::vector<double> values = Values(found);
@@ -80,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       KnownRoots{"x^3 = 2 // a comment", {std::cbrt(2.0)}}));
 
 TEST_F(RootsTest, EqnFormsInExpressions) {
-    SKIP_WITHOUT_BUILTINS();
     const struct {
         const char *input, *expected;
     } cases[] = {
@@ -119,7 +106,6 @@ TEST_F(RootsTest, RootsAtTheEndsOfTheInterval) {
 }
 
 TEST_F(RootsTest, EachPassFindsItsKindOfRoot) {
-    SKIP_WITHOUT_BUILTINS();
     const struct {
         const char* equation;
         bool sign, edge, stationary, extremum;
