@@ -202,9 +202,13 @@ private:
 };
 
 volatile std::sig_atomic_t g_computing = 0;
+volatile std::sig_atomic_t g_interruptedAtPrompt = 0;
 
 extern "C" void OnInterrupt(int) {
-    if (g_computing) RequestStop();
+    if (g_computing)
+        RequestStop();
+    else
+        g_interruptedAtPrompt = 1;
 }
 
 // Ctrl+C stops the computation under way, not the program.
@@ -267,7 +271,14 @@ int ReadLines(Session& session, std::istream& in) {
 int Interactive(Session& session) {
     int status = kOk;
     for (;;) {
+        g_interruptedAtPrompt = 0;
         char* raw = readline("> ");
+        if (!raw && g_interruptedAtPrompt) {
+            // Ctrl+C at the prompt drops the line, as shells do.
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            continue;
+        }
         if (!raw) break;
         std::string line(raw);
         std::free(raw);

@@ -204,6 +204,7 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
 // Runs program tokens from..count on an evaluation stack that may already hold values.
 void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
     for (int i = from; i <= program.count(); ++i) {
+        if ((i & 4095) == 0) CheckStop(); // very long programs can be stopped too
         const std::string& t = program[i];
         const int k = TokenKind(t);
         if (k == kindNumber || k == kindVariable || k == kindList) {
