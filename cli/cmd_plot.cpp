@@ -14,7 +14,7 @@ namespace drovane::cli {
 
 namespace {
 
-constexpr int kMaxSide = 20000;
+constexpr int kMaxSide = 10000; // a picture of 300 MB at most
 
 std::optional<int> WholeNumber(const std::string& text) {
     int value = 0;
