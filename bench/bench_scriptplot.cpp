@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "picture.h"
 #include "plot.h"
 #include "raster.h"
@@ -52,5 +54,17 @@ void BM_Encode(benchmark::State& state, PictureFormat format) {
 BENCHMARK_CAPTURE(BM_Encode, Jpeg, PictureFormat::Jpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, Png, PictureFormat::Png)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, Bmp, PictureFormat::Bmp)->Unit(benchmark::kMillisecond);
+
+// Encoding plus the atomic write (temporary file, sync, rename) that the window's save does.
+void BM_Save(benchmark::State& state, PictureFormat format, const char* name) {
+    ResetEngineState();
+    RasterSurface surface(700, 560);
+    PlotGraph(surface, ThreeCurves());
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    for (auto _ : state) benchmark::DoNotOptimize(SavePicture(surface.View(), path, format));
+    std::filesystem::remove(path);
+}
+BENCHMARK_CAPTURE(BM_Save, Jpeg, PictureFormat::Jpeg, "drovane-bench.jpg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, Png, PictureFormat::Png, "drovane-bench.png")->Unit(benchmark::kMillisecond);
 
 } // namespace
