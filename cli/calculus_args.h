@@ -34,9 +34,12 @@ inline int Usage(const char* name, Io& io) {
 inline bool Parse(const char* name, const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                   const std::set<std::string>& switchOptions, Parsed& parsed, Io& io) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
+        std::string word = args[i];
         if (word.rfind("--", 0) == 0) {
-            if (valueOptions.count(word)) {
+            const std::size_t eq = word.find('=');
+            if (eq != std::string::npos && valueOptions.count(word.substr(0, eq))) {
+                parsed.values[word.substr(0, eq)] = word.substr(eq + 1); // "--from=-5"
+            } else if (valueOptions.count(word)) {
                 if (i + 1 == args.size()) {
                     Usage(name, io);
                     return false;
