@@ -93,11 +93,23 @@ void RasterSurface::FillRect(int x1, int y1, int x2, int y2, Rgb fill) {
 }
 
 void RasterSurface::Circle(int cx, int cy, int radius, Rgb fill) {
-    if (radius < 0) return;
-    const long r2 = static_cast<long>(radius) * radius;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (static_cast<long>(dx) * dx + static_cast<long>(dy) * dy < r2) Plot(cx + dx, cy + dy, fill);
+    // Only circles that touch the picture are drawn, and only their part inside it is filled.
+    const long long left = static_cast<long long>(cx) - radius, right = static_cast<long long>(cx) + radius;
+    const long long top = static_cast<long long>(cy) - radius, bottom = static_cast<long long>(cy) + radius;
+    if (radius < 0 || right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
+    const long long r2 = static_cast<long long>(radius) * radius;
+    for (long long y = std::max(top, 0LL); y <= std::min(bottom, height_ - 1LL); ++y)
+        for (long long x = std::max(left, 0LL); x <= std::min(right, width_ - 1LL); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < r2) Plot(static_cast<int>(x), static_cast<int>(y), fill);
+    if (radius > width_ + height_) {
+        // Walking the whole outline of a huge circle would take long; test the visible pixels instead.
+        for (long long y = std::max(top, 0LL); y <= std::min(bottom, height_ - 1LL); ++y)
+            for (long long x = std::max(left, 0LL); x <= std::min(right, width_ - 1LL); ++x) {
+                const double d = std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy)));
+                if (std::fabs(d - radius) < 0.5) Plot(static_cast<int>(x), static_cast<int>(y), pen_.colour);
+            }
+        return;
+    }
     // Midpoint circle outline, one pixel per octant step.
     int x = radius, y = 0, err = 1 - radius;
     while (x >= y) {

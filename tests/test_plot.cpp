@@ -265,6 +265,24 @@ TEST(Raster, FilledRectangleWithBorder) {
     EXPECT_EQ(s.Pixel(4, 6), colour::White);
 }
 
+TEST(Raster, CirclesFilledAndOutlined) {
+    // Centre, radius, and the pixels just inside, on and outside the ring along the row of the centre.
+    const struct {
+        int cx, cy, r;
+        int inside, on, outside;
+    } rows[] = {{20, 10, 5, 20, 25, 27}, {-1000000, 10, 1000010, 5, 10, 15}, {INT_MIN, 10, 5, -1, 0, 3}};
+    for (const auto& row : rows) {
+        RasterSurface s(40, 20);
+        s.SetPen({colour::Blue, PenStyle::Solid, 1});
+        s.Circle(row.cx, row.cy, row.r, colour::Red);
+        if (row.inside >= 0) {
+            EXPECT_EQ(s.Pixel(row.inside, 10), colour::Red) << row.r;
+            EXPECT_EQ(s.Pixel(row.on, 10), colour::Blue) << row.r;
+        }
+        EXPECT_EQ(s.Pixel(row.outside, 10), colour::White) << row.r;
+    }
+}
+
 TEST(PlotArithmetic, PixelsAndWorld) {
     const PlotView v{-10, 10, -10, 10, 600, 400};
     EXPECT_EQ(PixelXf(v, -10), 0);
