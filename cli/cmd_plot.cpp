@@ -45,7 +45,18 @@ int Usage(Io& io, const std::string& problem) {
 } // namespace
 
 // Draws as the graph window's "Vẽ" does, with its defaults, and saves the picture.
-int CmdPlot(const std::vector<std::string>& args, Io& io) {
+int CmdPlot(const std::vector<std::string>& given, Io& io) {
+    // "--x1=-3" as well as "--x1 -3", like the other commands.
+    std::vector<std::string> args;
+    for (const std::string& a : given) {
+        const auto eq = a.find('=');
+        if (a.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            args.push_back(a.substr(0, eq));
+            args.push_back(a.substr(eq + 1));
+        } else {
+            args.push_back(a);
+        }
+    }
     PlotRequest request;
     request.t1 = 0;
     request.t2 = 20;

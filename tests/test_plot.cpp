@@ -324,7 +324,7 @@ TEST_F(PlotTest, CommandWritesPicture) {
     EXPECT_EQ(img.height, 560u);
     png_image_free(&img);
 
-    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--size", "300x200", "--output", "p.bmp"}, io), cli::kOk);
+    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--size=300x200", "--output", "p.bmp"}, io), cli::kOk);
     const std::string bmp = ReadAll("p.bmp");
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, 300);
