@@ -65,7 +65,16 @@ bool ParseInternalForm(std::string_view t, uint64_t& mantissa, int& exponent, bo
         return false;
     uint64_t m = static_cast<uint64_t>(t[1] - '0');
     if (m > 9) return false;
-    for (int i = 3; i < 17; ++i) {
+    // Eight digits at once: subtract '0' from each byte, check every byte is 0..9, then combine pairs.
+    uint64_t chunk;
+    std::memcpy(&chunk, t.data() + 3, 8);
+    chunk -= 0x3030303030303030ULL;
+    if (((chunk + 0x7676767676767676ULL) | chunk) & 0x8080808080808080ULL) return false;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFULL;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFULL;
+    chunk = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFULL;
+    m = m * 100000000 + chunk;
+    for (int i = 11; i < 17; ++i) {
         const unsigned d = static_cast<unsigned>(t[i] - '0');
         if (d > 9) return false;
         m = m * 10 + d;
