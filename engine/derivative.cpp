@@ -254,7 +254,7 @@ std::string PowerRule(const Node& n) {
 }
 
 // The deepest nesting of sub-expressions the recursion follows before giving up.
-constexpr int kMaxDepth = 2000;
+constexpr int kMaxDepth = 1000;
 int g_depth = 0;
 
 struct DepthGuard {

@@ -60,6 +60,14 @@ TEST_F(DerivativeTest, SyntaxErrorsOfTheInputReachTheCaller) {
     EXPECT_ENGINE_ERROR(Differentiate("x**2"), kind::InOutError, msg::SyntaxStarStar);
 }
 
+TEST_F(DerivativeTest, DeepInputEndsWithAnErrorNotACrash) {
+    std::string sum = "x";
+    for (int i = 0; i < 300; ++i) sum += "+x";
+    EXPECT_EQ(Differentiate(sum), "301");
+    for (int i = 0; i < 1000; ++i) sum += "+x";
+    EXPECT_ENGINE_ERROR(Differentiate(sum), kind::StackOverflow, msg::NestingTooDeep);
+}
+
 TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {
     const struct {
         const char *t, *o, *expected;
