@@ -212,6 +212,7 @@ stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended
 }
 
 std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
+    NestingGuard nesting; // inner forms expand recursively
     const uint8_t capped = static_cast<uint8_t>(std::clamp<int>(std::min<int>(Decimals(), decimalsLimit), 0, 255));
     ScopedValue<uint8_t> decimals(Decimals(), capped);
 

@@ -97,6 +97,12 @@ TEST_F(RootsTest, EqnWithManyDecimalsWorksAtTwelveAndRestoresDecimals) {
     EXPECT_EQ(Decimals(), 15);
 }
 
+TEST_F(RootsTest, DeeplyNestedFormsEndWithAnError) {
+    std::string text = "x";
+    for (int i = 0; i < 300; ++i) text = "Eqn(" + text + ")";
+    EXPECT_ENGINE_ERROR(ExpandEquation("(" + text + ")", 12), kind::StackOverflow, msg::NestingTooDeep);
+}
+
 TEST_F(RootsTest, RootsAtTheEndsOfTheInterval) {
     // Only the sign-change pass: a zero at either end is an exact grid zero.
     EXPECT_EQ(JoinList(FindRoots("x-10", true, false, -10, 10, false, false, 100), false), "10");
