@@ -100,4 +100,7 @@ inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm
 inline constexpr std::string_view UserFunctionArguments =
     "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
 
+// Main window
+inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ";
+
 } // namespace drovane::msg

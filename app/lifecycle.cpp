@@ -1,0 +1,164 @@
+#include "lifecycle.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+#include <QIcon>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include "About/aboutbox.h"
+#include "dialogs/ui_host.h"
+#include "errors.h"
+#include "main/fmmain.h"
+#include "number_text.h"
+#include "state.h"
+#include "tool_windows.h"
+
+namespace drovane::app {
+
+namespace {
+constexpr const char* kMemoryFile = "mem.txt";
+constexpr const char* kFunctionFile = "function.txt";
+constexpr const char* kLockName = "Quorbel Tevanin";
+
+void (*g_processExit)(int) = ::_exit;
+bool g_running = false; // between start-up and the final shutdown: an exit must still save
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void SaveAtExit() {
+    if (g_running) EngineShutdown();
+}
+} // namespace
+
+void SetProcessExit(void (*exitFn)(int)) {
+    g_processExit = exitFn ? exitFn : ::_exit;
+}
+
+void EngineStartUp() {
+    Memory().LoadFromFile(kMemoryFile);
+    UserFunctions().LoadFromFile(kFunctionFile);
+    Primes().UnloadTable();
+    std::string digit;
+    if (Memory().Get("digit", digit)) {
+        try {
+            const Extended d = RoundHalfEven(ParseNumber(digit));
+            if (d >= 0 && d <= 255) Decimals() = static_cast<uint8_t>(d);
+        } catch (const EngineError&) {
+            // an unreadable digit keeps the default
+        }
+    }
+}
+
+void EngineShutdown() {
+    Memory().Set("digit", std::to_string(Decimals()));
+    Memory().SaveToFile(kMemoryFile);
+    UserFunctions().SaveToFile(kFunctionFile);
+}
+
+std::string InstanceLockPath() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime, ec))
+        return (fs::path(runtime) / kLockName).string();
+    // Without a runtime folder, one lock per user in the temporary folder.
+    return (fs::temp_directory_path(ec) / (std::string(kLockName) + "-" + std::to_string(::getuid()))).string();
+}
+
+InstanceGuard::~InstanceGuard() {
+    Release();
+}
+
+bool InstanceGuard::Acquire(const std::string& path) {
+    Release();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return false;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void InstanceGuard::Release() {
+    if (fd_ >= 0) ::close(fd_); // closing the last descriptor drops the lock
+    fd_ = -1;
+}
+
+void InstallExitHandlers(QApplication& app) {
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { ui::QuitProgram(); });
+        struct sigaction sa = {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+    }
+    // A logout asks every program to save first; the program may then be ended without another word.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+        if (g_running) EngineShutdown();
+    });
+    static bool registered = false;
+    if (!registered) registered = std::atexit(SaveAtExit) == 0;
+}
+
+int RunProgram(QApplication& app) {
+    InstallExitHandlers(app);
+    EngineStartUp();
+    g_running = true;
+    State().host = &ui::CurrentUiHost(); // the real dialogs, unless a test installed its own
+
+    InstanceGuard guard;
+    if (!guard.Acquire(InstanceLockPath()) && !ui::CurrentUiHost().AllowSecondCopy()) {
+        g_running = false;
+        EngineShutdown();
+        return 0;
+    }
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Máy tính bỏ túi Drovane"));
+    QApplication::setDesktopFileName(QStringLiteral("drovane"));
+    QApplication::setWindowIcon(ui::ProgramIcon());
+    app.setQuitOnLastWindowClosed(false);
+
+    auto* mainWindow = ui::Tfmmain::CreateFirst();
+    ui::CreateToolWindows();
+    ui::CreateAboutBox();
+    mainWindow->show();
+    mainWindow->activateWindow();
+
+    const int rc = app.exec();
+    g_running = false;
+    EngineShutdown();
+    ui::DestroyToolWindows();
+    ui::DestroyAboutBox();
+    ui::Tfmmain::DestroyAll();
+    return rc;
+}
+
+} // namespace drovane::app
+
+namespace drovane::ui {
+
+void QuitProgram() {
+    // Ends at once: no further window event runs, whatever modal dialog or computation is under way.
+    app::g_running = false;
+    app::EngineShutdown();
+    std::fflush(nullptr);
+    app::g_processExit(0);
+}
+
+} // namespace drovane::ui

@@ -1,0 +1,8 @@
+#include <QApplication>
+
+#include "lifecycle.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return drovane::app::RunProgram(app);
+}

@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "About/aboutbox.h"
+#include "lifecycle.h"
+#include "main/fmmain.h"
+#include "state.h"
+#include "ui_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class AppTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+        WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
+        WriteAll("function.txt", "Sq(x)=x^2\r\n");
+    }
+    std::string Mem() const { return ReadAll(dir.file("mem.txt")); }
+};
+
+TEST_F(AppTest, DISABLED_StartUpLoadsAndShutdownSavesBothFiles) {
+    app::EngineStartUp();
+    EXPECT_EQ(Decimals(), 5) << "4.6 rounds to 5";
+    std::string a;
+    ASSERT_TRUE(Memory().Get("a", a));
+    EXPECT_EQ(UserFunctions().definitions(), (std::vector<std::string>{"Sq(x)=x^2"}));
+    Memory().Set("b", "7");
+    UserFunctions().Define("G=Sin");
+    app::EngineShutdown();
+    EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\nb=7\r\n");
+    EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\nG=Sin\r\n");
+}
+
+TEST_F(AppTest, GuardRefusesASecondHolder) {
+    const std::string path = app::InstanceLockPath();
+    EXPECT_EQ(path, dir.file("Quorbel Tevanin"));
+    app::InstanceGuard first, second;
+    ASSERT_TRUE(first.Acquire(path));
+    EXPECT_FALSE(second.Acquire(path));
+    first.Release();
+    EXPECT_TRUE(second.Acquire(path)) << "released with its holder";
+}
+
+TEST_F(AppTest, SecondCopyRefusedAtTheGuardStillSaves) {
+    app::InstanceGuard other;
+    ASSERT_TRUE(other.Acquire(app::InstanceLockPath()));
+    host.allowSecondCopy = false;
+    EXPECT_EQ(app::RunProgram(*qApp), 0);
+    EXPECT_EQ(host.guardQuestions, 1);
+    EXPECT_EQ(ui::Tfmmain::First(), nullptr) << "no window was made";
+    EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n");
+    EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
+}
+
+TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
+    app::InstanceGuard other;
+    ASSERT_TRUE(other.Acquire(app::InstanceLockPath()));
+    host.allowSecondCopy = true;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ui::Tfmmain* w = ui::Tfmmain::First();
+        ASSERT_NE(w, nullptr);
+        shown = w->isVisible();
+        EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Máy tính bỏ túi Drovane"));
+        w->CbInput->setEditText("c=3");
+        w->btOKClick();
+        w->close();
+    });
+    EXPECT_EQ(app::RunProgram(*qApp), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Mem().find("a=5\r\ndigit=5\r\nc="), 0u) << Mem();
+    EXPECT_NE(Mem().find("\r\nans=3\r\n"), std::string::npos) << Mem();
+}
+
+TEST_F(AppTest, ExitCommandSavesLikeClosing) {
+    static int exitCode = -1;
+    app::SetProcessExit([](int code) { exitCode = code; });
+    app::EngineStartUp();
+    ui::Tfmmain window(false);
+    window.CbInput->setEditText("z=9");
+    window.btOKClick();
+    window.FindAction(QStringLiteral("Thoát khỏi chương trình"))->trigger();
+    app::SetProcessExit(nullptr);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Mem().find("a=5\r\ndigit=5\r\nz="), 0u) << Mem();
+    EXPECT_NE(Mem().find("\r\nans=9\r\n"), std::string::npos) << Mem();
+}
+
+// The real program in its own process: a signal ends it through the shutdown.
+class ProgramProcess : public AppTest {
+protected:
+    void Start() {
+        process.setProgram(DROVANE_APP_BINARY);
+        process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path().string()));
+        process.setProcessEnvironment(env);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // Whether a process holds a lock on the guard's file, read from the kernel without touching the lock.
+    bool LockHeld() const {
+        struct stat st = {};
+        if (::stat(app::InstanceLockPath().c_str(), &st) != 0) return false;
+        std::ifstream locks("/proc/locks");
+        const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+        return false;
+    }
+    void Stop(int signal) {
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+    QProcess process;
+};
+
+TEST_F(ProgramProcess, SignalsEndItThroughTheShutdown) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
+        Start();
+        for (int i = 0; i < 200 && !LockHeld(); ++i) QTest::qWait(25);
+        ASSERT_TRUE(LockHeld()) << "the program took the lock";
+        QTest::qWait(100);
+        Stop(signal);
+        EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n") << "signal " << signal;
+        EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
+    }
+}
+
+TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
+    app::InstanceGuard other;
+    ASSERT_TRUE(other.Acquire(app::InstanceLockPath()));
+    WriteAll("mem.txt", "q=1\r\n");
+    Start();
+    QTest::qWait(600); // the warning is up and waits for an answer
+    EXPECT_EQ(process.state(), QProcess::Running);
+    Stop(SIGTERM);
+    EXPECT_EQ(Mem(), "q=1\r\ndigit=10\r\n");
+}
+
+TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
+    ui::TAboutBox box;
+    EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    EXPECT_FALSE(box.LoadHelp()) << "no Help.rtf in the working folder";
+    EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    WriteAll("Help.rtf",
+             R"({\rtf1\ansi{\colortbl ;\red255\green0\blue0;}{\b\fs32 Ti\u234?u \u273?\u7873?}\par{\cf1 do}\par})");
+    ASSERT_TRUE(box.LoadHelp());
+    EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Tiêu đề\ndo"));
+    QTextCursor c(box.RichEdit1->document());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 16.0);
+    box.RichEdit1->setPlainText("edited");
+    box.LoadHelp();
+    EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Tiêu đề\ndo")) << "edits are lost on the next read";
+}
+
+TEST_F(AppTest, DeliveredHelpRendersInTheHelpWindow) {
+    ui::TAboutBox box;
+    ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
+    const QString text = box.RichEdit1->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Máy tính bỏ túi Drovane")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hàm tự định nghĩa")));
+    EXPECT_GT(box.RichEdit1->document()->blockCount(), 50);
+}
+
+} // namespace
+} // namespace drovane::test

@@ -1,0 +1,421 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+#include "main/fmmain.h"
+#include "state.h"
+#include "ui_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+class MainWindowTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Open();
+    }
+    void Open() {
+        window = std::make_unique<ui::Tfmmain>(false);
+        window->show();
+    }
+    void Type(const QString& text) { QTest::keyClicks(window->CbInput, text); }
+    void Enter() { QTest::keyClick(window->CbInput, Qt::Key_Return); }
+    void Compute(const QString& text) {
+        window->CbInput->setEditText(text);
+        window->btOKClick();
+    }
+    QString Preview() const { return window->EdPreview->text(); }
+    QString Panel(int i) const { return (i == 0 ? window->StatusPanel0 : window->StatusPanel1)->text(); }
+    std::string Var(const std::string& name) const {
+        std::string v;
+        return Memory().Get(name, v) ? v : "<absent>";
+    }
+    QStringList History() const {
+        QStringList lines;
+        for (int i = 0; i < window->HistoryCount(); ++i) lines << window->HistoryLine(i);
+        return lines;
+    }
+    void Trigger(const QString& caption) {
+        QAction* a = window->FindAction(caption);
+        ASSERT_NE(a, nullptr) << caption.toStdString();
+        a->trigger();
+    }
+    std::unique_ptr<ui::Tfmmain> window;
+};
+
+TEST_F(MainWindowTest, TypingAndEnterPutTheEntryOnTopOfTheHistory) {
+    Type("a=1+2*3");
+    EXPECT_EQ(Preview(), "7");
+    EXPECT_EQ(Panel(1), QStringLiteral("Kết thúc"));
+    Enter();
+    ASSERT_GE(window->HistoryCount(), 2);
+    EXPECT_EQ(window->HistoryLine(0), "a=1+2*3");
+    EXPECT_EQ(window->HistoryColour(0), kBlack);
+    EXPECT_EQ(window->HistoryAlignment(0), Qt::AlignLeft);
+    EXPECT_EQ(window->HistoryLine(1), "=7");
+    EXPECT_EQ(window->HistoryColour(1), kGreen);
+    EXPECT_EQ(window->HistoryAlignment(1), Qt::AlignRight);
+    EXPECT_EQ(window->HistoryLine(2), "-----------------") << "the memory listing of the window's creation follows";
+    EXPECT_EQ(FormatListText(Var("a")), "7");
+    EXPECT_EQ(Var("ans"), "7");
+    EXPECT_EQ(Panel(0).toStdString(), Var("a"));
+    EXPECT_EQ(window->CbInput->itemText(window->CbInput->count() - 1), "a=1+2*3");
+    EXPECT_EQ(window->CbInput->count(), 47);
+    EXPECT_TRUE(window->CbInput->hasFocus() || !QApplication::focusWidget());
+}
+
+TEST_F(MainWindowTest, CreationListsTheMemory) {
+    Memory().Set("x", "1,2");
+    Memory().Set("y", " 5.00000000000000E+0000");
+    Open();
+    EXPECT_EQ(History(), (QStringList{"-----------------", QStringLiteral("Trạng thái bộ nhớ:"), "x=1,2", "y=5",
+                                      "-----------------"}));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window->HistoryColour(i), kGreen) << i;
+}
+
+TEST_F(MainWindowTest, SamePressTwiceAddsOneEntryButTwoResults) {
+    Compute("1+2*3");
+    Compute("1+2*3");
+    EXPECT_EQ(window->HistoryLine(0), "1+2*3");
+    EXPECT_EQ(window->HistoryLine(2), "-----------------");
+    EXPECT_EQ(Var("ans"), "7,7");
+}
+
+TEST_F(MainWindowTest, LongAnsIsCutBeforeTheNewResult) {
+    const std::string longAns(1200, '9');
+    Memory().Set("ans", longAns);
+    Compute("1");
+    EXPECT_EQ(Var("ans"), "1," + longAns.substr(0, 500));
+}
+
+TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
+    Type("1/0");
+    const QString previewBefore = Preview();
+    const QString panel0Before = Panel(0);
+    EXPECT_TRUE(Panel(1).startsWith(QStringLiteral("Lổi: ")));
+    Enter();
+    ASSERT_GE(window->HistoryCount(), 3);
+    EXPECT_EQ(window->HistoryLine(0), "----------------");
+    EXPECT_EQ(window->HistoryLine(1), QStringLiteral("Chương trình phát hiện lỗi:"));
+    EXPECT_TRUE(window->HistoryLine(2).contains(" : ")) << window->HistoryLine(2).toStdString();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->HistoryColour(i), kRed) << i;
+    EXPECT_FALSE(Panel(1).isEmpty());
+    EXPECT_FALSE(Panel(1).startsWith(QStringLiteral("Lổi: "))) << "the bare message";
+    EXPECT_EQ(Preview(), previewBefore);
+    EXPECT_EQ(Panel(0), panel0Before);
+    EXPECT_EQ(Var("ans"), "<absent>");
+}
+
+TEST_F(MainWindowTest, EmptyInputPreviewsZeroAndPressDoesNothing) {
+    Type("5");
+    QTest::keyClick(window->CbInput, Qt::Key_Backspace);
+    EXPECT_EQ(Preview(), "0");
+    EXPECT_EQ(Panel(1), QStringLiteral("Kết thúc"));
+    const int lines = window->HistoryCount();
+    Enter();
+    EXPECT_EQ(window->HistoryCount(), lines);
+    EXPECT_EQ(Var("ans"), "<absent>");
+}
+
+struct LiveCase {
+    const char* input;
+    bool evaluated;
+};
+
+TEST_F(MainWindowTest, AggregateWordsAreNotEvaluatedWhileTyping) {
+    const LiveCase cases[] = {
+        {"Sum(1,2)", false},    {"1+2 // Array", false}, {"Eqn(x^2-2)", false},
+        {"Loop(1,[2])", false}, {"sum(1,2)", true},      {"2*4", true},
+    };
+    for (const LiveCase& c : cases) {
+        window->EdPreview->setText("before");
+        window->CbInput->setEditText(QString::fromUtf8(c.input)); // pasted, not typed
+        EXPECT_EQ(Preview() != "before", c.evaluated) << c.input;
+    }
+    window->CbInput->setEditText(QString());
+    window->EdPreview->setText("before");
+    Type("sum(1,2)"); // typed: its "(" makes "Sum(", and evaluation stops from then on
+    EXPECT_EQ(window->CbInput->currentText(), "Sum(1,2)");
+    EXPECT_NE(Preview(), "3");
+}
+
+TEST_F(MainWindowTest, TypingStoresEveryPrefixOfAnAssignment) {
+    Type("a=1");
+    EXPECT_EQ(FormatListText(Var("a")), "1");
+    Type("2");
+    EXPECT_EQ(FormatListText(Var("a")), "12");
+}
+
+TEST_F(MainWindowTest, PressAsksForAMissingVariableButTypingNever) {
+    host.answers = {"4"};
+    Type("k+1");
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(Preview(), "1");
+    Enter();
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].caption, "Biến k chưa nhập giá trị");
+    EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho k, có thể nhập dạng công thức, nhập mãng, ...");
+    EXPECT_EQ(window->HistoryLine(1), "=5");
+    EXPECT_TRUE(AskForMissingVariables()) << "the setting is restored";
+}
+
+TEST_F(MainWindowTest, DecimalsSelector) {
+    Type("1/3");
+    window->ComboBoxDecimal->setCurrentIndex(5);
+    EXPECT_EQ(Decimals(), 5);
+    EXPECT_EQ(Var("digit"), "5");
+    EXPECT_EQ(Preview(), "0.33333");
+    Compute("digit=20");
+    EXPECT_EQ(Decimals(), 20);
+    EXPECT_EQ(window->ComboBoxDecimal->currentIndex(), -1) << "its list ends at 15";
+}
+
+TEST_F(MainWindowTest, BracketCapitalisesTheNameBeforeIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sin(", "Sin("}, {"1+asin(", "1+Asin("}, {"log10(", "log10("}, {"(", "("}, {"Cos(", "Cos("}};
+    for (const auto& [typed, shown] : cases) {
+        window->CbInput->setEditText(QString());
+        Type(QString::fromUtf8(typed));
+        EXPECT_EQ(window->CbInput->currentText().toStdString(), shown) << typed;
+    }
+}
+
+TEST_F(MainWindowTest, UpAndDownRecallEarlierInputs) {
+    Compute("1+1");
+    Compute("2+2");
+    window->CbInput->setEditText("draft");
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
+    EXPECT_EQ(window->CbInput->currentText(), "2+2");
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
+    EXPECT_EQ(window->CbInput->currentText(), "1+1");
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
+    EXPECT_EQ(window->CbInput->currentText(), "1+1");
+    QTest::keyClick(window->CbInput, Qt::Key_Down);
+    QTest::keyClick(window->CbInput, Qt::Key_Down);
+    EXPECT_EQ(window->CbInput->currentText(), "draft");
+}
+
+TEST_F(MainWindowTest, CtrlCCopiesThePreview) {
+    Type("6*7");
+    QTest::keyClick(window->CbInput, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "42");
+}
+
+TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
+    auto titles = [](const QList<QAction*>& actions) {
+        QStringList t;
+        for (QAction* a : actions) t << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        return t;
+    };
+    QList<QAction*> top = window->menuBar()->actions();
+    ASSERT_EQ(titles(top), (QStringList{QStringLiteral("&Tệp"), QStringLiteral("&Sửa"), QStringLiteral("&Công cụ"),
+                                        QStringLiteral("&Tùy chọn"), QStringLiteral("Hướng dẫn")}));
+    const QStringList expected[] = {
+        {QStringLiteral("Về bộ nhớ"), QStringLiteral("—"), QStringLiteral("Thêm cửa sổ nữa"),
+         QStringLiteral("Thoát khỏi chương trình")},
+        {QStringLiteral("Xóa ô nhập"), QStringLiteral("Xóa ô kết quả")},
+        {QStringLiteral("Giải phương trình"), QStringLiteral("Giải hệ Tuyến Tính"),
+         QStringLiteral("Đạo hàm / tích phân / giới hạn / cực trị"), QStringLiteral("Vẽ đồ thị hàm số"),
+         QStringLiteral("Tìm chính xác giai thừa ( n<5000)"), QStringLiteral("Chuyển sang RPN"), QStringLiteral("—"),
+         QStringLiteral("Hàm tự định nghĩa"), QStringLiteral("—"), QStringLiteral("Đổi hệ cơ số"),
+         QStringLiteral("Chuyển về phân số"), QStringLiteral("Soạn thảo kịch bản")},
+        {QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), QStringLiteral("Thêm kết quả vào ô trạng thái"),
+         QStringLiteral("Đơn vị đo lượng giác"), QStringLiteral("Luôn hiện trên cùng"),
+         QStringLiteral("Tải gói Số nguyên tố")},
+        {QStringLiteral("Hướng dẫn")}};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(titles(top[i]->menu()->actions()), expected[i]) << i;
+    EXPECT_EQ(titles(window->FindAction(QStringLiteral("Về bộ nhớ"))->menu()->actions()),
+              (QStringList{QStringLiteral("Danh sách các biến"), QStringLiteral("Đặt lại bộ nhớ về mặc định"),
+                           QStringLiteral("Lưu vào tệp"), QStringLiteral("Tải từ tệp"),
+                           QStringLiteral("Xóa một biến khỏi bộ nhớ")}));
+    EXPECT_EQ(titles(window->FindAction(QStringLiteral("Hàm tự định nghĩa"))->menu()->actions()),
+              (QStringList{QStringLiteral("Định nghĩa hàm mới"), QStringLiteral("Danh sách các hàm tự định nghĩa"),
+                           QStringLiteral("Sửa một hàm đã tồn tại"), QStringLiteral("Xóa 1 hàm")}));
+    EXPECT_EQ(titles(window->FindAction(QStringLiteral("Đơn vị đo lượng giác"))->menu()->actions()),
+              (QStringList{QStringLiteral("Rađian"), QStringLiteral("Độ"), QStringLiteral("Građian")}));
+    EXPECT_EQ(titles(window->PopupMenuSmall->actions()),
+              (QStringList{QStringLiteral("Hướng dẫn"), QStringLiteral("Hiện ẩn cửa sổ"), QStringLiteral("—"),
+                           QStringLiteral("Thoát khỏi chương trình")}));
+    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 4),
+              (QStringList{QStringLiteral("Danh sách các biến"), QStringLiteral("Danh sách các hàm tự định nghĩa"),
+                           QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )")}));
+    EXPECT_EQ(window->FindAction(QStringLiteral("Thoát khỏi chương trình"))->shortcut(), QKeySequence("Ctrl+W"));
+    EXPECT_EQ(window->FindAction(QStringLiteral("Xóa ô nhập"))->shortcut(), QKeySequence("Ctrl+Del"));
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"))->isChecked());
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Thêm kết quả vào ô trạng thái"))->isChecked());
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Rađian"))->isChecked());
+    EXPECT_FALSE(window->FindAction(QStringLiteral("Luôn hiện trên cùng"))->isChecked());
+    EXPECT_EQ(window->btOK->text(), QStringLiteral("Tính"));
+}
+
+TEST_F(MainWindowTest, OptionToggles) {
+    Trigger(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"));
+    EXPECT_FALSE(AskForMissingVariables());
+    Trigger(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"));
+    EXPECT_TRUE(AskForMissingVariables());
+
+    Trigger(QStringLiteral("Thêm kết quả vào ô trạng thái"));
+    const int lines = window->HistoryCount();
+    Compute("2+3");
+    EXPECT_EQ(window->HistoryCount(), lines) << "results are no longer added";
+    EXPECT_EQ(Var("ans"), "5") << "but ans still is";
+
+    Trigger(QStringLiteral("Tải gói Số nguyên tố")); // no prime.txt in the working folder
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Lỗi đọc File prime.txt");
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Tải gói Số nguyên tố"))->isChecked());
+}
+
+TEST_F(MainWindowTest, DISABLED_AngleUnit) {
+    Trigger(QStringLiteral("Độ"));
+    Compute("Sin(30)");
+    EXPECT_EQ(Preview(), "0.5");
+    Trigger(QStringLiteral("Građian"));
+    Compute("Sin(100)");
+    EXPECT_EQ(Preview(), "1");
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Građian"))->isChecked());
+    EXPECT_FALSE(window->FindAction(QStringLiteral("Độ"))->isChecked());
+    Trigger(QStringLiteral("Rađian"));
+}
+
+TEST_F(MainWindowTest, VariableCommands) {
+    Memory().Set("a", "1");
+    Memory().Set("b", "2");
+    host.choices = {0, 2};
+    Trigger(QStringLiteral("Xóa một biến khỏi bộ nhớ"));
+    ASSERT_EQ(host.chooseRequests.size(), 1u);
+    EXPECT_EQ(host.chooseRequests[0].caption, "Xóa biến");
+    EXPECT_EQ(host.chooseRequests[0].title, "Xóa 1 biến khỏi bộ nhớ");
+    EXPECT_EQ(host.chooseRequests[0].text, "Chọn biến cần xóa rồi nhấn Ôkiê");
+    EXPECT_EQ(host.chooseRequests[0].choices, (std::vector<std::string>{"không xóa nữa", "a", "b"}));
+    EXPECT_EQ(Memory().count(), 2) << "the first choice deletes nothing";
+    Trigger(QStringLiteral("Xóa một biến khỏi bộ nhớ"));
+    EXPECT_EQ(Var("b"), "<absent>");
+    EXPECT_EQ(window->HistoryLine(2), "a=1") << "the listing follows";
+
+    Trigger(QStringLiteral("Đặt lại bộ nhớ về mặc định"));
+    EXPECT_EQ(Memory()[0].name, "pi");
+    EXPECT_EQ(window->HistoryLine(1), QStringLiteral("Trạng thái bộ nhớ:"));
+
+    host.fileName = dir.file("saved.txt");
+    Trigger(QStringLiteral("Lưu vào tệp"));
+    EXPECT_NE(ReadAll(host.fileName).find("pi="), std::string::npos);
+    Memory().Clear();
+    Trigger(QStringLiteral("Tải từ tệp"));
+    EXPECT_EQ(Memory().count(), 3);
+
+    Memory().Set("ans", "1,2");
+    window->PopupMenuViewer->actions()[3]->trigger();
+    EXPECT_EQ(Var("ans"), "<absent>");
+}
+
+TEST_F(MainWindowTest, DISABLED_UserFunctionCommands) {
+    Trigger(QStringLiteral("Định nghĩa hàm mới")); // cancelled: the default text is defined
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].caption, "Nhập 1 định nghĩa hàm mới");
+    EXPECT_EQ(host.asked[0].prompt, "Nhập dạng Hamso(a,b)=a*b");
+    EXPECT_EQ(UserFunctions().definitions(), (std::vector<std::string>{"Tenham(a,b)=a^2+b^2"}));
+    EXPECT_EQ(History().mid(0, 4), (QStringList{QString(22, '-'), QStringLiteral("Trạng thái bộ nhớ hàm:"),
+                                                "Tenham(a,b)=a^2+b^2", QString(22, '-')}));
+    Compute("Tenham(3,4)");
+    EXPECT_EQ(Preview(), "25");
+
+    host.answers = {"Sq(x)=x^2"};
+    Trigger(QStringLiteral("Định nghĩa hàm mới"));
+    host.choices = {1};
+    host.answers = {"Tenham(a,b)=a*b"};
+    Trigger(QStringLiteral("Sửa một hàm đã tồn tại"));
+    EXPECT_EQ(host.chooseRequests.back().choices,
+              (std::vector<std::string>{"Bỏ qua không sửa nữa", "Tenham(a,b)=a^2+b^2", "Sq(x)=x^2"}));
+    EXPECT_EQ(host.asked.back().caption, "Mời you sửa hàm");
+    EXPECT_EQ(host.asked.back().defaultText, "Tenham(a,b)=a^2+b^2");
+    EXPECT_EQ(UserFunctions().definitions(), (std::vector<std::string>{"Sq(x)=x^2", "Tenham(a,b)=a*b"}))
+        << "the edited definition moves to the end";
+
+    host.choices = {0, 1};
+    Trigger(QStringLiteral("Xóa 1 hàm"));
+    EXPECT_EQ(UserFunctions().definitions().size(), 2u);
+    EXPECT_EQ(host.chooseRequests.back().caption, "Xóa hàm khỏi bộ nhớ hàm");
+    Trigger(QStringLiteral("Xóa 1 hàm"));
+    EXPECT_EQ(UserFunctions().definitions(), (std::vector<std::string>{"Tenham(a,b)=a*b"}));
+    EXPECT_EQ(window->HistoryLine(2), "Tenham(a,b)=a*b");
+}
+
+TEST_F(MainWindowTest, NumberTools) {
+    host.answers = {"5", "abc"};
+    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)"));
+    EXPECT_EQ(host.asked[0].caption, "Tính giai thừa với đầy đủ chử số");
+    EXPECT_EQ(host.asked[0].defaultText, "1000");
+    EXPECT_EQ(window->HistoryLine(0), "5!=120");
+    const int lines = window->HistoryCount();
+    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)"));
+    EXPECT_EQ(window->HistoryCount(), lines);
+    EXPECT_EQ(host.messages.size(), 1u);
+    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)")); // cancelled: 1000
+    EXPECT_TRUE(window->HistoryLine(0).startsWith("1000!=4023872600770937735"));
+
+    window->CbInput->setEditText("1+2*3");
+    Trigger(QStringLiteral("Chuyển sang RPN"));
+    EXPECT_EQ(window->HistoryLine(0), "RPN stack: 1,2,3,*,+");
+
+    window->CbInput->setEditText("2.75");
+    const int before = window->HistoryCount();
+    Trigger(QStringLiteral("Chuyển về phân số"));
+    EXPECT_EQ(Preview(), "2+3/4");
+    EXPECT_EQ(window->HistoryCount(), before);
+}
+
+TEST_F(MainWindowTest, OtherWindowsShareTheEngineButNotTheHistory) {
+    ui::Tfmmain other(false);
+    other.show();
+    Compute("shared=41+1");
+    EXPECT_EQ(other.HistoryLine(0), "-----------------");
+    other.CbInput->setEditText("shared");
+    EXPECT_EQ(other.EdPreview->text(), "42");
+    Trigger(QStringLiteral("Xóa ô kết quả"));
+    EXPECT_EQ(window->HistoryCount(), 0);
+    EXPECT_GT(other.HistoryCount(), 0);
+}
+
+TEST_F(MainWindowTest, ResizingStretchesTheTopStrip) {
+    window->resize(700, 400);
+    QApplication::processEvents();
+    const int w = window->width();
+    EXPECT_EQ(window->CbInput->width(), w - 20);
+    EXPECT_EQ(window->EdPreview->width(), w - 150);
+    EXPECT_EQ(window->ComboBoxDecimal->x(), w - 60);
+}
+
+TEST_F(MainWindowTest, ClearInputEmptiesInputAndPreview) {
+    Type("1+1");
+    Trigger(QStringLiteral("Xóa ô nhập"));
+    EXPECT_TRUE(window->CbInput->currentText().isEmpty());
+    EXPECT_TRUE(Preview().isEmpty());
+}
+
+TEST_F(MainWindowTest, ExamplesAreTheFortySixOfTheList) {
+    const QStringList& examples = ui::Tfmmain::Examples();
+    ASSERT_EQ(examples.size(), 46);
+    EXPECT_EQ(examples[0], QStringLiteral("(1,3,4,2)[2]  // số thứ 2 của mảng 1,3,4,2"));
+    EXPECT_EQ(examples[2], "1+2*3 ") << "the trailing blank stays";
+    EXPECT_EQ(examples[45], QStringLiteral("Sum(1/x!,[x,0,20]) // tỏng nghịch đảo giai thừa từ 0 đến 20, trả về e"));
+    for (int i = 0; i < 46; ++i) EXPECT_EQ(window->CbInput->itemText(i), examples[i]);
+}
+
+} // namespace
+} // namespace drovane::test

@@ -1,0 +1,48 @@
+#include "ui_test_support.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "state.h"
+#include "stop.h"
+
+namespace drovane::test {
+
+std::string TestUiHost::InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& defaultText) {
+    asked.push_back({caption, prompt, defaultText});
+    if (answers.empty()) return defaultText;
+    std::string a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+int TestUiHost::Choose(const ui::ChoiceRequest& request) {
+    chooseRequests.push_back(request);
+    if (choices.empty()) return 0;
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+void UiTest::SetUp() {
+    ResetEngineState();
+    ClearStop();
+    ui::SetUiHost(&host);
+}
+
+void UiTest::TearDown() {
+    ui::SetUiHost(nullptr);
+    ResetEngineState();
+}
+
+} // namespace drovane::test
+
+int main(int argc, char** argv) {
+    // The lock of the single-instance guard goes into the test's own folder, never the user's.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

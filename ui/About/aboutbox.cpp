@@ -1,0 +1,121 @@
+#include "aboutbox.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "rtf.h"
+#include "text_file.h"
+
+namespace drovane::ui {
+
+namespace {
+TAboutBox* g_about = nullptr;
+constexpr qreal kTwipsPerPoint = 20.0;
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Hướng dẫn sử dụng công cụ toán học"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(false);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25); // 11 pixels at 96 DPI
+    RichEdit1->setFont(font);
+    RichEdit1->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    layout->addWidget(RichEdit1);
+    resize(589, 549);
+}
+
+bool TAboutBox::LoadHelp(const QString& fileName) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName.toStdString(), bytes)) return false;
+    QTextDocument* doc = RichEdit1->document();
+    if (IsRtf(bytes)) {
+        RenderRtf(ParseRtf(bytes), *doc);
+    } else {
+        doc->setPlainText(QString::fromStdString(DecodeText(bytes)));
+    }
+    RichEdit1->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void TAboutBox::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) LoadHelp();
+}
+
+void RenderRtf(const RtfDocument& rtf, QTextDocument& target) {
+    target.clear();
+    QTextCursor c(&target);
+    const QFont base = target.defaultFont();
+    bool first = true;
+    for (const RtfParagraph& p : rtf.paragraphs) {
+        QTextBlockFormat block;
+        switch (p.alignment) {
+        case RtfAlignment::Left:
+            block.setAlignment(Qt::AlignLeft);
+            break;
+        case RtfAlignment::Centre:
+            block.setAlignment(Qt::AlignHCenter);
+            break;
+        case RtfAlignment::Right:
+            block.setAlignment(Qt::AlignRight);
+            break;
+        case RtfAlignment::Justified:
+            block.setAlignment(Qt::AlignJustify);
+            break;
+        }
+        block.setLeftMargin(p.leftIndentTwips / kTwipsPerPoint * 96.0 / 72.0);
+        if (first) {
+            c.setBlockFormat(block);
+            first = false;
+        } else {
+            c.insertBlock(block);
+        }
+        for (const RtfRun& run : p.runs) {
+            QTextCharFormat f;
+            f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(run.italic);
+            f.setFontUnderline(run.underline);
+            if (run.halfPoints > 0)
+                f.setFontPointSize(run.halfPoints / 2.0);
+            else
+                f.setFontPointSize(base.pointSizeF() > 0 ? base.pointSizeF() : 9);
+            if (run.hasColour) f.setForeground(QColor::fromRgb(run.colour));
+            QString text = QString::fromStdString(run.text);
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            c.insertText(text, f);
+        }
+    }
+}
+
+void CreateAboutBox() {
+    if (!g_about) g_about = new TAboutBox;
+}
+
+TAboutBox* AboutBox() {
+    return g_about;
+}
+
+void DestroyAboutBox() {
+    delete g_about;
+    g_about = nullptr;
+}
+
+void ShowAboutBox() {
+    CreateAboutBox();
+    g_about->show();
+    g_about->raise();
+    g_about->activateWindow();
+}
+
+} // namespace drovane::ui

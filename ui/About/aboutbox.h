@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QTextDocument;
+
+namespace drovane {
+struct RtfDocument;
+}
+
+namespace drovane::ui {
+
+// The help window: the user guide "Help.rtf" from the working folder, read again at every activation.
+class TAboutBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    QTextBrowser* RichEdit1;
+    // Replaces the view's content by the file's; false (and the view unchanged) when it cannot be read.
+    bool LoadHelp(const QString& fileName = QStringLiteral("Help.rtf"));
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// Fills a document with the reader's paragraphs and their character formats.
+void RenderRtf(const RtfDocument& rtf, QTextDocument& target);
+
+void CreateAboutBox();
+TAboutBox* AboutBox();
+void ShowAboutBox();
+void DestroyAboutBox();
+
+} // namespace drovane::ui

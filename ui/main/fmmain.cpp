@@ -1,0 +1,755 @@
+#include "fmmain.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+#include "About/aboutbox.h"
+#include "calculate.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/ui_host.h"
+#include "functions.h"
+#include "state.h"
+#include "tool_windows.h"
+#include "window_commands.h"
+
+namespace drovane::ui {
+
+namespace {
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+constexpr int kInputLimit = 5000;
+
+Tfmmain* g_first = nullptr;
+QList<Tfmmain*> g_others;
+} // namespace
+
+QIcon ProgramIcon() {
+    // Drawn rather than loaded, so the program needs no image plugin or resource file.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size / 64.0;
+        p.scale(s, s);
+        p.setPen(QPen(QColor(20, 40, 90), 2));
+        p.setBrush(QColor(48, 88, 170));
+        p.drawRoundedRect(QRectF(8, 3, 48, 58), 7, 7);
+        p.setBrush(QColor(214, 240, 214));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(14, 9, 36, 14), 3, 3);
+        p.setBrush(QColor(240, 240, 240));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) p.drawRoundedRect(QRectF(14 + c * 13, 28 + r * 10, 10, 7), 2, 2);
+        p.setPen(QPen(QColor(0, 110, 0), 3));
+        p.drawLine(QPointF(34, 14), QPointF(46, 14));
+        p.drawLine(QPointF(34, 18), QPointF(46, 18));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QStringList& Tfmmain::Examples() {
+    static const QStringList examples = {
+        QStringLiteral("(1,3,4,2)[2]  // số thứ 2 của mảng 1,3,4,2"),
+        QStringLiteral("1,2,4,3  // mãng 1,2,4,3"),
+        QStringLiteral("1+2*3 "),
+        QStringLiteral("1+5 2 // 1+52, dấu trắng bị bỏ qua khi đọc, từ dấu // máy sẽ hiểu là phần chú thích, ko tính"),
+        QStringLiteral("1+Asin0.5 // hàm 1 đối số có thể bỏ qua cặp dấu ngoặc"),
+        QStringLiteral("1+Sin3"),
+        QStringLiteral("-2(1+2)^3 // phép nhân trước dấu ngoặc có thể bỏ qua cho gọn"),
+        QStringLiteral("a=(1,3,4),Sum(a) // gán a bằng mảng sau đó tính tổng mảng"),
+        QStringLiteral("a=1+(b=2) // a sẽ bằng 3, b=2"),
+        QStringLiteral("a=1+2*3"),
+        QStringLiteral(
+            "Array(Random(1,i),[i,1,10]) // tạo mãng ngẩu nhiên, phần tử thứ i có giá trị ngẩu nhiên từ 1 đến i"),
+        QStringLiteral("Array(x^2+1,[x,1,5]) // tạo 1 mãng với giá trị là giá trị của hàm từ 1 tới 5"),
+        QStringLiteral(
+            "b=(1,3,2,4),b[2] // gán b bằng 1 mãng rồi và hiện phần tử thứ 2 của B, nhấn enter 2 lần để cập nhật"),
+        QStringLiteral("b=(4+2,5) // b là 1 mãng"),
+        QStringLiteral(
+            "b=a+b // khi lấy 1 mãng thực hiện phép +-*/ thì chương trình sẽ rút phần tử đầu tiên đem tính toán"),
+        QStringLiteral("Cos(Sin1+4^2)  // các hàm lồng nhau bao nhiêu lớp cũng đc, riêng hàm giải phương trình (eqn) "
+                       "tính tổng (sum) lặp lại (loop) ko đc lòng vào nhau"),
+        QStringLiteral("Count(a) // đếm số phần tử của a"),
+        QStringLiteral("Count(Eqn(x^3-3x)) // đếm số nghiệm của PT"),
+        QStringLiteral("e^2  // e bình phương, nếu e chưa có thì reset lại bộ nhớ"),
+        QStringLiteral("Eqn(x^2-2) // mặc định giải từ đoạn [-15,15]"),
+        QStringLiteral("Eqn(x^2-5,[-15,15]) // giải phương trình X^2-5=0 trên đoạn [-15,15]"),
+        QStringLiteral("Eqn(x+Sin(x)+Eqn(x+Cos(x),[-10,10])+2,[-15,15]) // giải PT Eqn(x+Cos(x),[-10,10]) rồi lấy "
+                       "nghiệm đầu tiên thay vào PT giải tiếp ^_^"),
+        QStringLiteral("Fac(Range(1,10)) // xuất giai thừa 10 số tự nhiên đầu tiên"),
+        QStringLiteral("Fib(Range(1,10)) // xuất 10 số fibonaci đầu tiên"),
+        QStringLiteral("IsPrime(11!+1) // Kiểm tra một số có phải nguyên tố ko!"),
+        QStringLiteral("Knf(2,6) //  ước chung của 2,6"),
+        QStringLiteral("Loop(Sqrt(ans)+1,[100]) // lặp lại việc lấy căn của kết quả rồi cộng 1 , 100 lần"),
+        QStringLiteral("Loop(x=Sqrt(x)+1,[100]) // lặp lại việc gán X=xqrtX+1, 100 lần"),
+        QStringLiteral("Max(1,2+3,1-2-Sin(3)) // giá trị lớn nhất của mãng"),
+        QStringLiteral("Max(1+2^Min(3,4),4,5) // giá trị lớn nhất vào nhỏ nhất lòng nhau"),
+        QStringLiteral("Max(b,3) // giá trị lớn nhất của mãng B và số 3"),
+        QStringLiteral("Max(Eqn(x^2-5,[-15,15])) // tìm nghiệm lớn nhất của phương trình"),
+        QStringLiteral("Max(Sin(1,2,3),4)"),
+        QStringLiteral("pi=3.1415926536 // gán lại Pi, ít chính xác hơn tẹo"),
+        QStringLiteral("Prime(100) // Số nguyên tố thứ 100, Nếu gặp lỗi, vào tùy chọn -> Tải gói số nguyên tố."),
+        QStringLiteral("Range(-2,10) // khởi tạo 1 mãng từ -2 đến 10"),
+        QStringLiteral("Rnd(1,4,5,7,2) // số ngẩu nhiên từ 1 trong số 1,4,5,7,2"),
+        QStringLiteral("Rnd(4,9) // số ngẩu nhiên từ 4,9"),
+        QStringLiteral("Rnd(6) // số ngẩu nhiên từ 0 đến 5"),
+        QStringLiteral("Round(123.4) // 123"),
+        QStringLiteral("Round(132.4,456,45.5) // 132,465,45"),
+        QStringLiteral("Roundto(123,456,-2) //123.45"),
+        QStringLiteral("Roundto(123.456,2) // 100"),
+        QStringLiteral("Sin(pi)"),
+        QStringLiteral("Sum(1,5,4,1+2*3) //tổng của"),
+        QStringLiteral("Sum(1/x!,[x,0,20]) // tỏng nghịch đảo giai thừa từ 0 đến 20, trả về e"),
+    };
+    return examples;
+}
+
+Tfmmain* Tfmmain::CreateFirst() {
+    if (!g_first) g_first = new Tfmmain(true);
+    return g_first;
+}
+
+Tfmmain* Tfmmain::First() {
+    return g_first;
+}
+
+void Tfmmain::DestroyAll() {
+    qDeleteAll(QList<Tfmmain*>(g_others));
+    delete g_first;
+}
+
+Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(first) {
+    setObjectName(QStringLiteral("fmmain"));
+    setWindowTitle(QStringLiteral("Máy tính bỏ túi Drovane"));
+    setWindowIcon(ProgramIcon());
+    // 16 pixels at the desktop's standard 96 DPI; a point size follows the desktop's DPI.
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(12);
+    setFont(font);
+
+    BuildWidgets();
+    BuildMenus();
+    BuildSmallMenus();
+    BuildTray();
+
+    resize(Px(450), Px(348) + menuBar()->sizeHint().height());
+    SyncDecimals();
+    ListVariables();
+    FocusInput();
+}
+
+Tfmmain::~Tfmmain() {
+    if (g_first == this) g_first = nullptr;
+    g_others.removeAll(this);
+}
+
+int Tfmmain::Px(int designPixels) const {
+    const qreal scale = std::max<qreal>(1.0, logicalDpiY() / 96.0);
+    return qRound(designPixels * scale);
+}
+
+void Tfmmain::BuildWidgets() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The top strip places its controls like the design; resizeEvent stretches them.
+    top_ = new QWidget(central);
+    top_->setFixedHeight(Px(97));
+    labelInput_ = new QLabel(QStringLiteral("Biểu thức :"), top_);
+    labelInput_->move(Px(8), Px(8));
+    CbInput = new QComboBox(top_);
+    CbInput->setObjectName(QStringLiteral("CbInput"));
+    CbInput->setEditable(true);
+    CbInput->setInsertPolicy(QComboBox::NoInsert);
+    CbInput->setCompleter(nullptr);
+    CbInput->setMaxVisibleItems(16);
+    CbInput->lineEdit()->setMaxLength(kInputLimit);
+    CbInput->addItems(Examples());
+    CbInput->setCurrentIndex(-1);
+    CbInput->setEditText(QString());
+    CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
+                                       "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
+    CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
+    CbInput->installEventFilter(this);
+    CbInput->lineEdit()->installEventFilter(this);
+
+    EdPreview = new QLineEdit(top_);
+    EdPreview->setObjectName(QStringLiteral("EdPreview"));
+    EdPreview->setGeometry(Px(8), Px(64), Px(201), EdPreview->sizeHint().height());
+    labelDecimal_ = new QLabel(QStringLiteral("Decimal"), top_);
+    labelDecimal_->move(Px(225), Px(64) + (EdPreview->sizeHint().height() - labelDecimal_->sizeHint().height()) / 2);
+    ComboBoxDecimal = new QComboBox(top_);
+    ComboBoxDecimal->setObjectName(QStringLiteral("ComboBoxDecimal"));
+    for (int i = 0; i <= 15; ++i) ComboBoxDecimal->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    ComboBoxDecimal->setMaxVisibleItems(16);
+    const int decimalWidth = std::max(Px(41), ComboBoxDecimal->sizeHint().width());
+    ComboBoxDecimal->setGeometry(Px(280), Px(64), decimalWidth, EdPreview->sizeHint().height());
+    layout->addWidget(top_);
+
+    Viewer = new QTextEdit(central);
+    Viewer->setObjectName(QStringLiteral("Viewer"));
+    Viewer->setReadOnly(true);
+    Viewer->setUndoRedoEnabled(false);
+    Viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(Viewer, 1);
+
+    auto* bottom = new QWidget(central);
+    bottom->setFixedHeight(Px(40));
+    btOK = new QToolButton(bottom);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setText(QStringLiteral("Tính"));
+    btOK->setToolTip(QStringLiteral("Tính giá trị biểu thức"));
+    btOK->setPopupMode(QToolButton::MenuButtonPopup);
+    btOK->setGeometry(Px(8), Px(6), Px(81), Px(28));
+    layout->addWidget(bottom);
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(true);
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel1 = new QLabel(StatusBar1);
+    for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
+        panel->setFixedWidth(Px(150));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+    }
+    setStatusBar(StatusBar1);
+
+    connect(CbInput, &QComboBox::editTextChanged, this, &Tfmmain::CbInputChange);
+    connect(CbInput->lineEdit(), &QLineEdit::returnPressed, this, &Tfmmain::btOKClick);
+    connect(btOK, &QToolButton::clicked, this, &Tfmmain::btOKClick);
+    connect(ComboBoxDecimal, &QComboBox::currentIndexChanged, this, &Tfmmain::ComboBoxDecimalChange);
+    connect(Viewer, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        viewerMenuPos_ = pos;
+        PopupMenuViewer->exec(Viewer->viewport()->mapToGlobal(pos));
+        FocusInput();
+    });
+}
+
+QAction* Tfmmain::AddItem(QMenu* menu, const QString& caption, const QString& hint, void (Tfmmain::*slot)()) {
+    QAction* action = menu->addAction(caption);
+    if (!hint.isEmpty()) action->setToolTip(hint);
+    if (slot)
+        connect(action, &QAction::triggered, this, [this, slot] {
+            (this->*slot)();
+            FocusInput();
+        });
+    actions_ << action;
+    return action;
+}
+
+void Tfmmain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto newMenu = [&](const QString& title, QMenu* parent = nullptr) {
+        QMenu* m = parent ? parent->addMenu(title) : bar->addMenu(title);
+        m->setToolTipsVisible(true);
+        actions_ << m->menuAction();
+        return m;
+    };
+
+    QMenu* file = newMenu(QStringLiteral("&Tệp"));
+    QMenu* memory = newMenu(QStringLiteral("Về bộ nhớ"), file);
+    AddItem(memory, QStringLiteral("Danh sách các biến"), QStringLiteral("Hiện danh sách các biến lưu trong bộ nhớ"),
+            &Tfmmain::ListVariables);
+    AddItem(memory, QStringLiteral("Đặt lại bộ nhớ về mặc định"), {}, &Tfmmain::ResetMemory);
+    AddItem(memory, QStringLiteral("Lưu vào tệp"), {}, &Tfmmain::SaveMemory);
+    AddItem(memory, QStringLiteral("Tải từ tệp"), {}, &Tfmmain::LoadMemory);
+    AddItem(memory, QStringLiteral("Xóa một biến khỏi bộ nhớ"), {}, &Tfmmain::DeleteVariable);
+    file->addSeparator();
+    AddItem(file, QStringLiteral("Thêm cửa sổ nữa"), QStringLiteral("Mở thêm cửa sổ giống hệt để thử đối chiếu"),
+            &Tfmmain::OpenAnotherWindow);
+    QAction* quit =
+        AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
+
+    QMenu* edit = newMenu(QStringLiteral("&Sửa"));
+    AddItem(edit, QStringLiteral("Xóa ô nhập"), {}, &Tfmmain::ClearInput)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    AddItem(edit, QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa ô kêt quả phía dưới"), &Tfmmain::ClearHistory);
+
+    QMenu* tools = newMenu(QStringLiteral("&Công cụ"));
+    auto show = [this](QAction* action, ToolWindow window) {
+        connect(action, &QAction::triggered, this, [window] { ShowToolWindow(window); });
+    };
+    show(AddItem(tools, QStringLiteral("Giải phương trình"), QStringLiteral("Giải phương trình bất kì"), nullptr),
+         ToolWindow::Equation);
+    show(AddItem(tools, QStringLiteral("Giải hệ Tuyến Tính"), QStringLiteral("Giải hệ tuyến tính bất kì"), nullptr),
+         ToolWindow::SystemEquation);
+    show(AddItem(tools, QStringLiteral("Đạo hàm / tích phân / giới hạn / cực trị"), QStringLiteral("Các công cụ khác"),
+                 nullptr),
+         ToolWindow::Tools);
+    show(AddItem(tools, QStringLiteral("Vẽ đồ thị hàm số"), QStringLiteral("Vẽ độ thị của hàm số"), nullptr),
+         ToolWindow::Graph);
+    AddItem(tools, QStringLiteral("Tìm chính xác giai thừa ( n<5000)"), {}, &Tfmmain::ExactFactorialCommand);
+    AddItem(tools, QStringLiteral("Chuyển sang RPN"), {}, &Tfmmain::ShowRpn);
+    tools->addSeparator();
+    QMenu* functions = newMenu(QStringLiteral("Hàm tự định nghĩa"), tools);
+    AddItem(functions, QStringLiteral("Định nghĩa hàm mới"), {}, &Tfmmain::DefineFunction);
+    AddItem(functions, QStringLiteral("Danh sách các hàm tự định nghĩa"),
+            QStringLiteral("Hiện danh sách các hàm tự định nghĩa"), &Tfmmain::ListFunctions);
+    AddItem(functions, QStringLiteral("Sửa một hàm đã tồn tại"), {}, &Tfmmain::EditFunction);
+    AddItem(functions, QStringLiteral("Xóa 1 hàm"), {}, &Tfmmain::DeleteFunction);
+    tools->addSeparator();
+    show(AddItem(tools, QStringLiteral("Đổi hệ cơ số"), {}, nullptr), ToolWindow::Base);
+    AddItem(tools, QStringLiteral("Chuyển về phân số"), {}, &Tfmmain::ToFractionCommand);
+    show(AddItem(tools, QStringLiteral("Soạn thảo kịch bản"), {}, nullptr), ToolWindow::Scripts);
+
+    QMenu* options = newMenu(QStringLiteral("&Tùy chọn"));
+    actAsk_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &Tfmmain::ToggleAsk);
+    actAsk_->setCheckable(true);
+    actAsk_->setChecked(true);
+    actAddResults_ = AddItem(options, QStringLiteral("Thêm kết quả vào ô trạng thái"), {}, &Tfmmain::ToggleAddResults);
+    actAddResults_->setCheckable(true);
+    actAddResults_->setChecked(true);
+    QMenu* angle = newMenu(QStringLiteral("Đơn vị đo lượng giác"), options);
+    angle->menuAction()->setToolTip(QStringLiteral("Đổi đơn vị đo lượng giác trong tính toán"));
+    auto* angleGroup = new QActionGroup(this);
+    const QString angleNames[] = {QStringLiteral("Rađian"), QStringLiteral("Độ"), QStringLiteral("Građian")};
+    for (int code = 0; code < 3; ++code) {
+        QAction* a =
+            AddItem(angle, angleNames[code], QStringLiteral("Đổi đơn vị đo lượng giác trong tính toán"), nullptr);
+        a->setCheckable(true);
+        a->setChecked(code == 0);
+        angleGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, code] {
+            SetAngle(code);
+            FocusInput();
+        });
+    }
+    actStayOnTop_ = AddItem(options, QStringLiteral("Luôn hiện trên cùng"), {}, &Tfmmain::ToggleStayOnTop);
+    actStayOnTop_->setCheckable(true);
+    actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &Tfmmain::TogglePrimes);
+    actPrimes_->setCheckable(true);
+
+    QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
+    AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &Tfmmain::ShowHelp)
+        ->setShortcut(QKeySequence::HelpContents);
+}
+
+void Tfmmain::BuildSmallMenus() {
+    PopupMenuSmall = new QMenu(this);
+    PopupMenuSmall->addAction(QStringLiteral("Hướng dẫn"), this, &Tfmmain::ShowHelp);
+    PopupMenuSmall->addAction(QStringLiteral("Hiện ẩn cửa sổ"), this, &Tfmmain::ToggleFirstWindow);
+    PopupMenuSmall->addSeparator();
+    PopupMenuSmall->addAction(QStringLiteral("Thoát khỏi chương trình"), this, [] { QuitProgram(); });
+    btOK->setMenu(PopupMenuSmall);
+
+    PopupMenuViewer = new QMenu(this);
+    PopupMenuViewer->addAction(QStringLiteral("Danh sách các biến"), this, &Tfmmain::ListVariables);
+    PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &Tfmmain::ListFunctions);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &Tfmmain::ClearHistory);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &Tfmmain::DeleteAns);
+    PopupMenuViewer->addSeparator();
+    QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
+        QTextCursor c = Viewer->textCursor();
+        if (!c.hasSelection()) {
+            c = Viewer->cursorForPosition(viewerMenuPos_);
+            c.select(QTextCursor::BlockUnderCursor);
+        }
+        QApplication::clipboard()->setText(
+            c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).trimmed());
+    });
+    copy->setShortcut(QKeySequence::Copy);
+    PopupMenuViewer->addAction(QStringLiteral("Chọn tất cả"), Viewer, &QTextEdit::selectAll);
+}
+
+void Tfmmain::BuildTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
+    TrayIcon1->setToolTip(QStringLiteral("Quorbel - Tevanin"));
+    TrayIcon1->setContextMenu(PopupMenuSmall);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger) return;
+        setVisible(!isVisible());
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+    TrayIcon1->show();
+}
+
+// ---- history ----
+
+int Tfmmain::HistoryCount() const {
+    return historyLines_;
+}
+
+QString Tfmmain::HistoryLine(int index) const {
+    if (index < 0 || index >= historyLines_) return {};
+    return Viewer->document()->findBlockByNumber(index).text();
+}
+
+QColor Tfmmain::HistoryColour(int index) const {
+    const QTextBlock block = Viewer->document()->findBlockByNumber(index);
+    return block.begin().atEnd() ? block.charFormat().foreground().color()
+                                 : block.begin().fragment().charFormat().foreground().color();
+}
+
+Qt::Alignment Tfmmain::HistoryAlignment(int index) const {
+    return Viewer->document()->findBlockByNumber(index).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+}
+
+void Tfmmain::InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment) {
+    QTextCursor c(Viewer->document());
+    c.movePosition(QTextCursor::Start);
+    // The first block is split off empty, keeping the old top line's format on its own block.
+    if (historyLines_ > 0) {
+        c.insertBlock();
+        c.movePosition(QTextCursor::Start);
+    }
+    QTextBlockFormat blockFormat;
+    blockFormat.setAlignment(alignment);
+    c.setBlockFormat(blockFormat);
+    QTextCharFormat charFormat;
+    charFormat.setForeground(colour);
+    c.setBlockCharFormat(charFormat);
+    c.insertText(text, charFormat);
+    ++historyLines_;
+    Viewer->verticalScrollBar()->setValue(0);
+}
+
+void Tfmmain::InsertListing(const std::vector<std::string>& lines) {
+    // Inserted bottom line first, so that it reads downwards in order.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) InsertTop(Q(*it), kGreen);
+}
+
+void Tfmmain::ClearHistory() {
+    Viewer->clear();
+    historyLines_ = 0;
+}
+
+// ---- evaluation ----
+
+void Tfmmain::CbInputChange() {
+    const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
+    if (r.skipped) return;
+    if (r.ok) {
+        EdPreview->setText(Q(r.preview));
+        StatusPanel0->setText(Q(r.raw));
+        StatusPanel1->setText(QStringLiteral("Kết thúc"));
+    } else {
+        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(r.errorMessage));
+    }
+}
+
+void Tfmmain::btOKClick() {
+    StatusPanel1->clear();
+    const QString input = CbInput->currentText();
+    if (input.isEmpty()) return;
+    if (recall_.isEmpty() || recall_.last() != input) recall_ << input;
+    recallIndex_ = -1;
+
+    const Calculation r = Calculate(S(input));
+    if (!r.ok()) {
+        StatusPanel1->setText(Q(r.errorMessage));
+        const std::vector<std::string> report = r.ErrorLines();
+        for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kRed);
+        FocusInput();
+        return;
+    }
+    EdPreview->setText(Q(r.display));
+    const QString resultLine = Q(r.ResultLine());
+    const bool alreadyOnTop = HistoryCount() >= 2 && HistoryLine(1) == resultLine && HistoryLine(0) == input;
+    if (addResults_ && !alreadyOnTop) {
+        InsertTop(resultLine, kGreen, Qt::AlignRight);
+        InsertTop(input, kBlack, Qt::AlignLeft);
+        CbInput->addItem(input);
+    }
+    StatusPanel0->setText(Q(r.result));
+    SyncDecimals();
+    FocusInput();
+}
+
+void Tfmmain::ComboBoxDecimalChange(int index) {
+    if (index < 0) return;
+    SetDecimalsSetting(index);
+    CbInputChange();
+}
+
+void Tfmmain::SyncDecimals() {
+    const QSignalBlocker block(ComboBoxDecimal);
+    const int d = Decimals();
+    ComboBoxDecimal->setCurrentIndex(d <= 15 ? d : -1);
+}
+
+// ---- listings and memory ----
+
+void Tfmmain::ListVariables() {
+    InsertListing(MemoryListing());
+}
+void Tfmmain::ListFunctions() {
+    InsertListing(FunctionListing());
+}
+
+void Tfmmain::ResetMemory() {
+    Memory().Reset();
+    ListVariables();
+}
+
+void Tfmmain::SaveMemory() {
+    const std::string name = CurrentUiHost().SaveFileName("Chọn nơi lưu tệp");
+    if (!name.empty()) Memory().SaveToFile(name);
+}
+
+void Tfmmain::LoadMemory() {
+    const std::string name = CurrentUiHost().OpenFileName("Chọn file để mở");
+    if (!name.empty()) Memory().LoadFromFile(name);
+    ListVariables();
+}
+
+void Tfmmain::DeleteVariable() {
+    ChoiceRequest request{"Xóa biến", "Xóa 1 biến khỏi bộ nhớ", "Chọn biến cần xóa rồi nhấn Ôkiê", {"không xóa nữa"}};
+    for (int i = 0; i < Memory().count(); ++i) request.choices.push_back(Memory()[i].name);
+    const int chosen = CurrentUiHost().Choose(request);
+    if (chosen > 0 && chosen < static_cast<int>(request.choices.size()))
+        Memory().Delete(request.choices[static_cast<std::size_t>(chosen)]);
+    ListVariables();
+}
+
+void Tfmmain::DeleteAns() {
+    Memory().Delete("ans");
+}
+
+// ---- user functions ----
+
+void Tfmmain::DefineFunction() {
+    const std::string text = AskHost("Nhập 1 định nghĩa hàm mới", "Nhập dạng Hamso(a,b)=a*b", "Tenham(a,b)=a^2+b^2");
+    if (text.empty()) return;
+    UserFunctions().Define(text);
+    ListFunctions();
+}
+
+void Tfmmain::EditFunction() {
+    try {
+        ChoiceRequest request{"Sửa một hàm bộ nhớ hàm",
+                              "Bạn chọn hàm số để sửa nào!",
+                              "Tích vào hàm muốn sửa rồi chọn OK, nếu hủy thì bọn bỏ qua",
+                              {"Bỏ qua không sửa nữa"}};
+        for (const std::string& d : UserFunctions().definitions()) request.choices.push_back(d);
+        const int chosen = CurrentUiHost().Choose(request);
+        if (chosen > 0 && chosen < static_cast<int>(request.choices.size())) {
+            const std::string old = request.choices[static_cast<std::size_t>(chosen)];
+            UserFunctions().DeleteDefinition(old);
+            UserFunctions().Define(AskHost("Mời you sửa hàm", "Gỏ lại định nghĩa cho hàm đi bạn", old));
+        }
+    } catch (const std::exception&) {
+        CurrentUiHost().ShowMessage("Chỉ cho làm ở Vista thôi, hehe, chịu khó vào sửa trong file function.txt vậy nhé");
+    }
+    ListFunctions();
+}
+
+void Tfmmain::DeleteFunction() {
+    ChoiceRequest request{"Xóa hàm khỏi bộ nhớ hàm",
+                          "Bạn chọn hàm số để xóa nào!",
+                          "Tích vào hàm muốn xóa rồi chọn OK, nếu hủy thì bọn bỏ qua",
+                          {"Bỏ qua không xóa"}};
+    for (const std::string& d : UserFunctions().definitions()) request.choices.push_back(d);
+    const int chosen = CurrentUiHost().Choose(request);
+    if (chosen > 0 && chosen < static_cast<int>(request.choices.size()))
+        UserFunctions().DeleteDefinition(request.choices[static_cast<std::size_t>(chosen)]);
+    ListFunctions();
+}
+
+// ---- number tools ----
+
+void Tfmmain::ExactFactorialCommand() {
+    const std::string answer =
+        AskHost("Tính giai thừa với đầy đủ chử số", "Bạn cần tính giai thừa của bao nhiêu (2..5000)", "1000");
+    std::string line;
+    std::string error;
+    if (!FactorialCommandLine(answer, line, error)) {
+        CurrentUiHost().ShowMessage(error);
+        return;
+    }
+    InsertTop(Q(line), kGreen);
+}
+
+void Tfmmain::ShowRpn() {
+    std::string line, error;
+    if (RpnLine(S(CbInput->currentText()), line, error))
+        InsertTop(Q(line), kGreen);
+    else
+        StatusPanel1->setText(Q(error));
+}
+
+void Tfmmain::ToFractionCommand() {
+    const std::string input = S(CbInput->currentText());
+    if (input.empty()) return;
+    std::string text, error;
+    if (FractionOf(input, text, error))
+        EdPreview->setText(Q(text));
+    else
+        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(error));
+}
+
+// ---- options ----
+
+void Tfmmain::ToggleAsk() {
+    AskForMissingVariables() = actAsk_->isChecked();
+}
+void Tfmmain::ToggleAddResults() {
+    addResults_ = actAddResults_->isChecked();
+}
+
+void Tfmmain::ToggleStayOnTop() {
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, actStayOnTop_->isChecked());
+    if (wasVisible) show();
+}
+
+void Tfmmain::TogglePrimes() {
+    std::string error;
+    if (!SetPrimeTableLoaded(actPrimes_->isChecked(), error)) CurrentUiHost().ShowMessage(error);
+}
+
+void Tfmmain::SetAngle(int code) {
+    SetAngleUnit(code);
+}
+
+// ---- windows ----
+
+void Tfmmain::OpenAnotherWindow() {
+    auto* other = new Tfmmain(false);
+    g_others << other;
+    other->show();
+}
+
+void Tfmmain::ShowHelp() {
+    ShowAboutBox();
+}
+
+void Tfmmain::ToggleFirstWindow() {
+    Tfmmain* first = First();
+    if (!first) return;
+    first->setVisible(!first->isVisible());
+    if (first->isVisible()) {
+        first->raise();
+        first->activateWindow();
+    }
+}
+
+void Tfmmain::ClearInput() {
+    CbInput->setEditText(QString());
+    EdPreview->clear();
+}
+
+void Tfmmain::CopyPreview() {
+    QApplication::clipboard()->setText(EdPreview->text());
+}
+
+void Tfmmain::FocusInput() {
+    CbInput->setFocus(Qt::OtherFocusReason);
+    CbInput->lineEdit()->deselect();
+}
+
+QAction* Tfmmain::FindAction(const QString& caption) const {
+    for (QAction* a : actions_)
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+// ---- events ----
+
+void Tfmmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int w = width();
+    CbInput->resize(std::max(Px(60), w - Px(20)), CbInput->height());
+    EdPreview->resize(std::max(Px(40), w - Px(150)), EdPreview->height());
+    labelDecimal_->move(w - Px(120), labelDecimal_->y());
+    ComboBoxDecimal->move(w - Px(60), ComboBoxDecimal->y());
+}
+
+void Tfmmain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // Only the first window ends the program; the others are hidden and kept.
+    if (first_ && event->isAccepted()) QCoreApplication::quit();
+}
+
+void Tfmmain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) SyncDecimals();
+}
+
+bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("(")) {
+            CapitaliseBeforeBracket();
+        } else if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
+            CopyPreview();
+            return true;
+        } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                   (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            RecallHistory(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfmmain::CapitaliseBeforeBracket() {
+    QLineEdit* edit = CbInput->lineEdit();
+    if (edit->hasSelectedText()) edit->del(); // the "(" replaces the selection; the run ends at the caret
+    QString s = edit->text();
+    const int p = edit->cursorPosition();
+    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    int start = p;
+    while (start > 0 && isAsciiLetter(s[start - 1])) --start;
+    if (start == p || !(s[start] >= u'a' && s[start] <= u'z')) return;
+    s[start] = s[start].toUpper();
+    edit->setText(s);
+    edit->setCursorPosition(p);
+}
+
+bool Tfmmain::RecallHistory(int step) {
+    if (recall_.isEmpty()) return false;
+    if (recallIndex_ < 0) {
+        if (step > 0) return false;
+        recallDraft_ = CbInput->currentText();
+        recallIndex_ = static_cast<int>(recall_.size());
+    }
+    recallIndex_ = std::clamp(recallIndex_ + step, 0, static_cast<int>(recall_.size()));
+    if (recallIndex_ == recall_.size()) {
+        CbInput->setEditText(recallDraft_);
+        recallIndex_ = -1;
+    } else {
+        CbInput->setEditText(recall_[recallIndex_]);
+    }
+    CbInput->lineEdit()->end(false);
+    return true;
+}
+
+} // namespace drovane::ui

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace drovane::ui {
+
+QIcon ProgramIcon();
+
+// The calculator window. The first instance is the program's main window; "Thêm cửa sổ nữa" opens more,
+// each with its own history, input list and ticks, all sharing the engine's state.
+class Tfmmain : public QMainWindow {
+    Q_OBJECT
+public:
+    static Tfmmain* CreateFirst();
+    static Tfmmain* First();
+    // Every main window, the first one included, at the end of the program.
+    static void DestroyAll();
+    explicit Tfmmain(bool first, QWidget* parent = nullptr);
+    ~Tfmmain() override;
+
+    // The 46 examples of the input's drop-down list.
+    static const QStringList& Examples();
+
+    // Components, named as the window's design names them.
+    QComboBox* CbInput;
+    QLineEdit* EdPreview;
+    QComboBox* ComboBoxDecimal;
+    QTextEdit* Viewer;
+    QToolButton* btOK;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel0;
+    QLabel* StatusPanel1;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenuSmall; // the arrow of "Tính" and the tray icon
+    QMenu* PopupMenuViewer;
+
+    // History lines from the top (0 is the newest).
+    int HistoryCount() const;
+    QString HistoryLine(int index) const;
+    QColor HistoryColour(int index) const;
+    Qt::Alignment HistoryAlignment(int index) const;
+
+    // Menu actions, looked up by their caption for tests and the tool windows.
+    QAction* FindAction(const QString& caption) const;
+    bool addsResultsToHistory() const { return addResults_; }
+
+public slots:
+    void CbInputChange();
+    void btOKClick();
+    void ComboBoxDecimalChange(int index);
+    void ListVariables();
+    void ListFunctions();
+    void ClearInput();
+    void ClearHistory();
+    void DefineFunction();
+    void EditFunction();
+    void DeleteFunction();
+    void DeleteVariable();
+    void ResetMemory();
+    void SaveMemory();
+    void LoadMemory();
+    void ExactFactorialCommand();
+    void ShowRpn();
+    void ToFractionCommand();
+    void ToggleAsk();
+    void ToggleAddResults();
+    void ToggleStayOnTop();
+    void TogglePrimes();
+    void SetAngle(int code);
+    void OpenAnotherWindow();
+    void ShowHelp();
+    void ToggleFirstWindow();
+    void CopyPreview();
+    void DeleteAns();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWidgets();
+    void BuildMenus();
+    void BuildSmallMenus();
+    void BuildTray();
+    QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, void (Tfmmain::*slot)());
+    void InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft);
+    void InsertListing(const std::vector<std::string>& lines);
+    void SyncDecimals();
+    void CapitaliseBeforeBracket();
+    bool RecallHistory(int step);
+    void FocusInput();
+    int Px(int designPixels) const;
+
+    bool first_;
+    bool addResults_ = true;
+    QWidget* top_;
+    QLabel* labelInput_;
+    QLabel* labelDecimal_;
+    QList<QAction*> actions_;
+    QAction* actStayOnTop_ = nullptr;
+    QAction* actPrimes_ = nullptr;
+    QAction* actAsk_ = nullptr;
+    QAction* actAddResults_ = nullptr;
+    int historyLines_ = 0;
+    QPoint viewerMenuPos_;
+    QStringList recall_; // inputs put into the history, oldest first
+    int recallIndex_ = -1;
+    QString recallDraft_;
+};
+
+} // namespace drovane::ui
