@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "host.h"
+#include "rtf.h"
 #include "script.h"
 #include "state.h"
 #include "text_file.h"
@@ -52,10 +53,10 @@ private:
     Host* questions_;
 };
 
-// The one place where a script file's bytes become its text. Plain text now (byte-order marks as for
-// every text file); an RTF reader plugs in here: if the bytes are an RTF document, take its plain text.
+// A script file is an RTF document as the editor saves it, or plain text (byte-order marks as for every
+// text file).
 std::string ScriptFileText(const std::string& bytes) {
-    return DecodeText(bytes);
+    return IsRtf(bytes) ? RtfToPlainText(bytes) : DecodeText(bytes);
 }
 
 } // namespace

@@ -200,6 +200,14 @@ TEST_F(ScriptTest, CommandRunsFileFromTerminal) {
     EXPECT_EQ(o.str(), "xin chào\na\nb\n2\n");
     EXPECT_EQ(e.str(), "EDivByZero : Lỗi chia cho 0\n");
 
+    // As the editor saves it: one paragraph per line, in its italic font.
+    WriteAll("s.rtf", "{\\rtf1\\ansi\\ansicpg1258{\\fonttbl{\\f0 Arial;}}\\f0\\i "
+                      "WRITE:\"\\u272?\\u227? ch\\u7841?y\"\\par\nFOR:k:1:2\\par\nWRITE:k\\par\nENDFOR\\par\n}");
+    std::ostringstream o3, e3;
+    cli::Io io3{in, o3, e3};
+    EXPECT_EQ(cli::CmdScript({"s.rtf"}, io3), cli::kOk) << e3.str();
+    EXPECT_EQ(o3.str(), "Đã chạy\n1\n2\n");
+
     std::ostringstream o2, e2;
     cli::Io io2{in, o2, e2};
     EXPECT_EQ(cli::CmdScript({"missing.txt"}, io2), cli::kFailed);
