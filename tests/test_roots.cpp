@@ -9,6 +9,7 @@
 #include "equation.h"
 #include "evaluator.h"
 #include "messages.h"
+#include "stop.h"
 #include "test_support.h"
 
 namespace drovane {
@@ -95,6 +96,20 @@ TEST_F(RootsTest, EqnWithManyDecimalsWorksAtTwelveAndRestoresDecimals) {
     EXPECT_EQ(Decimals(), 15);
     EXPECT_ENGINE_ERROR(EvalToText("Eqn(x+Eqn(x^2+1))", false), kind::MathError, msg::InnerEquationNoRoot);
     EXPECT_EQ(Decimals(), 15);
+}
+
+TEST_F(RootsTest, AStopRequestEndsEveryPass) {
+    const struct {
+        bool sign, edge, stationary, extremum;
+    } passes[] = {{true, false, false, false},
+                  {false, true, false, false},
+                  {false, false, true, false},
+                  {false, false, false, true}};
+    for (const auto& p : passes) {
+        RequestStop();
+        EXPECT_ENGINE_ERROR(FindRoots("x^2-2", p.sign, p.edge, -10, 10, p.stationary, p.extremum, 100), kind::Abort,
+                            msg::Stopped);
+    }
 }
 
 TEST_F(RootsTest, DeeplyNestedFormsEndWithAnError) {
