@@ -15,6 +15,9 @@ struct Conversion {
     int from, to;
     std::string expected;
 };
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << '"' << c.text << "\" " << c.from << "->" << c.to;
+}
 
 class BaseConversion : public EngineTest, public ::testing::WithParamInterface<Conversion> {};
 
@@ -68,6 +71,46 @@ TEST_F(BaseConversion, RejectsWhatIsNoDigitOfTheBase) {
         EXPECT_ENGINE_ERROR(BaseConversionText(text, base, base == 2 ? 3 : 2), kind::Exception,
                             std::string(msg::BaseBadDigit) + std::to_string(base));
     }
+}
+
+} // namespace
+} // namespace drovane
+
+namespace drovane {
+namespace {
+
+struct CommandCase {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+};
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
+class BaseCommand : public EngineTest, public ::testing::WithParamInterface<CommandCase> {
+protected:
+    test::TempDir dir;
+};
+
+TEST_P(BaseCommand, PrintsWhatTheWindowWrites) {
+    std::vector<std::string> args = {"--no-save", "base"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const test::CliResult r = test::RunCli(args);
+    EXPECT_EQ(r.code, GetParam().code) << r.err;
+    EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BaseCommand,
+                         ::testing::Values(CommandCase{{"12.34", "10", "2"}, 0, "1100.0101011100001010001111010111\n"},
+                                           CommandCase{{"FF", "16", "10"}, 0, "255\n"},
+                                           CommandCase{{"abc", "5", "5"}, 0, "abc\n"},
+                                           CommandCase{{"ff", "16", "10"}, 1, ""},
+                                           CommandCase{{"1", "10", "17"}, 2, ""}, CommandCase{{"1", "10"}, 2, ""}));
+
+TEST_F(BaseCommand, ReportsABadDigitWithItsKind) {
+    EXPECT_EQ(test::RunCli({"--no-save", "base", "ff", "16", "10"}).err,
+              "Exception : " + std::string(msg::BaseBadDigit) + "16\n");
 }
 
 } // namespace

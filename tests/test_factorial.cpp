@@ -73,3 +73,26 @@ TEST_F(EngineTest, FactorialStopsOnRequest) {
 
 } // namespace
 } // namespace drovane
+
+namespace drovane {
+namespace {
+
+class FactorialCommand : public EngineTest {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(FactorialCommand, PrintsTheHistoryLine) {
+    const std::vector<std::tuple<std::string, int, std::string>> cases = {
+        {"5", 0, "5!=120\n"}, {"0", 0, "0!=1\n"}, {"+3", 0, "3!=6\n"}, {"-4", 0, "-4!=1\n"},
+        {"abc", 2, ""},       {"5.5", 2, ""},     {"", 2, ""},         {"99999999999", 2, ""}};
+    for (const auto& [n, code, out] : cases) {
+        const test::CliResult r = test::RunCli({"--no-save", "factorial", n});
+        EXPECT_EQ(r.code, code) << n;
+        EXPECT_EQ(r.out, out) << n;
+    }
+    EXPECT_EQ(test::RunCli({"--no-save", "factorial", "1000"}).out, FactorialLine(1000) + "\n");
+}
+
+} // namespace
+} // namespace drovane

@@ -16,6 +16,9 @@ struct FractionCase {
     Extended x;
     std::string expected;
 };
+void PrintTo(const FractionCase& c, std::ostream* os) {
+    *os << static_cast<double>(c.x);
+}
 
 class Fraction : public EngineTest, public ::testing::WithParamInterface<FractionCase> {};
 
@@ -60,6 +63,37 @@ TEST_F(Fraction, AgreesWithThePlainSearch) {
     }
     for (int i = 0; i < 2; ++i) values.push_back(std::ldexp(static_cast<Extended>(random()), -64) * 100);
     for (Extended x : values) EXPECT_EQ(ToFraction(x), PlainSearch(x)) << static_cast<double>(x);
+}
+
+} // namespace
+} // namespace drovane
+
+namespace drovane {
+namespace {
+
+class FractionCommand : public EngineTest {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(FractionCommand, PrintsTheFractionOfTheValue) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"fraction", "2.75"}, "2+3/4\n"},
+        {{"fraction", "22/7"}, "3+1/7\n"},
+        {{"-d", "4", "fraction", "-5/2"}, "-2+-1/2\n"},
+        // Without substitution a variable is a name and reads as 0.
+        {{"fraction", "a+1/4"}, "1/4\n"},
+        {{"fraction"}, ""}};
+    for (auto [args, out] : cases) {
+        args.insert(args.begin(), "--no-save");
+        const test::CliResult r = test::RunCli(args);
+        EXPECT_EQ(r.code, 0) << args.back() << ": " << r.err;
+        EXPECT_EQ(r.out, out) << args.back();
+    }
+    const test::CliResult failed = test::RunCli({"--no-save", "fraction", "1/0"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_FALSE(failed.err.empty());
 }
 
 } // namespace

@@ -180,6 +180,9 @@ struct TextCase {
     std::string text;
     Lines lines;
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class SystemText : public EngineTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -206,6 +209,9 @@ struct ReadCase {
     int m, n;
     std::vector<std::vector<Extended>> rows;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class SystemTextReader : public EngineTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -243,6 +249,30 @@ TEST_F(EngineTest, GridPageReadsCellsAndWritesItsOwnNoSolutionLine) {
               (Lines{"x1=3-2T1", "x2=0.5-0.5T1", "x3=T1"}));
     EXPECT_EQ(SolveSystemGrid({{"1", "2", "3", "4"}, {"3", "2", "1", "4"}}, 3, 2),
               (Lines{"x1=T1", "x2=2-2T1", "x3=T1"}));
+}
+
+} // namespace
+} // namespace drovane
+
+namespace drovane {
+namespace {
+
+class SystemCommand : public EngineTest {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(SystemCommand, PrintsOneResultLinePerLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[1,2,3,4][3,2,1,4]", "x1=T1\nx2=2-2T1\nx3=T1\n"},
+        {"[1,1,1][1,1,2]", "Hệ vô nghiệm\n"},
+        {"[1,2,3,4][3,2,1]", "x1=-1.5+1.5T1\nx2=2.75-2.25T1\nx3=T1\n"}};
+    for (const auto& [text, out] : cases) {
+        const test::CliResult r = test::RunCli({"--no-save", "system", text});
+        EXPECT_EQ(r.code, 0) << text << ": " << r.err;
+        EXPECT_EQ(r.out, out) << text;
+    }
+    EXPECT_EQ(test::RunCli({"--no-save", "system"}).code, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "cli.h"
 #include "stop.h"
 
 namespace drovane::test {
@@ -39,6 +40,14 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    cli::Io io{in, out, err, false, false};
+    const int code = cli::Run(args, io);
+    return {code, out.str(), err.str()};
 }
 
 std::string ReadAll(const std::string& path) {

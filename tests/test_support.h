@@ -49,19 +49,26 @@ private:
     std::filesystem::path previous_;
 };
 
+// drovane-calc run in-process, without a terminal: the exit code and what it wrote.
+struct CliResult {
+    int code;
+    std::string out, err;
+};
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
+
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 
 } // namespace drovane::test
 
 // Expects the statement to raise an EngineError of the given kind and message.
-#define EXPECT_ENGINE_ERROR(statement, kindName, messageText)                                                  \
-    do {                                                                                                       \
-        try {                                                                                                  \
-            statement;                                                                                         \
-            ADD_FAILURE() << "no error raised by " #statement;                                                 \
-        } catch (const ::drovane::EngineError& e) {                                                            \
-            EXPECT_EQ(e.kind(), std::string(kindName));                                                        \
-            EXPECT_EQ(e.message(), std::string(messageText));                                                  \
-        }                                                                                                      \
+#define EXPECT_ENGINE_ERROR(statement, kindName, messageText)                                                          \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no error raised by " #statement;                                                         \
+        } catch (const ::drovane::EngineError& e) {                                                                    \
+            EXPECT_EQ(e.kind(), std::string(kindName));                                                                \
+            EXPECT_EQ(e.message(), std::string(messageText));                                                          \
+        }                                                                                                              \
     } while (0)
