@@ -54,3 +54,14 @@ void BM_EvalCompiledText(benchmark::State& state, const char* text) {
 BENCHMARK_CAPTURE(BM_EvalCompiledText, cubic, "x^3-3*x+2");
 
 } // namespace
+
+namespace {
+// Results below 1e-13 or above 1e+41 leave the exact fast conversion; this shows what that costs.
+void BM_EvalCompiledTinyValues(benchmark::State& state) {
+    drovane::ResetEngineState();
+    const drovane::CompiledExpression c = drovane::CompileExpression("x*1E-20+x", false, "x");
+    drovane::Extended x = 1e-10L;
+    for (auto _ : state) benchmark::DoNotOptimize(drovane::EvalCompiled(c, "x", x));
+}
+BENCHMARK(BM_EvalCompiledTinyValues);
+} // namespace

@@ -51,6 +51,18 @@ TEST_F(EngineTest, ParseNumberKeepsTheSignOfZeroAndFailsOnlyBeyondTheRange) {
     EXPECT_EQ(ParseNumber("1e-5000"), 0); // underflow passes silently
 }
 
+// Every conversion path (exact powers, binary128, the C library) must round the decimal value correctly.
+TEST(ParseNumberExactness, AgreesWithTheCLibrary) {
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t digits = rng() % 10000000000000000000ULL;
+        const int exponent = static_cast<int>(rng() % 141) - 70;
+        char text[48];
+        std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(digits), exponent);
+        ASSERT_EQ(ParseNumber(text), std::strtold(text, nullptr)) << text;
+    }
+}
+
 struct FormatCase {
     int decimals;
     Extended value;
