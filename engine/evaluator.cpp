@@ -342,12 +342,9 @@ struct CompiledAccess {
                     op.code = Code::Postfix;
                 } else if (k == kindOperator) {
                     op.op = BinaryOp(t);
-                    op.code = (IsArithmetic(op.op) || Compare(op.op, 0, 0) >= 0 || op.op == Op::Colon ||
-                               op.first == '-' || op.first == ',')
-                                  ? Code::Binary
-                                  : Code::Handover;
-                    // "," as a binary operator joins texts: only its unary use stays on numbers.
-                    if (op.op == Op::Comma || op.op == Op::Index || op.op == Op::None) op.code = Code::Handover;
+                    // "," joins texts and "[" splits them: those runs go to the text evaluator.
+                    const bool textual = op.op == Op::Comma || op.op == Op::Index || op.op == Op::None;
+                    op.code = textual ? Code::Handover : Code::Binary;
                 } else if (k == kindFunction) {
                     op.code = Code::Function;
                 } else {
@@ -433,7 +430,6 @@ struct FastRun {
                     else
                         Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
                 } else {
-                    if (op.op == Op::Comma || op.op == Op::Index) return i;
                     const Slot y = Pop();
                     const Slot xs = Pop();
                     if (IsArithmetic(op.op)) {
