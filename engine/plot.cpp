@@ -1,7 +1,6 @@
 #include "plot.h"
 
 #include <cmath>
-#include <optional>
 
 #include "errors.h"
 #include "evaluator.h"
@@ -65,9 +64,7 @@ namespace {
 // visible part before anything is rounded to an integer.
 class Drawer {
 public:
-    Drawer(Surface& surface, const PlotView& view, Pen* lastPen) : surface_(surface), view_(view), lastPen_(lastPen) {
-        margin_ = 16;
-    }
+    Drawer(Surface& surface, const PlotView& view, Pen* lastPen) : surface_(surface), view_(view), lastPen_(lastPen) {}
 
     void SetPen(const Pen& pen) {
         pen_ = pen;
@@ -110,7 +107,7 @@ private:
     PlotView view_;
     Pen* lastPen_;
     Pen pen_;
-    Extended margin_;
+    const Extended margin_ = 16; // room for wide pens past the edges
     Extended px_ = 0, py_ = 0;
     bool at_ = false; // the surface's pen position is known
     int atX_ = 0, atY_ = 0;
