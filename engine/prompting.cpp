@@ -25,7 +25,7 @@ void AskMissingVariables(stack& tokens, const std::string& excludedName) {
         bool already = false;
         for (const std::string& a : asked) already = already || a == name;
         if (already) {
-            tokens[i] = "0";
+            tokens[i].assign(1, '0');
             continue;
         }
         asked.push_back(name);
@@ -33,7 +33,7 @@ void AskMissingVariables(stack& tokens, const std::string& excludedName) {
         const std::string prompt = std::string(msg::AskPromptBefore) + name + std::string(msg::AskPromptAfter);
         const std::string answer = AskHost(caption, prompt, "");
         if (answer.empty()) {
-            tokens[i] = "0";
+            tokens[i].assign(1, '0');
             continue;
         }
         std::string t = EvalToText(answer, true);

@@ -155,8 +155,8 @@ stack Tokenize(std::string text) {
     NormaliseExpression(text);
     stack out;
     const std::size_t n = text.size();
-    // A value just ended (a number, an expander's result or ")"): a name or "(" right after it is a factor
-    // of an implicit product, and so is a number right after ")".
+    // A value just ended (a number, or ")" of a bracket or of an expanded form): a name or "(" right after
+    // it is a factor of an implicit product, and so is a number right after ")".
     enum class Last { Other, Value, Close } last = Last::Other;
     auto product = [&](bool isNumber) {
         if (last == Last::Value && !isNumber)
@@ -203,7 +203,8 @@ stack Tokenize(std::string text) {
             for (char& ch : argument)
                 if (ch == '_') ch = '-';
             out.Push(Expand(form, argument));
-            last = Last::Value;
+            // The group ends in ")", so what follows multiplies as after any bracket.
+            last = Last::Close;
             i = end;
         } else if (IsNumberChar(c)) {
             std::size_t j = i;

@@ -90,7 +90,8 @@ TEST_F(EngineTest, AggregateFormsBecomeOneToken) {
     for (const char* text : {"Sum(1,2)", "eqn(x^2-1)", "Array(1,2)", "Loops(1,[1])", "Summa(x,(1,2))"})
         EXPECT_EQ(Tokenize(text).count(), 1) << text;
     EXPECT_EQ(Tokenize("2*Sum(1,(2))+1").count(), 5);
-    EXPECT_EQ(Tokenize("Sum(1,2)x").count(), 3); // an implicit product follows the form
+    EXPECT_EQ(Tokenize("Sum(1,2)x").count(), 3);                             // an implicit product follows the form
+    EXPECT_EQ(Joined(Tokenize("Sum(1,2)2")), " 3.00000000000000E+0000 * 2"); // a number too, as after ")"
 }
 
 } // namespace
