@@ -169,14 +169,16 @@ stack Tokenize(std::string text) {
         const char c = text[i];
         if (IsOperatorChar(c)) {
             if (c == '(') product(false);
+            // ")=" is one token, and what follows it comes after "=", not after a bracket.
+            last = Last::Other;
             if (i + 1 < n && text[i + 1] == '=') {
                 out.Push(text.substr(i, 2));
                 i += 2;
             } else {
                 out.Push(std::string(1, c));
                 ++i;
+                if (c == ')') last = Last::Close;
             }
-            last = c == ')' ? Last::Close : Last::Other;
         } else if (IsNameStart(c)) {
             std::size_t j = i;
             while (j < n && IsNameChar(text[j])) ++j;

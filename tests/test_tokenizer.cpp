@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"(x+1)2", "( x + 1 ) * 2", "x 1 + 2 *"},
                       TokenCase{"(x+1)y", "( x + 1 ) * y", "x 1 + y *"},
                       TokenCase{"3Sin(x)", "3 * Sin ( x )", "3 x Sin *"}, TokenCase{"x(2)", "X ( 2 )", "2 X"},
-                      TokenCase{"2*-(3)", "2 * - ( 3 )", "2 * 3 -"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"}));
+                      TokenCase{"2*-(3)", "2 * - ( 3 )", "2 * 3 -"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"},
+                      TokenCase{"(a)=5", "( a )= 5", "a 5"}));
 
 TEST_F(EngineTest, RootPositionIsTheOperatorAppliedLast) {
     const std::pair<const char*, int> cases[] = {{"a+b*c", 2}, {"Sin(x)", 1}, {"a*b+c", 4},
