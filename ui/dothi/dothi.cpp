@@ -1,0 +1,519 @@
+#include "dothi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <QWheelEvent>
+
+#include "long_work.h"
+#include "number_text.h"
+#include "picture.h"
+#include "state.h"
+#include "tool_support.h"
+#include "tool_windows.h"
+
+namespace drovane::ui {
+
+namespace {
+
+const char* const kSamples[] = {"x^2-5*x+6",
+                                "Ln(x)+x",
+                                "x*Sin(x)",
+                                "Tan(x)",
+                                "x^3-3*x+2; x^2-4",
+                                "Trunc(x); x-Round(x)",
+                                "Round(x)",
+                                "x-Round(x)",
+                                "Max(x,x^2,1)",
+                                "Asin(x)",
+                                "Sin(x); Cos(x)",
+                                "e^x",
+                                "If(x>0,x^2-3*x+2,x+2)",
+                                "If(x>0,If(x>2,x^2-3*x+2,2-x),x+2)",
+                                "If(x>1,Trunc(x),If(x<-1,Tan(x),x^2))"};
+
+const char* const kDrawHint = "Vẽ đồ thị hàm số";
+const char* const kResetHint = "Đặt lại giới hạn về mặc định";
+const char* const kSaveFailed = "Bạn vẽ hình đi đã rồi lưu nhé";
+
+// The plotter's surface over a painter on the window's picture.
+class PainterSurface : public Surface {
+public:
+    explicit PainterSurface(QImage& image) : image_(image), painter_(&image) {}
+
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    void SetPen(const Pen& pen) override {
+        QPen qpen(QColor(pen.colour.r, pen.colour.g, pen.colour.b));
+        qpen.setWidth(pen.width);
+        qpen.setStyle(pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+        qpen.setCapStyle(Qt::FlatCap);
+        painter_.setPen(qpen);
+    }
+    void FillRect(int x1, int y1, int x2, int y2, Rgb fill) override {
+        painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), QColor(fill.r, fill.g, fill.b));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    }
+    void MoveTo(int x, int y) override { pos_ = QPoint(x, y); }
+    void LineTo(int x, int y) override {
+        painter_.drawLine(pos_, QPoint(x, y));
+        pos_ = QPoint(x, y);
+    }
+    void Circle(int cx, int cy, int radius, Rgb fill) override {
+        painter_.setBrush(QColor(fill.r, fill.g, fill.b));
+        painter_.drawEllipse(QRect(cx - radius, cy - radius, 2 * radius, 2 * radius));
+        painter_.setBrush(Qt::NoBrush);
+    }
+
+private:
+    QImage& image_;
+    QPainter painter_;
+    QPoint pos_;
+};
+
+QLineEdit* LabeledEdit(const QString& label, const QString& text, QGridLayout* grid, int row, int column,
+                       int span = 1) {
+    auto* edit = new QLineEdit(text);
+    grid->addWidget(new QLabel(label), row, column, 1, span);
+    grid->addWidget(edit, row + 1, column, 1, span);
+    return edit;
+}
+
+QString InternalForm(double x) {
+    return Q(FormatNumber(false, x));
+}
+
+} // namespace
+
+GraphArea::GraphArea(TfmGraph* owner) : owner_(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GraphArea::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (!owner_->picture().isNull()) p.drawImage(0, 0, owner_->picture());
+    if (!band.isNull()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(band.normalized());
+    }
+}
+
+void GraphArea::resizeEvent(QResizeEvent*) {
+    owner_->AreaResized();
+}
+
+void GraphArea::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) owner_->PressLeft(e->position().toPoint(), e->globalPosition().toPoint());
+    if (e->button() == Qt::RightButton) owner_->PressRight(e->position().toPoint());
+}
+
+void GraphArea::mouseMoveEvent(QMouseEvent* e) {
+    owner_->MovePointer(e->position().toPoint());
+    if (e->buttons() & Qt::RightButton) owner_->DragRight(e->position().toPoint());
+}
+
+void GraphArea::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) owner_->ReleaseRight(e->position().toPoint());
+}
+
+void GraphArea::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0) owner_->Wheel(e->position().toPoint(), steps);
+}
+
+TfmGraph::TfmGraph(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QString::fromUtf8("Vẽ đồ thị của hàm số"));
+    setFont(DesignFont());
+    BuildPanel();
+    BuildMenus();
+    setMinimumSize(670, 600);
+    resize(699, 709);
+}
+
+void TfmGraph::BuildPanel() {
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel1 = new QWidget;
+    auto* panelRow = new QHBoxLayout(Panel1);
+    panelRow->setContentsMargins(4, 4, 4, 4);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setDocumentMode(true);
+    auto* ordinary = new QWidget;
+    auto* grid = new QGridLayout(ordinary);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(1);
+    LabeledEdit1 = LabeledEdit(QString::fromUtf8("Các hàm số ( cách nhau dấu chấm phẩy)"),
+                               QString::fromUtf8("Sin(x); Cos(x); x"), grid, 0, 0, 4);
+    LabeledEdit6 = LabeledEdit(QString::fromUtf8("Chia"), "500", grid, 0, 4);
+    LabeledEdit6->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), LabeledEdit6));
+    LabeledEdit6->setMaxLength(5);
+    LabeledEdit2 = LabeledEdit("x1=", "-10", grid, 2, 0);
+    LabeledEdit3 = LabeledEdit("x2=", "10", grid, 2, 1);
+    LabeledEdit4 = LabeledEdit("y1=", "-10", grid, 2, 2);
+    LabeledEdit5 = LabeledEdit("y2=", "10", grid, 2, 3);
+    ComboBox1 = new QComboBox;
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* sample : kSamples) ComboBox1->addItem(QString::fromUtf8(sample));
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu:"));
+    grid->addWidget(ComboBox1, 3, 4);
+    CapitaliseFunctionNames(LabeledEdit1);
+    PageControl1->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
+
+    auto* parametric = new QWidget;
+    auto* pgrid = new QGridLayout(parametric);
+    pgrid->setContentsMargins(4, 4, 4, 4);
+    pgrid->addWidget(new QLabel(QString::fromUtf8("Tham số bổ sung, khoảng của T")), 0, 0, 1, 2);
+    Edit1 = new QLineEdit("0");
+    Edit2 = new QLineEdit("20");
+    pgrid->addWidget(Edit1, 1, 0);
+    pgrid->addWidget(Edit2, 1, 1);
+    pgrid->addWidget(new QLabel(QString::fromUtf8("công thức của X,Y, cách nhau ;")), 2, 0, 1, 2);
+    Edit3 = new QLineEdit(QString::fromUtf8("Sin(x)+Cos(x); Sin(x)"));
+    pgrid->addWidget(Edit3, 3, 0, 1, 2);
+    pgrid->setRowStretch(4, 1);
+    PageControl1->addTab(parametric, QString::fromUtf8("Phương trình tham số"));
+    panelRow->addWidget(PageControl1, 1);
+
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(164);
+    auto* bgrid = new QGridLayout(buttons);
+    bgrid->setContentsMargins(2, 2, 2, 2);
+    auto arrow = [](Qt::ArrowType type) {
+        auto* b = new QToolButton;
+        b->setArrowType(type);
+        b->setAutoRepeat(true);
+        return b;
+    };
+    Button6 = arrow(Qt::UpArrow);
+    Button5 = arrow(Qt::DownArrow);
+    Button4 = arrow(Qt::LeftArrow);
+    Button3 = arrow(Qt::RightArrow);
+    bgrid->addWidget(Button6, 0, 1);
+    bgrid->addWidget(Button4, 1, 0);
+    bgrid->addWidget(Button3, 1, 2);
+    bgrid->addWidget(Button5, 2, 1);
+    Button1 = new QPushButton(QString::fromUtf8("Vẽ"));
+    Button1->setToolTip(QString::fromUtf8(kDrawHint));
+    Button1->setDefault(true);
+    Button2 = new QPushButton("Reset");
+    Button2->setToolTip(QString::fromUtf8(kResetHint));
+    bgrid->addWidget(Button1, 0, 3, 2, 1);
+    bgrid->addWidget(Button2, 2, 3);
+    panelRow->addWidget(buttons);
+
+    Image1 = new GraphArea(this);
+    Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    column->addWidget(Panel1);
+    column->addWidget(Image1, 1);
+    setCentralWidget(central);
+
+    StatusPanel0 = new QLabel;
+    StatusPanel0->setFixedWidth(150);
+    StatusPanel1 = new QLabel;
+    StatusPanel1->setFixedWidth(150);
+    auto* panel2 = new QLabel;
+    panel2->setFixedWidth(50);
+    statusBar()->addWidget(StatusPanel0);
+    statusBar()->addWidget(StatusPanel1);
+    statusBar()->addWidget(panel2);
+    statusBar()->setSizeGripEnabled(true);
+    Button1->installEventFilter(this);
+    Button2->installEventFilter(this);
+
+    connect(Button1, &QPushButton::clicked, this, &TfmGraph::Draw);
+    connect(Button2, &QPushButton::clicked, this, &TfmGraph::ResetLimits);
+    connect(Button3, &QToolButton::clicked, this, &TfmGraph::PanRight);
+    connect(Button4, &QToolButton::clicked, this, &TfmGraph::PanLeft);
+    connect(Button5, &QToolButton::clicked, this, &TfmGraph::PanDown);
+    connect(Button6, &QToolButton::clicked, this, &TfmGraph::PanUp);
+    auto sample = [this](const QString& text) {
+        LabeledEdit1->setText(text);
+        Draw();
+    };
+    connect(ComboBox1, &QComboBox::textActivated, this, sample);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, sample);
+}
+
+void TfmGraph::BuildMenus() {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8("Thực đơn"));
+    menu->addAction(QString::fromUtf8("Vẽ"), this, &TfmGraph::Draw);
+    menu->addAction(QString::fromUtf8("Đặt lại cở"), this, &TfmGraph::ResetLimits);
+    menu->addAction(QString::fromUtf8("Ẩn/ Hiện Panel"), this, &TfmGraph::TogglePanel);
+    menu->addAction(QString::fromUtf8("Lưu thành hình"), this, &TfmGraph::SavePicture);
+    menu->addAction(QString::fromUtf8("Đóng"), this, &QWidget::close);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(QString::fromUtf8("Phóng to"), this, &TfmGraph::ZoomInClick);
+    PopupMenu1->addAction(QString::fromUtf8("Thu nhỏ"), this, &TfmGraph::ZoomOutClick);
+    PopupMenu1->addAction(QString::fromUtf8("Đặt mặc định"), this, &TfmGraph::ResetLimits);
+    PopupMenu1->addAction(QString::fromUtf8("Đặt lại hệ số phóng to thu nhỏ"), this, &TfmGraph::ChangeZoomFactor);
+    PopupMenu1->addAction(QString::fromUtf8("Vẽ lại"), this, &TfmGraph::Draw);
+    actJoinAll = PopupMenu1->addAction(QString::fromUtf8("Nối tất cả các điểm"));
+    actJoinAll->setCheckable(true);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
+}
+
+bool TfmGraph::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && (watched == Button1 || watched == Button2))
+        StatusPanel0->setText(static_cast<QWidget*>(watched)->toolTip());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmGraph::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+PlotLimits TfmGraph::EditLimits() const {
+    return {static_cast<double>(ParseNumber(S(LabeledEdit2->text()))),
+            static_cast<double>(ParseNumber(S(LabeledEdit3->text()))),
+            static_cast<double>(ParseNumber(S(LabeledEdit4->text()))),
+            static_cast<double>(ParseNumber(S(LabeledEdit5->text())))};
+}
+
+void TfmGraph::WriteLimits(const PlotLimits& l) {
+    LabeledEdit2->setText(InternalForm(l.x1));
+    LabeledEdit3->setText(InternalForm(l.x2));
+    LabeledEdit4->setText(InternalForm(l.y1));
+    LabeledEdit5->setText(InternalForm(l.y2));
+}
+
+PlotView TfmGraph::View() const {
+    return {limits_.x1, limits_.x2, limits_.y1, limits_.y2, picture_.width(), picture_.height()};
+}
+
+void TfmGraph::Draw() {
+    const bool parametric = PageControl1->currentIndex() == 1;
+    DrawText(parametric ? Edit3->text() : LabeledEdit1->text());
+}
+
+void TfmGraph::PlotFromText(const QString& text) {
+    DrawText(text);
+}
+
+void TfmGraph::DrawText(const QString& source) {
+    if (drawing_) { // the window was resized while drawing: draw once more at the new size afterwards
+        redrawPending_ = true;
+        return;
+    }
+    drawing_ = true;
+    RunCommand([&] {
+        struct Done {
+            TfmGraph* w;
+            ~Done() {
+                w->drawing_ = false;
+                w->Image1->update();
+            }
+        } done{this};
+        picture_ = QImage();
+        limits_ = EditLimits();
+        PlotRequest request;
+        request.divisions = StrictInt(LabeledEdit6->text());
+        request.x1 = limits_.x1;
+        request.x2 = limits_.x2;
+        request.y1 = limits_.y1;
+        request.y2 = limits_.y2;
+        request.formulas = S(source);
+        request.joinAll = actJoinAll->isChecked();
+        const bool parametric = PageControl1->currentIndex() == 1;
+        if (parametric) {
+            request.mode = 1;
+            request.t1 = StrictFloat(Edit1->text());
+            request.t2 = StrictFloat(Edit2->text());
+        } else {
+            request.mode = 0;
+            request.t1 = 0;
+            request.t2 = 100;
+        }
+        picture_ = QImage(std::max(1, Image1->width()), std::max(1, Image1->height()), QImage::Format_RGB888);
+        picture_.fill(Qt::white);
+        {
+            PainterSurface surface(picture_);
+            RunLongWork(statusBar(), [&] { PlotGraph(surface, request, &lastPen_); });
+        }
+        (parametric ? Edit3 : LabeledEdit1)->setText(source);
+        drawn_ = true;
+    });
+    if (redrawPending_) {
+        redrawPending_ = false;
+        Draw();
+    }
+}
+
+void TfmGraph::MarkPoint(Extended x, Extended y) {
+    if (picture_.isNull()) return;
+    {
+        PainterSurface surface(picture_);
+        Pen pen = lastPen_;
+        pen.width = 1;
+        pen.style = PenStyle::Solid;
+        drovane::MarkPoint(surface, View(), x, y, pen);
+    }
+    Image1->update();
+}
+
+void TfmGraph::AreaResized() {
+    if (drawn_) Draw();
+}
+
+void TfmGraph::ResetLimits() {
+    LabeledEdit2->setText("-10");
+    LabeledEdit3->setText("10");
+    LabeledEdit4->setText("-10");
+    LabeledEdit5->setText("10");
+    RunCommand([&] { limits_ = EditLimits(); });
+    Draw();
+}
+
+void TfmGraph::PanBy(PanDirection direction) {
+    RunCommand([&] {
+        WriteLimits(PanLimits(limits_, EditLimits(), direction));
+        limits_ = EditLimits();
+    });
+    Draw();
+}
+
+void TfmGraph::PressLeft(QPoint at, QPoint global) {
+    click_ = at;
+    PopupMenu1->popup(global);
+}
+
+void TfmGraph::ZoomInClick() {
+    if (picture_.isNull()) return;
+    const PlotView view = View();
+    limits_ = ZoomIn(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
+    WriteLimits(limits_);
+    Draw();
+}
+
+void TfmGraph::ZoomOutClick() {
+    if (picture_.isNull()) return;
+    const PlotView view = View();
+    limits_ = ZoomOut(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
+    WriteLimits(limits_);
+    Draw();
+}
+
+void TfmGraph::Wheel(QPoint at, int steps) {
+    click_ = at;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            ZoomInClick();
+        else
+            ZoomOutClick();
+    }
+}
+
+void TfmGraph::PressRight(QPoint at) {
+    if (picture_.isNull()) return;
+    const PlotView view = View();
+    LabeledEdit2->setText(InternalForm(WorldX(view, at.x())));
+    LabeledEdit4->setText(InternalForm(WorldY(view, at.y())));
+    dragging_ = true;
+    Image1->band = QRect(at, at);
+    Image1->update();
+}
+
+void TfmGraph::DragRight(QPoint at) {
+    if (!dragging_) return;
+    Image1->band.setBottomRight(at);
+    Image1->update();
+}
+
+void TfmGraph::ReleaseRight(QPoint at) {
+    if (!dragging_) return;
+    dragging_ = false;
+    Image1->band = QRect();
+    const PlotView view = View();
+    LabeledEdit3->setText(InternalForm(WorldX(view, at.x())));
+    LabeledEdit5->setText(InternalForm(WorldY(view, at.y())));
+    RunCommand([&] {
+        if (LabeledEdit2->text() != LabeledEdit3->text() && LabeledEdit4->text() != LabeledEdit5->text())
+            limits_ = EditLimits();
+        limits_ = OrderLimits(limits_);
+        WriteLimits(limits_);
+    });
+    Draw();
+}
+
+void TfmGraph::MovePointer(QPoint at) {
+    if (picture_.isNull()) return;
+    try {
+        const PlotView view = View();
+        StatusPanel0->setText(Q(FormatNumber(true, WorldX(view, at.x()))));
+        StatusPanel1->setText(Q(FormatNumber(true, WorldY(view, at.y()))));
+    } catch (...) {
+    }
+}
+
+void TfmGraph::ChangeZoomFactor() {
+    RunCommand([&] {
+        const std::string answer = AskHost("Thay đổi hệ số thu phóng khi theo dõi đồ thị", "Nhập hệ số thu/ phóng mới",
+                                           std::to_string(zoomFactor_));
+        const int factor = StrictInt(Q(answer));
+        if (factor > 1) zoomFactor_ = factor;
+    });
+}
+
+void TfmGraph::TogglePanel() {
+    Panel1->setVisible(!Panel1->isVisible());
+    centralWidget()->layout()->activate();
+    Draw();
+}
+
+void TfmGraph::SavePicture() {
+    static const QStringList filters = {QString::fromUtf8("Hình JPEG (*.jpg)"),
+                                        QString::fromUtf8("Hình Bít mép (*.bmp)"),
+                                        QString::fromUtf8("Hình PNG (*.png)")};
+    int filter = 0;
+    // The chooser cannot know the name written, which always gets the format's ending: the window asks.
+    const QString name = Dialogs().SaveFileName(this, QString::fromUtf8("Lưu đồ thị thành hình vẽ trên máy tính"), {},
+                                                filters, filter, false);
+    if (name.isEmpty()) return;
+    static const struct {
+        const char* ending;
+        PictureFormat format;
+    } kinds[] = {{".JPG", PictureFormat::Jpeg}, {".BMP", PictureFormat::Bmp}, {".PNG", PictureFormat::Png}};
+    const auto& kind = kinds[filter >= 0 && filter < 3 ? filter : 0];
+    const QString target = name + kind.ending;
+    if (QFile::exists(target) && !Dialogs().ConfirmOverwrite(this, target)) return;
+    bool saved = false;
+    if (!picture_.isNull()) {
+        const ImageView image{picture_.width(), picture_.height(), picture_.bytesPerLine(), picture_.constBits()};
+        saved = drovane::SavePicture(image, S(target), kind.format);
+    }
+    if (!saved) TellHost(kSaveFailed);
+}
+
+} // namespace drovane::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace drovane::ui {
+
+// "Chuyển đổi cơ số": a number converted between bases 2 to 16.
+class TFmBase : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmBase(QWidget* parent = nullptr);
+
+    // Components, named as the window's design names them.
+    QLineEdit* EdOldNumber;
+    QComboBox* CbOldBase;
+    QComboBox* CbNewBase;
+    QPushButton* Button2;
+    QPushButton* BtConvert;
+    QLineEdit* EdNewBase;
+
+public slots:
+    void BtConvertClick();
+    void Button2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace drovane::ui

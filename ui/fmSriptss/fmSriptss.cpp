@@ -1,0 +1,197 @@
+#include "fmSriptss.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "long_work.h"
+#include "rtf.h"
+#include "rtf_writer.h"
+#include "script.h"
+#include "state.h"
+#include "stop.h"
+#include "text_file.h"
+#include "tool_support.h"
+#include "tool_windows.h"
+
+namespace drovane::ui {
+
+const char* const TfmScripts::kUntitled = "chưa đặt tên";
+
+namespace {
+
+const char* const kCaption = "Soạn thảo kịch bản";
+const char* const kOpenedCaption = "Soạn kịch bản";
+const char* const kAskSave = "Bạn chưa có lưu kịch bản, bạn muốn lưu nó không?";
+const char* const kEditorFont = "Arial";
+constexpr int kEditorHalfPoints = 20; // 13 pixels
+
+// The output pane as the interpreter's output area.
+class PaneOutput : public ScriptOutput {
+public:
+    explicit PaneOutput(QTextEdit* pane) : pane_(pane) {}
+    void AddLine(const std::string& line) override {
+        pane_->append(Q(line));
+        pane_->verticalScrollBar()->setValue(pane_->verticalScrollBar()->maximum());
+    }
+    void Clear() override { pane_->clear(); }
+
+private:
+    QTextEdit* pane_;
+};
+
+QFont ItalicFont(const char* family, int pixels) {
+    QFont font = DesignFont(family, pixels);
+    font.setItalic(true);
+    return font;
+}
+
+} // namespace
+
+TfmScripts::TfmScripts(QWidget* parent) : QMainWindow(parent), fileName_(QString::fromUtf8(kUntitled)) {
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFont(DesignFont("Tahoma", 13));
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    RichEdit1 = new QTextEdit;
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setFont(ItalicFont(kEditorFont, 13));
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(RichEdit1, 1);
+    PanelOUTPUT = new QWidget;
+    PanelOUTPUT->setFixedHeight(120);
+    auto* panelLayout = new QHBoxLayout(PanelOUTPUT);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    ReOUTPUT = new QTextEdit;
+    ReOUTPUT->setReadOnly(true);
+    ReOUTPUT->setFont(ItalicFont(kEditorFont, 11));
+    ReOUTPUT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReOUTPUT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    panelLayout->addWidget(ReOUTPUT);
+    PanelOUTPUT->hide();
+    column->addWidget(PanelOUTPUT);
+    setCentralWidget(central);
+
+    btStop = new QPushButton(QString::fromUtf8("Dừng"));
+    btStop->hide();
+    statusBar()->addPermanentWidget(btStop);
+    AllowDuringLongWork(btStop);
+    connect(btStop, &QPushButton::clicked, [] { RequestStop(); });
+
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("Tệp"));
+    actNew = file->addAction(QString::fromUtf8("Tạo kịch bản mới"), this, &TfmScripts::NewScript);
+    actOpen = file->addAction(QString::fromUtf8("Mở kịch bản"), this, &TfmScripts::OpenScript);
+    actOpen->setShortcut(QKeySequence("Ctrl+O"));
+    actSave = file->addAction(QString::fromUtf8("Lưu kịch bản"), this, &TfmScripts::SaveScript);
+    actSave->setShortcut(QKeySequence("Ctrl+S"));
+    actClose = file->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
+    actHalt = file->addAction(QString::fromUtf8("Dừng cả chương trình ngay"), this, &TfmScripts::HaltProgram);
+    actRun = menuBar()->addAction(QString::fromUtf8("Chạy"));
+    actRun->setShortcut(QKeySequence("Ctrl+R"));
+    addAction(actRun); // the shortcut works while the menu bar item is a plain action
+    connect(actRun, &QAction::triggered, this, &TfmScripts::RunScriptClick);
+
+    connect(RichEdit1, &QTextEdit::textChanged, this, &TfmScripts::ScriptTextChanged);
+    SetScriptText(Q(ExampleScriptText()));
+    resize(504, 337 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+void TfmScripts::SetScriptText(const QString& text) {
+    replacing_ = true;
+    RichEdit1->setPlainText(text);
+    replacing_ = false;
+}
+
+void TfmScripts::ScriptTextChanged() {
+    PanelOUTPUT->hide();
+    if (!replacing_) modified_ = true;
+}
+
+void TfmScripts::NewScript() {
+    modified_ = false;
+    fileName_ = QString::fromUtf8(kUntitled);
+    SetScriptText(QString());
+}
+
+void TfmScripts::OpenScript() {
+    const QString path = Dialogs().OpenFileName(this, QString());
+    if (path.isEmpty()) return;
+    std::string bytes;
+    if (!ReadFileBytes(S(path), bytes)) {
+        TellHost("Không mở được tệp " + S(path));
+        return;
+    }
+    SetScriptText(Q(IsRtf(bytes) ? RtfToPlainText(bytes) : DecodeText(bytes)));
+    fileName_ = path;
+    setWindowTitle(fileName_ + " : " + QString::fromUtf8(kOpenedCaption));
+}
+
+bool TfmScripts::WriteScript(const QString& path) {
+    const std::string rtf = PlainTextToRtf(S(RichEdit1->toPlainText()), kEditorFont, kEditorHalfPoints, true);
+    if (!WriteFileAtomic(S(path), rtf)) {
+        TellHost("Không ghi được tệp " + S(path));
+        return false;
+    }
+    modified_ = false;
+    return true;
+}
+
+void TfmScripts::SaveScript() {
+    if (fileName_ != QString::fromUtf8(kUntitled)) {
+        WriteScript(fileName_);
+        return;
+    }
+    int filter = -1;
+    const QString path = Dialogs().SaveFileName(this, QString(), QString::fromUtf8(kUntitled), {}, filter, true);
+    if (!path.isEmpty()) WriteScript(path);
+}
+
+void TfmScripts::HaltProgram() {
+    halting_ = true;
+    RequestStop();
+    QuitProgram();
+}
+
+void TfmScripts::RunScriptClick() {
+    if (running_) return;
+    PanelOUTPUT->show();
+    PaneOutput output(ReOUTPUT);
+    const std::string text = S(RichEdit1->toPlainText());
+    running_ = true;
+    btStop->show();
+    RunCommand([&] { RunLongWork(statusBar(), [&] { RunScriptText(text, output); }); });
+    btStop->hide();
+    running_ = false;
+}
+
+void TfmScripts::closeEvent(QCloseEvent* event) {
+    if (halting_ || !modified_) {
+        event->accept();
+        return;
+    }
+    switch (Dialogs().AskYesNoCancel(this, QString::fromUtf8(kAskSave))) {
+    case QMessageBox::Yes:
+        SaveScript();
+        event->accept();
+        break;
+    case QMessageBox::No:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+} // namespace drovane::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace drovane::ui {
+
+// The script editor: writes, opens, saves and runs scripts, with their output in a pane below.
+class TfmScripts : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmScripts(QWidget* parent = nullptr);
+
+    static const char* const kUntitled;
+
+    // Components, named as the window's design names them.
+    QTextEdit* RichEdit1;
+    QWidget* PanelOUTPUT;
+    QTextEdit* ReOUTPUT;
+    QPushButton* btStop; // offered while a script runs
+    QAction* actNew;
+    QAction* actOpen;
+    QAction* actSave;
+    QAction* actClose;
+    QAction* actHalt;
+    QAction* actRun;
+
+    const QString& fileName() const { return fileName_; }
+    bool modified() const { return modified_; }
+    bool running() const { return running_; }
+
+public slots:
+    void NewScript();
+    void OpenScript();
+    void SaveScript();
+    void HaltProgram();
+    void RunScriptClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SetScriptText(const QString& text);
+    bool WriteScript(const QString& path);
+    void ScriptTextChanged();
+
+    QString fileName_;
+    bool modified_ = false;
+    bool replacing_ = false;
+    bool running_ = false;
+    bool halting_ = false;
+};
+
+} // namespace drovane::ui
