@@ -1,0 +1,61 @@
+// The graph window's redraw: the whole of "Vẽ" (limits read, picture made, three curves sampled and drawn),
+// at the size the window opens with and while its size changes as under a dragging mouse.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdlib>
+
+#include "dothi/dothi.h"
+#include "state.h"
+#include "tool_windows.h"
+
+namespace {
+
+drovane::ui::TfmGraph* Window(int areaWidth, int areaHeight) {
+    static drovane::ui::TfmGraph* w = [] {
+        drovane::ui::CreateToolWindows();
+        drovane::ui::ShowToolWindow(drovane::ui::ToolWindow::Graph);
+        return drovane::ui::GraphWindow();
+    }();
+    w->resize(w->width() + areaWidth - w->Image1->width(), w->height() + areaHeight - w->Image1->height());
+    QApplication::processEvents();
+    return w;
+}
+
+void BM_GraphRedraw(benchmark::State& state) {
+    auto* w = Window(700, 560);
+    w->LabeledEdit1->setText("Sin(x); Cos(x); x");
+    for (auto _ : state) {
+        w->Draw();
+        benchmark::DoNotOptimize(w->picture().constBits());
+    }
+    state.SetLabel(std::to_string(w->picture().width()) + "x" + std::to_string(w->picture().height()));
+}
+BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_GraphResizeRedraw(benchmark::State& state) {
+    auto* w = Window(700, 560);
+    w->LabeledEdit1->setText("Sin(x); Cos(x); x");
+    w->Draw();
+    int step = 0;
+    for (auto _ : state) {
+        // One mouse move of a resize drag: the area grows or shrinks by a few pixels and is redrawn.
+        const int d = (step++ % 20) * 4;
+        w->resize(w->width() + 700 + d - w->Image1->width(), w->height() + 560 + d - w->Image1->height());
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GraphResizeRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    drovane::ui::DestroyToolWindows();
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "dothi/dothi.h"
+#include "phuongtrinh/phuongtrinh.h"
+#include "state.h"
+#include "tool_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class EquationWindowTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        w = FindWindow<ui::TfmEQN>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Equation);
+    }
+    QString Solve(const QString& equation) {
+        w->txtEQN->setText(equation);
+        w->Button1->click();
+        return w->RichEdit1->toPlainText();
+    }
+    ui::TfmEQN* w = nullptr;
+};
+
+TEST_F(EquationWindowTest, StartsWithTheDesignDefaults) {
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Giải phương trình"));
+    EXPECT_EQ(w->txtEQN->text(), "(x-1)*Sin(x)");
+    EXPECT_EQ(w->txtA->text(), "-10");
+    EXPECT_EQ(w->txtB->text(), "10");
+    EXPECT_EQ(w->txtN->text(), "100");
+    EXPECT_EQ(w->ComboBox1->currentText(), QString::fromUtf8("Ví dụ"));
+    EXPECT_EQ(w->ComboBox1->count(), 10);
+    EXPECT_EQ(w->ComboBoxDecimal->count(), 16);
+    EXPECT_EQ(w->ComboBoxDecimal->itemText(15), "15");
+    EXPECT_TRUE(w->CheckBox1->isChecked());
+    EXPECT_TRUE(w->CheckBox2->isChecked());
+    EXPECT_FALSE(w->CheckBox3->isChecked());
+    EXPECT_TRUE(w->CheckBox4->isChecked());
+}
+
+TEST_F(EquationWindowTest, DefaultsListTheRootsUnderTheCountLine) {
+    w->Button1->click();
+    EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("Tổng cộng có: 8 Nghiệm, đó là :\n"
+                                                             "-9.4247779608\n-6.2831853072\n-3.1415926536\n0\n1\n"
+                                                             "3.1415926536\n6.2831853072\n9.4247779608"));
+}
+
+TEST_F(EquationWindowTest, ReadsTheIntervalLeniently) {
+    EXPECT_EQ(Solve("x^2-3*x+2"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n1\n2"));
+    // "abc" reads as 0 and "2.5xyz" as 2.5: -5 and 3 lie outside, 2 inside.
+    w->txtA->setText("abc");
+    w->txtB->setText("2.5xyz");
+    struct Case {
+        const char* equation;
+        int roots;
+    } cases[] = {{"x+5", 0}, {"x-3", 0}, {"x-2", 1}, {"(x-1)*(x-2)", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.equation);
+        EXPECT_TRUE(Solve(c.equation).startsWith(QString::fromUtf8("Tổng cộng có: %1 Nghiệm, đó là :").arg(c.roots)));
+    }
+}
+
+TEST_F(EquationWindowTest, AnErrorLeavesTheResultAreaAsItWas) {
+    Solve("x^2-3*x+2");
+    const QString before = w->RichEdit1->toPlainText();
+    Solve("x-Eqn(x+Eqn(x^2+1))"); // the inner equation has no root
+    EXPECT_EQ(w->RichEdit1->toPlainText(), before);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"Phương trình con vô nghiệm, ko giải pt ngoài đc, chương trình dừng"});
+}
+
+TEST_F(EquationWindowTest, ChoosingAnExampleCopiesItWithItsComment) {
+    const QString example = QString::fromUtf8("Sqrt(x+1) // hàm ko liên tục, nghiệm tại điểm gián đoạn");
+    const int index = w->ComboBox1->findText(example);
+    ASSERT_EQ(index, 5);
+    w->ComboBox1->setCurrentIndex(index);
+    emit w->ComboBox1->textActivated(example);
+    EXPECT_EQ(w->txtEQN->text(), example);
+    EXPECT_TRUE(w->RichEdit1->toPlainText().isEmpty()); // nothing is solved
+}
+
+TEST_F(EquationWindowTest, DecimalsSelectorSetsAndFollowsTheSetting) {
+    w->ComboBoxDecimal->setCurrentIndex(4);
+    emit w->ComboBoxDecimal->activated(4);
+    EXPECT_EQ(Decimals(), 4);
+    std::string digit;
+    ASSERT_TRUE(Memory().Get("digit", digit));
+    EXPECT_EQ(digit, "4");
+    EXPECT_EQ(Solve("x^2-2"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n-1.4142\n1.4142"));
+
+    Decimals() = 7; // changed in the main window meanwhile
+    w->hide();
+    ui::ShowToolWindow(ui::ToolWindow::Equation);
+    EXPECT_EQ(w->ComboBoxDecimal->currentText(), "07");
+}
+
+TEST_F(EquationWindowTest, CapitalisesAFunctionNameWhenItsBracketIsTyped) {
+    w->txtEQN->clear();
+    QTest::keyClicks(w->txtEQN, "x*sin(x)+log10(x)+cos2");
+    EXPECT_EQ(w->txtEQN->text(), "x*Sin(x)+Log10(x)+Cos2");
+}
+
+TEST_F(EquationWindowTest, DrawShowsTheEquationInTheGraphWindow) {
+    auto* graph = FindWindow<ui::TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    w->txtEQN->setText("x^2-4");
+    w->Button3->click();
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    EXPECT_TRUE(graph->hasDrawn());
+
+    // With the parametric tab active the equation becomes the parametric text.
+    graph->PageControl1->setCurrentIndex(1);
+    w->Button3->click();
+    EXPECT_EQ(graph->Edit3->text(), "x^2-4");
+    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(EquationWindowTest, CloseHidesAndKeepsTheTexts) {
+    Solve("x^2-3*x+2");
+    w->Button2->click();
+    EXPECT_FALSE(w->isVisible());
+    ui::ShowToolWindow(ui::ToolWindow::Equation);
+    EXPECT_EQ(w->txtEQN->text(), "x^2-3*x+2");
+    EXPECT_FALSE(w->RichEdit1->toPlainText().isEmpty());
+}
+
+} // namespace
+} // namespace drovane::test

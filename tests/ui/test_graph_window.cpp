@@ -1,0 +1,293 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "dothi/dothi.h"
+#include "number_text.h"
+#include "state.h"
+#include "tool_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class GraphWindowTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        w = FindWindow<ui::TfmGraph>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Graph);
+        // A drawing area 700 pixels wide and 480 high.
+        w->resize(w->width() + 700 - w->Image1->width(), w->height() + 480 - w->Image1->height());
+        QApplication::processEvents();
+        ASSERT_EQ(w->Image1->size(), QSize(700, 480));
+    }
+    QString Edits() const {
+        return QStringList{w->LabeledEdit2->text(), w->LabeledEdit3->text(), w->LabeledEdit4->text(),
+                           w->LabeledEdit5->text()}
+            .join(" ");
+    }
+    static QString Internal(double a, double b, double c, double d) {
+        QStringList list;
+        for (double x : {a, b, c, d}) list << QString::fromStdString(FormatNumber(false, x));
+        return list.join(" ");
+    }
+    // Whether a pixel of this colour lies within one pixel of the world point.
+    bool ColourNear(double x, double y, int r, int g, int b) const {
+        const PlotView view{w->limits().x1, w->limits().x2,       w->limits().y1,
+                            w->limits().y2, w->picture().width(), w->picture().height()};
+        const int px = static_cast<int>(PixelXf(view, x) + 0.5L), py = static_cast<int>(PixelYf(view, y) + 0.5L);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (w->picture().valid(px + dx, py + dy) && SameColour(w->picture().pixel(px + dx, py + dy), r, g, b))
+                    return true;
+        return false;
+    }
+    ui::TfmGraph* w = nullptr;
+};
+
+TEST_F(GraphWindowTest, MenusCarryTheirCaptions) {
+    QStringList main, context;
+    for (QAction* a : w->menuBar()->actions().first()->menu()->actions()) main << a->text();
+    for (QAction* a : w->PopupMenu1->actions()) context << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(w->menuBar()->actions().first()->text(), QString::fromUtf8("Thực đơn"));
+    EXPECT_EQ(main.join("|"), QString::fromUtf8("Vẽ|Đặt lại cở|Ẩn/ Hiện Panel|Lưu thành hình|Đóng"));
+    EXPECT_EQ(context.join("|"), QString::fromUtf8("Phóng to|Thu nhỏ|Đặt mặc định|Đặt lại hệ số phóng to thu nhỏ|Vẽ "
+                                                   "lại|Nối tất cả các điểm|-|Đóng lại|-|Thoát chương trình"));
+    EXPECT_EQ(w->ComboBox1->count(), 15);
+    EXPECT_EQ(w->ComboBox1->currentText(), QString::fromUtf8("Hàm mẩu:"));
+}
+
+TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
+    EXPECT_TRUE(w->picture().isNull()); // nothing before the first drawing
+    w->Button1->click();
+    ASSERT_EQ(w->picture().size(), QSize(700, 480));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(ColourNear(0, 7, 0, 0, 0));               // the y-axis
+    EXPECT_TRUE(ColourNear(1.5, std::sin(1.5), 0, 0, 0)); // sine: black
+    EXPECT_TRUE(ColourNear(3, std::cos(3.0), 255, 0, 0)); // cosine: red
+    EXPECT_TRUE(ColourNear(6, 6, 0, 0, 255));             // x: blue
+    EXPECT_TRUE(ColourNear(-5.5, 5.5, 255, 255, 255));    // nothing there
+}
+
+TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
+    // Before the first drawing the limits are 0: the edits are only rewritten.
+    w->Button3->click();
+    EXPECT_EQ(Edits(), Internal(-10, 10, -10, 10));
+    struct Case {
+        QToolButton* button;
+        double x1, x2, y1, y2;
+    } cases[] = {{w->Button3, -9, 11, -10, 10},
+                 {w->Button4, -11, 9, -10, 10},
+                 {w->Button6, -10, 10, -9, 11},
+                 {w->Button5, -10, 10, -11, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->arrowType());
+        w->ResetLimits();
+        c.button->click();
+        EXPECT_EQ(Edits(), Internal(c.x1, c.x2, c.y1, c.y2));
+        EXPECT_EQ(w->limits(), (PlotLimits{c.x1, c.x2, c.y1, c.y2}));
+    }
+}
+
+TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
+    w->Button1->click();
+    w->PressLeft(QPoint(350, 240), w->Image1->mapToGlobal(QPoint(350, 240)));
+    EXPECT_TRUE(w->PopupMenu1->isVisible());
+    w->PopupMenu1->hide();
+    w->ZoomInClick();
+    EXPECT_EQ(w->limits(), (PlotLimits{-5, 5, -5, 5}));
+    EXPECT_EQ(Edits(), Internal(-5, 5, -5, 5));
+
+    w->ResetLimits();
+    w->PressLeft(QPoint(350, 240), w->Image1->mapToGlobal(QPoint(350, 240)));
+    w->PopupMenu1->hide();
+    w->ZoomOutClick();
+    EXPECT_EQ(w->limits(), (PlotLimits{-20, 20, -20, 20}));
+
+    // The wheel zooms around the pointer: a quarter across becomes the centre.
+    w->ResetLimits();
+    w->Wheel(QPoint(175, 120), 1);
+    EXPECT_EQ(w->limits(), (PlotLimits{-10, 0, 0, 10}));
+    w->Wheel(QPoint(350, 240), -1);
+    EXPECT_EQ(w->limits(), (PlotLimits{-15, 5, -5, 15}));
+}
+
+TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
+    struct Case {
+        QPoint from, to;
+        PlotLimits expected;
+    } cases[] = {
+        {{175, 120}, {525, 360}, {-5, 5, -5, 5}},     // top-left to bottom-right
+        {{525, 360}, {175, 120}, {-5, 5, -5, 5}},     // bottom-right to top-left
+        {{525, 120}, {350, 480}, {0, 5, -10, 5}},     // top-right to bottom-left
+        {{175, 240}, {525, 240}, {-10, 10, -10, 10}}, // purely horizontal: unchanged
+        {{350, 300}, {350, 300}, {-10, 10, -10, 10}}, // a click without movement
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " to " << c.to.x() << "," << c.to.y());
+        w->ResetLimits();
+        w->PressRight(c.from);
+        w->DragRight((c.from + c.to) / 2);
+        EXPECT_FALSE(w->Image1->band.isNull()); // the rubber band shows while dragging
+        w->ReleaseRight(c.to);
+        EXPECT_TRUE(w->Image1->band.isNull());
+        EXPECT_EQ(w->limits(), c.expected);
+        EXPECT_EQ(Edits(), Internal(c.expected.x1, c.expected.x2, c.expected.y1, c.expected.y2));
+    }
+}
+
+TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
+    dialogs.saveName = dir.file("graph").c_str();
+    w->SavePicture();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Bạn vẽ hình đi đã rồi lưu nhé"}); // nothing drawn yet
+    EXPECT_FALSE(QFile::exists(dialogs.saveName + ".JPG"));
+    EXPECT_EQ(dialogs.saveFilters,
+              QStringList({QString::fromUtf8("Hình JPEG (*.jpg)"), QString::fromUtf8("Hình Bít mép (*.bmp)"),
+                           QString::fromUtf8("Hình PNG (*.png)")}));
+
+    w->Button1->click();
+    struct Case {
+        int filter;
+        const char* typed;
+        const char* written;
+        bool exact;
+    } cases[] = {{0, "graph", "graph.JPG", false}, {1, "a.bmp", "a.bmp.BMP", true}, {2, "p", "p.PNG", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        dialogs.saveFilter = c.filter;
+        dialogs.saveName = QString::fromStdString(dir.file(c.typed));
+        w->SavePicture();
+        QImage saved(QString::fromStdString(dir.file(c.written)));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_EQ(saved.size(), w->picture().size());
+        if (c.exact) {
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), w->picture());
+        }
+    }
+    EXPECT_EQ(host.messages.size(), 1u);
+
+    dialogs.saveName.clear(); // cancelled: nothing written, nothing said
+    w->SavePicture();
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(GraphWindowTest, AsksBeforeOverwritingTheFileActuallyWritten) {
+    w->Button1->click();
+    const std::string target = dir.file("graph.PNG");
+    WriteAll(target, "old");
+    dialogs.saveFilter = 2;
+    dialogs.saveName = QString::fromStdString(dir.file("graph"));
+    dialogs.overwrite = {false, true};
+    w->SavePicture();
+    EXPECT_EQ(dialogs.overwriteAsked, QStringList{QString::fromStdString(target)});
+    EXPECT_EQ(ReadAll(target), "old");
+    w->SavePicture();
+    EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
+}
+
+TEST_F(GraphWindowTest, ZoomFactorTakesOnlyWholeNumbersAboveOne) {
+    struct Case {
+        const char* answer;
+        int factor;
+        bool error;
+    } cases[] = {{"3", 3, false}, {"1", 3, false}, {"abc", 3, true}, {"5", 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        host.messages.clear();
+        host.answers.push_back(c.answer);
+        w->ChangeZoomFactor();
+        EXPECT_EQ(w->zoomFactor(), c.factor);
+        EXPECT_EQ(host.messages.size(), c.error ? 1u : 0u);
+    }
+    ASSERT_FALSE(host.asked.empty());
+    EXPECT_EQ(host.asked[0].caption, "Thay đổi hệ số thu phóng khi theo dõi đồ thị");
+    EXPECT_EQ(host.asked[0].prompt, "Nhập hệ số thu/ phóng mới");
+    EXPECT_EQ(host.asked[0].defaultText, "2");
+}
+
+TEST_F(GraphWindowTest, ResizeRedrawsOnlyAfterAFirstDrawing) {
+    w->resize(w->width() + 50, w->height() + 30);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->picture().isNull());
+    w->Button1->click();
+    w->resize(w->width() + 100, w->height() + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(w->picture().size(), w->Image1->size());
+    EXPECT_EQ(w->picture().size(), QSize(850, 550));
+
+    // Hiding the panel gives the drawing its room.
+    w->TogglePanel();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_GT(w->picture().height(), 550);
+    EXPECT_EQ(w->picture().size(), w->Image1->size());
+}
+
+TEST_F(GraphWindowTest, ErrorsAreShownAndStopTheDrawing) {
+    struct Case {
+        const char* x2;
+        const char* divisions;
+        bool pictureLeft;
+    } cases[] = {{"-10", "500", true}, // x2 <= x1: the cleared picture stays
+                 {"10", "", false}};   // no whole number of divisions: nothing drawn
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x2);
+        host.messages.clear();
+        w->LabeledEdit3->setText(c.x2);
+        w->LabeledEdit6->setText(c.divisions);
+        w->Button1->click();
+        EXPECT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(w->picture().isNull(), !c.pictureLeft);
+    }
+}
+
+TEST_F(GraphWindowTest, ParametricTabDrawsPairs) {
+    w->PageControl1->setCurrentIndex(1);
+    w->Edit3->setText("Sin(t); Cos(t)");
+    w->Button1->click();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(ColourNear(1, 0, 0, 0, 0)); // a black unit circle
+    EXPECT_TRUE(ColourNear(0, -1, 0, 0, 0));
+    EXPECT_TRUE(ColourNear(0.5, 0.5, 255, 255, 255));
+
+    host.messages.clear();
+    w->Edit1->setText("zero");
+    w->Button1->click();
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(GraphWindowTest, SampleListCopiesAndDraws) {
+    emit w->ComboBox1->textActivated("Tan(x)");
+    EXPECT_EQ(w->LabeledEdit1->text(), "Tan(x)");
+    EXPECT_TRUE(w->hasDrawn());
+    EXPECT_TRUE(ColourNear(0.5, std::tan(0.5), 0, 0, 0));
+}
+
+TEST_F(GraphWindowTest, MarkPointCirclesWithTheNextCurvesColour) {
+    w->LabeledEdit1->setText("x^2; x");
+    w->Button1->click();
+    // After a black and a red curve the pen has turned blue.
+    w->MarkPoint(2, 4);
+    EXPECT_TRUE(ColourNear(2, 4, 255, 255, 255));
+    const double fivePixels = 5 * 20.0 / 700;
+    EXPECT_TRUE(ColourNear(2 + fivePixels, 4, 0, 0, 255));
+}
+
+TEST_F(GraphWindowTest, PointerCoordinatesInTheStatusBar) {
+    w->Button1->click();
+    w->MovePointer(QPoint(175, 360));
+    EXPECT_EQ(w->StatusPanel0->text(), "-5");
+    EXPECT_EQ(w->StatusPanel1->text(), "-5");
+}
+
+} // namespace
+} // namespace drovane::test

@@ -1,0 +1,73 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "errors.h"
+#include "long_work.h"
+#include "phuongtrinh/phuongtrinh.h"
+#include "stop.h"
+#include "tool_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class LongWorkTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        w = FindWindow<ui::TfmEQN>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Equation);
+    }
+    ui::TfmEQN* w = nullptr;
+};
+
+TEST_F(LongWorkTest, EscStopsARootSearchAndLosesNothing) {
+    w->RichEdit1->setPlainText("earlier result");
+    w->txtEQN->setText("x-Loop(1,[100000000])"); // a hundred million repetitions: minutes of work
+    QString busy;
+    bool held = true;
+    QTimer::singleShot(100, w, [&] {
+        busy = w->statusBar()->currentMessage();
+        QTest::mouseClick(w->Button2, Qt::LeftButton); // "Đóng" does not act meanwhile
+        held = w->isVisible();
+        QTest::keyClick(w->txtEQN, Qt::Key_Escape);
+    });
+    w->Button1->click();
+    EXPECT_EQ(busy, QString::fromUtf8(ui::kBusyText));
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Đã dừng tính toán"});
+    EXPECT_EQ(w->RichEdit1->toPlainText(), "earlier result");
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(ui::LongWorkRunning());
+    EXPECT_FALSE(StopRequested());
+
+    // The next search runs normally.
+    w->txtEQN->setText("x-1");
+    w->Button1->click();
+    EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("Tổng cộng có: 1 Nghiệm, đó là :\n1"));
+}
+
+TEST_F(LongWorkTest, StopRaisesTheEnginesAbortAndRestoresTheCallback) {
+    QTimer::singleShot(50, w, [&] { QTest::keyClick(w, Qt::Key_Escape); });
+    try {
+        ui::RunLongWork(w->statusBar(), [] {
+            for (;;) CheckStop();
+        });
+        ADD_FAILURE() << "not stopped";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.kind(), "EAbort");
+        EXPECT_EQ(e.message(), "Đã dừng tính toán");
+    }
+    EXPECT_FALSE(ProgressCallback());
+    // Without long work Esc is the window's own key again: "Đóng".
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
+} // namespace drovane::test

@@ -1,0 +1,210 @@
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "fmSriptss/fmSriptss.h"
+#include "long_work.h"
+#include "script.h"
+#include "tool_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class ScriptWindowTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        w = FindWindow<ui::TfmScripts>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Scripts);
+    }
+    void Type(const QString& text) {
+        w->RichEdit1->moveCursor(QTextCursor::End);
+        const QStringList lines = text.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(w->RichEdit1, Qt::Key_Return);
+            QTest::keyClicks(w->RichEdit1, lines[i]);
+        }
+    }
+    QString Untitled() const { return QString::fromUtf8(ui::TfmScripts::kUntitled); }
+    ui::TfmScripts* w = nullptr;
+};
+
+TEST_F(ScriptWindowTest, StartsWithTheExampleAndNoOutputPane) {
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Soạn thảo kịch bản"));
+    const QStringList example = {
+        QString::fromUtf8("OUTPUT:\"Ví dụ mẩu\\nChương trình giải phương trình bậc2\\nNhập a,b,c\\nNhớ là nhập a "
+                          "đến lúc nó khác 0 mới thôi, hê hê\""),
+        "REPEAT",
+        "INPUT:a",
+        "UNTIL:a#0",
+        "INPUT:b:c",
+        "d=b^2-4*a*c",
+        "IF:d>0",
+        QString::fromUtf8("OUTPUT:\"Phương trình có 2 nghiệm, là\":(-b+Sqrt(d))/2/a:\";\":(-b-Sqrt(d))/2/a"),
+        "ELSE",
+        "IF:d=0",
+        QString::fromUtf8("OUTPUT:\"phương trình có 1 nghiệm\":-b/2/a"),
+        "ELSE",
+        QString::fromUtf8("OUTPUT:\"phương trình vô nghiệm\""),
+        "ENDIF",
+        "ENDIF"};
+    EXPECT_EQ(w->RichEdit1->toPlainText().split('\n'), example);
+    EXPECT_FALSE(w->PanelOUTPUT->isVisible());
+    EXPECT_FALSE(w->modified());
+    EXPECT_EQ(w->fileName(), Untitled());
+    QStringList captions;
+    for (QAction* a : w->menuBar()->actions()) captions << a->text();
+    EXPECT_EQ(captions, QStringList({QString::fromUtf8("Tệp"), QString::fromUtf8("Chạy")}));
+    EXPECT_EQ(w->actRun->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_EQ(w->actOpen->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(w->actSave->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+TEST_F(ScriptWindowTest, RunningTheExampleAsksUntilAIsNotZero) {
+    host.answers = {"0", "1", "-3", "2"};
+    w->actRun->trigger();
+    EXPECT_TRUE(w->PanelOUTPUT->isVisible());
+    ASSERT_EQ(host.asked.size(), 4u);
+    EXPECT_EQ(host.asked[0].caption, "Nhập giá trị của biến a");
+    EXPECT_EQ(host.asked[1].caption, "Nhập giá trị của biến a");
+    EXPECT_EQ(host.asked[2].caption, "Nhập giá trị của biến b");
+    EXPECT_EQ(host.asked[3].caption, "Nhập giá trị của biến c");
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1], "Phương trình có 2 nghiệm, là2;1");
+}
+
+TEST_F(ScriptWindowTest, TypingHidesTheOutputWhichARunKeeps) {
+    w->RichEdit1->setPlainText("WRITE:1+1");
+    w->actRun->trigger();
+    EXPECT_EQ(w->ReOUTPUT->toPlainText(), "2");
+    Type(" ");
+    EXPECT_FALSE(w->PanelOUTPUT->isVisible());
+    EXPECT_TRUE(w->modified());
+    w->actRun->trigger();
+    EXPECT_TRUE(w->PanelOUTPUT->isVisible());
+    EXPECT_EQ(w->ReOUTPUT->toPlainText(), "2\n2");
+}
+
+TEST_F(ScriptWindowTest, CloseCheckFollowsTheAnswer) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        const char* saveAs; // the save chooser's answer; empty for Cancel
+        bool closed;
+    } cases[] = {{QMessageBox::Yes, "", true},
+                 {QMessageBox::Yes, "kept.rtf", true},
+                 {QMessageBox::No, "", true},
+                 {QMessageBox::Cancel, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.saveAs);
+        ui::ShowToolWindow(ui::ToolWindow::Scripts);
+        Type("x");
+        dialogs.questions.clear();
+        dialogs.answers = {c.answer};
+        dialogs.saveName = *c.saveAs ? QString::fromStdString(dir.file(c.saveAs)) : QString();
+        w->actClose->trigger();
+        EXPECT_EQ(dialogs.questions,
+                  QStringList{QString::fromUtf8("Bạn chưa có lưu kịch bản, bạn muốn lưu nó không?")});
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        if (*c.saveAs) {
+            EXPECT_TRUE(QFile::exists(dialogs.saveName));
+        }
+        EXPECT_TRUE(w->RichEdit1->toPlainText().endsWith("x")); // the text stays for the next showing
+    }
+}
+
+TEST_F(ScriptWindowTest, SavingAnUntitledScriptAsksEveryTime) {
+    Type("\nWRITE:3");
+    dialogs.saveName = QString::fromStdString(dir.file("s.rtf"));
+    w->actSave->trigger();
+    w->actSave->trigger();
+    EXPECT_EQ(dialogs.saves, 2);
+    EXPECT_EQ(dialogs.savePreset, Untitled());
+    EXPECT_EQ(w->fileName(), Untitled());
+    EXPECT_FALSE(w->modified());
+    w->close();
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+}
+
+TEST_F(ScriptWindowTest, SavedRtfOpensAgainAndNamesTheWindow) {
+    w->RichEdit1->setPlainText(QString::fromUtf8("OUTPUT:\"Phương trình {vô} nghiệm\\n\"\nWRITE:1+1"));
+    const QString text = w->RichEdit1->toPlainText();
+    const QString path = QString::fromStdString(dir.file("giai.rtf"));
+    dialogs.saveName = path;
+    w->actSave->trigger();
+    EXPECT_TRUE(ReadAll(path.toStdString()).rfind("{\\rtf", 0) == 0);
+
+    w->actNew->trigger();
+    EXPECT_TRUE(w->RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(w->modified());
+    dialogs.openName = path;
+    w->actOpen->trigger();
+    EXPECT_EQ(w->RichEdit1->toPlainText(), text);
+    EXPECT_EQ(w->fileName(), path);
+    EXPECT_EQ(w->windowTitle(), path + QString::fromUtf8(" : Soạn kịch bản"));
+    EXPECT_FALSE(w->modified());
+
+    // A known file name is saved without asking; afterwards closing does not ask either.
+    Type("\nWRITE:2");
+    w->actSave->trigger();
+    EXPECT_EQ(dialogs.saves, 1);
+    w->close();
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ScriptWindowTest, PlainTextScriptsFollowTheirByteOrderMark) {
+    static const char utf16[] = "\xFF\xFEW\0R\0I\0T\0E\0:\0\"\0b\0i\0\xBF\x1En\0\"\0";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"utf8.txt", "\xEF\xBB\xBFWRITE:\"bi\xE1\xBA\xBFn\""},
+                 {"utf16.txt", std::string(utf16, sizeof utf16 - 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(dir.file(c.name), c.bytes);
+        dialogs.openName = QString::fromStdString(dir.file(c.name));
+        w->actOpen->trigger();
+        EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("WRITE:\"biến\""));
+    }
+    dialogs.openName.clear(); // cancelled: nothing changes
+    w->actOpen->trigger();
+    EXPECT_EQ(w->fileName(), QString::fromStdString(dir.file("utf16.txt")));
+}
+
+TEST_F(ScriptWindowTest, ALongRunShowsItRunsAndStopsOnRequest) {
+    struct Case {
+        const char* how;
+        bool escape;
+    } cases[] = {{"stop button", false}, {"Esc", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        w->RichEdit1->setPlainText("i=0\nREPEAT\ni=i+1\nUNTIL:i<0");
+        QString busy;
+        bool stopOffered = false;
+        QTimer::singleShot(150, w, [&] {
+            busy = w->statusBar()->currentMessage();
+            stopOffered = w->btStop->isVisible();
+            if (c.escape)
+                QTest::keyClick(w->RichEdit1, Qt::Key_Escape);
+            else
+                QTest::mouseClick(w->btStop, Qt::LeftButton);
+        });
+        w->actRun->trigger();
+        EXPECT_EQ(busy, QString::fromUtf8(ui::kBusyText));
+        EXPECT_TRUE(stopOffered);
+        EXPECT_FALSE(w->running());
+        EXPECT_FALSE(w->btStop->isVisible());
+        EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+        EXPECT_TRUE(w->ReOUTPUT->toPlainText().contains(QString::fromUtf8("Đã dừng tính toán")))
+            << w->ReOUTPUT->toPlainText().toStdString();
+    }
+}
+
+} // namespace
+} // namespace drovane::test

@@ -1,0 +1,147 @@
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "congcu/congcu.h"
+#include "dothi/dothi.h"
+#include "state.h"
+#include "tool_test_support.h"
+
+namespace drovane::test {
+namespace {
+
+class ToolsWindowTest : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        w = FindWindow<ui::TfmTOOLS>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Tools);
+    }
+    void ChooseLimit(int target, int side) {
+        w->RadioGroup1Items->button(target)->click();
+        w->RadioGroupXoItems->button(side)->click();
+    }
+    ui::TfmTOOLS* w = nullptr;
+};
+
+TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Các công cụ Toán học"));
+    QStringList tabs;
+    for (int i = 0; i < w->PageControl1->count(); ++i) tabs << w->PageControl1->tabText(i);
+    EXPECT_EQ(tabs.join("|"), QString::fromUtf8("Cực trị|Biểu thức Đạo hàm|Giới hạn|Tích phân xác định"));
+    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(w->edFUNCTION->text(), "x^3-3x+2");
+    EXPECT_TRUE(w->RadioMIN->isChecked());
+    EXPECT_EQ(w->edFUN->text(), "Cos(x+Ln(x)*Sin(x))");
+    EXPECT_EQ(w->LEdFX->text(), "(x^2-4)/(x-2)+5x");
+    EXPECT_EQ(w->RadioGroup1Items->checkedId(), 0);
+    EXPECT_EQ(w->RadioGroupXoItems->checkedId(), 2);
+    EXPECT_EQ(w->leFX->text(), "x^2");
+    EXPECT_EQ(w->leN->text(), "1000");
+    EXPECT_EQ(w->ComboBox1->count(), 8);
+}
+
+TEST_F(ToolsWindowTest, EachTabComputesItsDefault) {
+    Decimals() = 4;
+    w->btOK->click();
+    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Ln(x)*Cos(x)+Sin(x)/x)");
+    w->Button3->click();
+    EXPECT_EQ(w->leRESULT->text(), "2.3333");
+    w->Button7->click();
+    EXPECT_EQ(w->LabeledEditResult->text(), "14"); // (x+2)+5x at 2
+    w->edFUNCTION->setText("x^3-3*x+2");
+    w->BtSearch->click();
+    EXPECT_TRUE(w->EdANSWER->text().startsWith("X=(1);Y=(")) << w->EdANSWER->text().toStdString();
+    EXPECT_EQ(w->abscissas().count(), 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ToolsWindowTest, LimitKindsAndSides) {
+    w->LEdFX->setText("1/x");
+    w->LabeledEditX0->setText("0");
+    struct Case {
+        int target, side;
+        const char* shown;
+    } cases[] = {{0, 1, "INF"}, {0, 0, "-INF"}, {0, 2, "không tồn tại giới hạn;"}, {2, 2, "0"}, {1, 2, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target << "/" << c.side);
+        ChooseLimit(c.target, c.side);
+        w->Button7->click();
+        EXPECT_EQ(w->LabeledEditResult->text(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(ToolsWindowTest, OnlyALimitAtAPointHasASideAndAPoint) {
+    for (int target : {1, 2, 0}) {
+        w->RadioGroup1Items->button(target)->click();
+        EXPECT_EQ(w->RadioGroupXo->isEnabled(), target == 0);
+        EXPECT_EQ(w->LabeledEditX0->isEnabled(), target == 0);
+    }
+}
+
+TEST_F(ToolsWindowTest, EnterComputesOnTheTabInView) {
+    w->PageControl1->setCurrentIndex(3);
+    QTest::keyClick(w->leFX, Qt::Key_Return);
+    EXPECT_FALSE(w->leRESULT->text().isEmpty());
+    EXPECT_TRUE(w->RichEditDaoHam->toPlainText().isEmpty());
+}
+
+TEST_F(ToolsWindowTest, ChoosingASampleDifferentiatesIt) {
+    emit w->ComboBox1->textActivated("Sin(x)");
+    EXPECT_EQ(w->edFUN->text(), "Sin(x)");
+    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "Cos(x)");
+}
+
+TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
+    w->leRESULT->setText("kept");
+    w->leFX->setText("1/(x-1.5)");
+    w->Button3->click();
+    EXPECT_EQ(w->leRESULT->text(), "kept");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("hàm tính tích phân bị nghi ngờ không liên tục", 0), 0u) << host.messages[0];
+}
+
+TEST_F(ToolsWindowTest, CapitalisesFunctionNamesInTheExpressionFields) {
+    for (QLineEdit* edit : {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX}) {
+        edit->clear();
+        QTest::keyClicks(edit, "sin(x)+ln2");
+        EXPECT_EQ(edit->text(), "Sin(x)+Ln2");
+    }
+}
+
+TEST_F(ToolsWindowTest, DrawButtonsHandTheirTextToTheGraphWindow) {
+    auto* graph = FindWindow<ui::TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    w->btOK->click();
+    w->Button1->click();
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->LabeledEdit1->text(), w->RichEditDaoHam->toPlainText());
+    w->Button4->click();
+    EXPECT_EQ(graph->LabeledEdit1->text(), w->LEdFX->text());
+    w->Button6->click();
+    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2");
+}
+
+TEST_F(ToolsWindowTest, ExtremumDrawMarksThePointsFound) {
+    auto* graph = FindWindow<ui::TfmGraph>();
+    w->edFUNCTION->setText("x^2-4");
+    w->Button2->click();
+    EXPECT_EQ(w->EdANSWER->text().left(5), "X=(0)");
+    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    // The minimum (0, -4) is circled: white inside, on the drawing's centre line.
+    const QImage& picture = graph->picture();
+    const PlotView view{-10, 10, -10, 10, picture.width(), picture.height()};
+    const QPoint centre(static_cast<int>(PixelXf(view, 0) + 0.5L), static_cast<int>(PixelYf(view, -4) + 0.5L));
+    EXPECT_TRUE(SameColour(picture.pixel(centre + QPoint(2, 0)), 255, 255, 255));
+    EXPECT_FALSE(SameColour(picture.pixel(centre + QPoint(5, 0)), 255, 255, 255));
+}
+
+} // namespace
+} // namespace drovane::test
