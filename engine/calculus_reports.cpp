@@ -7,6 +7,7 @@
 
 #include "derivative.h"
 #include "equation.h"
+#include "errors.h"
 #include "extrema.h"
 #include "integral.h"
 #include "messages.h"
@@ -117,7 +118,10 @@ std::string IntegralReport(const std::string& expression, const std::string& aTe
                            const std::string& nText) {
     const double a = static_cast<double>(ParseNumber(aText));
     const double b = static_cast<double>(ParseNumber(bText));
-    return IntegralValueText(static_cast<double>(Integrate(expression, ReadFieldInteger(nText), a, b)));
+    const Extended r = Integrate(expression, ReadFieldInteger(nText), a, b);
+    // The field holds a double: narrowing a larger value overflows.
+    if (std::fabs(r) > std::numeric_limits<double>::max()) Raise(kind::Overflow, msg::FloatOverflow);
+    return IntegralValueText(static_cast<double>(r));
 }
 
 } // namespace drovane

@@ -28,7 +28,10 @@ Extended Integrate(const std::string& expression, int n, Extended a, Extended b)
         current = sample(a + (b - a) * i / n);
         sum += (previous + current) / 2;
     }
-    return (b - a) * sum / n;
+    // The arithmetic traps overflow: a sum beyond the extended range is no value.
+    const Extended result = (b - a) * sum / n;
+    if (!std::isfinite(result)) Raise(kind::Overflow, msg::FloatOverflow);
+    return result;
 }
 
 } // namespace drovane

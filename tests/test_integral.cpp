@@ -59,6 +59,9 @@ TEST_F(IntegralTest, Failures) {
                         "hàm tính tích phân bị nghi ngờ không liên tục tại x = -1.5");
     EXPECT_ENGINE_ERROR(Integrate("Ln(x)", 10, 1, -1), kind::MathError,
                         "hàm tính tích phân bị nghi ngờ không liên tục tại x = 0");
+    // Arithmetic beyond the range traps; the tab's double field holds still less.
+    EXPECT_ENGINE_ERROR(Integrate("1E+4932", 2, 0, 10), kind::Overflow, msg::FloatOverflow);
+    EXPECT_ENGINE_ERROR(IntegralReport("1E+4000", "1", "2", "10"), kind::Overflow, msg::FloatOverflow);
 }
 
 TEST_F(IntegralTest, OneStepMakesNoJumpTest) {
