@@ -175,19 +175,19 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
             std::string text = f;
             std::string viaText, viaCompiled;
             for (std::size_t p; (p = text.find('x')) != std::string::npos;) {
-                text.replace(p, 1, "(" + FormatNumber(false, x) + ")");
+                text.replace(p, 1, std::string("(").append(FormatNumber(false, x)).append(")"));
             }
             // The text evaluator on the program with the variable replaced, as the compiled form is defined.
             stack program = c.program();
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
             try {
-                viaText = "=" + EvalPostfix(program);
+                viaText = std::string("=").append(EvalPostfix(program));
             } catch (const EngineError& e) {
                 viaText = e.Report();
             }
             try {
-                viaCompiled = "=" + EvalCompiledText(c, "x", x);
+                viaCompiled = std::string("=").append(EvalCompiledText(c, "x", x));
                 Extended v = EvalCompiled(c, "x", x);
                 EXPECT_EQ(v, ParseNumber(viaCompiled.substr(1))) << f << " at " << FormatNumber(false, x);
             } catch (const EngineError& e) {
