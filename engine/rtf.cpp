@@ -302,7 +302,7 @@ private:
             g.font = -1;
         } else if (w == "pard") {
             alignment_ = RtfAlignment::Left;
-            indent_ = 0;
+            indent_ = firstIndent_ = spaceBefore_ = spaceAfter_ = 0;
         } else if (w == "ql")
             alignment_ = RtfAlignment::Left;
         else if (w == "qc")
@@ -313,6 +313,12 @@ private:
             alignment_ = RtfAlignment::Justified;
         else if (w == "li")
             indent_ = n;
+        else if (w == "fi")
+            firstIndent_ = n;
+        else if (w == "sb")
+            spaceBefore_ = n;
+        else if (w == "sa")
+            spaceAfter_ = n;
         else if (w == "ansicpg")
             codePage_ = n;
         else if (w == "ansi")
@@ -388,6 +394,9 @@ private:
         if (explicitEnd || open_) {
             current_.alignment = alignment_;
             current_.leftIndentTwips = indent_;
+            current_.firstLineIndentTwips = firstIndent_;
+            current_.spaceBeforeTwips = spaceBefore_;
+            current_.spaceAfterTwips = spaceAfter_;
             doc_.paragraphs.push_back(std::move(current_));
         }
         current_ = RtfParagraph{};
@@ -407,7 +416,7 @@ private:
     std::vector<bool> colourSet_;
     int red_ = -1, green_ = 0, blue_ = 0;
     RtfAlignment alignment_ = RtfAlignment::Left;
-    int indent_ = 0;
+    int indent_ = 0, firstIndent_ = 0, spaceBefore_ = 0, spaceAfter_ = 0;
     RtfParagraph current_;
     bool open_ = false;
     RtfDocument doc_;

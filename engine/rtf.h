@@ -24,6 +24,9 @@ struct RtfParagraph {
     std::vector<RtfRun> runs; // neighbouring runs always differ in their format
     RtfAlignment alignment = RtfAlignment::Left;
     int leftIndentTwips = 0;
+    int firstLineIndentTwips = 0; // negative for a hanging first line
+    int spaceBeforeTwips = 0;
+    int spaceAfterTwips = 0;
     std::string text() const; // the runs' texts joined
 };
 

@@ -7,7 +7,7 @@ pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libgmp-dev libjpeg-dev libpng-dev libedit-dev)
 for want in "$@"; do
   case "$want" in
-    gui) pkgs+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core) ;;
+    gui) pkgs+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-liberation2) ;;
     test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools) ;;
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
   esac

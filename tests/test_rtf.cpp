@@ -81,6 +81,21 @@ TEST(Rtf, RunsCarryTheirFormat) {
     for (const RtfRun& r : p.runs) EXPECT_FALSE(r.text.empty());
 }
 
+TEST(Rtf, ParagraphIndentsAndSpacing) {
+    const RtfDocument doc = ParseRtf(R"({\rtf1\pard\li360\fi-200\sb120\sa40\qj x\par y\par\pard z\par})");
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    for (int i : {0, 1}) {
+        const RtfParagraph& p = doc.paragraphs[static_cast<std::size_t>(i)];
+        EXPECT_EQ(p.leftIndentTwips, 360) << i;
+        EXPECT_EQ(p.firstLineIndentTwips, -200) << i;
+        EXPECT_EQ(p.spaceBeforeTwips, 120) << i;
+        EXPECT_EQ(p.spaceAfterTwips, 40) << i;
+        EXPECT_EQ(p.alignment, RtfAlignment::Justified) << "paragraph properties last until \\pard";
+    }
+    EXPECT_EQ(doc.paragraphs[2].leftIndentTwips, 0);
+    EXPECT_EQ(doc.paragraphs[2].spaceBeforeTwips, 0);
+}
+
 TEST(Rtf, PlainResetsCharacterFormat) {
     const RtfDocument doc = ParseRtf(R"({\rtf1\b\i\fs40 a\plain b\par})");
     ASSERT_EQ(doc.paragraphs.size(), 1u);

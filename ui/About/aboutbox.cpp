@@ -74,7 +74,11 @@ void RenderRtf(const RtfDocument& rtf, QTextDocument& target) {
             block.setAlignment(Qt::AlignJustify);
             break;
         }
-        block.setLeftMargin(p.leftIndentTwips / kTwipsPerPoint * 96.0 / 72.0);
+        auto pixels = [](int twips) { return twips / kTwipsPerPoint * 96.0 / 72.0; };
+        block.setLeftMargin(pixels(p.leftIndentTwips));
+        block.setTextIndent(pixels(p.firstLineIndentTwips));
+        block.setTopMargin(pixels(p.spaceBeforeTwips));
+        block.setBottomMargin(pixels(p.spaceAfterTwips));
         if (first) {
             c.setBlockFormat(block);
             first = false;

@@ -491,6 +491,7 @@ void Tfmmain::btOKClick() {
     StatusPanel0->setText(Q(r.result));
     SyncDecimals();
     FocusInput();
+    CbInput->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
 }
 
 void Tfmmain::ComboBoxDecimalChange(int index) {
@@ -688,8 +689,11 @@ void Tfmmain::resizeEvent(QResizeEvent* event) {
     const int w = width();
     CbInput->resize(std::max(Px(60), w - Px(20)), CbInput->height());
     EdPreview->resize(std::max(Px(40), w - Px(150)), EdPreview->height());
-    labelDecimal_->move(w - Px(120), labelDecimal_->y());
     ComboBoxDecimal->move(w - Px(60), ComboBoxDecimal->y());
+    // A face wider than the design's must not run the label under the selector.
+    labelDecimal_->adjustSize();
+    labelDecimal_->move(std::min(w - Px(120), ComboBoxDecimal->x() - labelDecimal_->width() - Px(4)),
+                        labelDecimal_->y());
 }
 
 void Tfmmain::closeEvent(QCloseEvent* event) {
