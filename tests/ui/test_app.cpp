@@ -31,7 +31,7 @@ protected:
     std::string Mem() const { return ReadAll(dir.file("mem.txt")); }
 };
 
-TEST_F(AppTest, DISABLED_StartUpLoadsAndShutdownSavesBothFiles) {
+TEST_F(AppTest, StartUpLoadsAndShutdownSavesBothFiles) {
     app::EngineStartUp();
     EXPECT_EQ(Decimals(), 5) << "4.6 rounds to 5";
     std::string a;

@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, OptionToggles) {
     EXPECT_TRUE(window->FindAction(QStringLiteral("Tải gói Số nguyên tố"))->isChecked());
 }
 
-TEST_F(MainWindowTest, DISABLED_AngleUnit) {
+TEST_F(MainWindowTest, AngleUnit) {
     Trigger(QStringLiteral("Độ"));
     Compute("Sin(30)");
     EXPECT_EQ(Preview(), "0.5");
@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, VariableCommands) {
     EXPECT_EQ(Var("ans"), "<absent>");
 }
 
-TEST_F(MainWindowTest, DISABLED_UserFunctionCommands) {
+TEST_F(MainWindowTest, UserFunctionCommands) {
     Trigger(QStringLiteral("Định nghĩa hàm mới")); // cancelled: the default text is defined
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].caption, "Nhập 1 định nghĩa hàm mới");
