@@ -1,0 +1,99 @@
+// The main window's two speed promises: a keystroke's live evaluation with its widget update, and
+// start-up to a shown window. Run with QT_QPA_PLATFORM=offscreen (set here unless already chosen).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "About/aboutbox.h"
+#include "lifecycle.h"
+#include "main/fmmain.h"
+#include "state.h"
+#include "tokenizer.h"
+#include "tool_windows.h"
+
+namespace {
+
+using drovane::ui::Tfmmain;
+
+// One keystroke and its undoing: two live evaluations, each with the preview and status bar update.
+void BM_LiveKeystroke(benchmark::State& state) {
+    const QString example = Tfmmain::Examples()[static_cast<int>(state.range(0))];
+    state.SetLabel(example.left(40).toStdString());
+    drovane::ResetEngineState();
+    drovane::Memory().Reset();
+    Tfmmain window(false);
+    window.show();
+    window.CbInput->setEditText(example);
+    window.btOKClick(); // assignments in the example exist from here on, as they would for a user
+    window.CbInput->setEditText(example);
+    window.CbInput->lineEdit()->end(false);
+    auto key = [&](int code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(window.CbInput, &press);
+        QApplication::sendEvent(window.CbInput, &release);
+    };
+    for (auto _ : state) {
+        key(Qt::Key_Space, QStringLiteral(" "));
+        key(Qt::Key_Backspace, QString());
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+    // Seconds per keystroke: the figure the two-millisecond budget is about.
+    state.counters["per_key"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void LiveExamples(benchmark::internal::Benchmark* b) {
+    const QStringList& examples = Tfmmain::Examples();
+    for (int i = 0; i < examples.size(); ++i)
+        if (drovane::IsPlainExpression(examples[i].toStdString())) b->Arg(i);
+}
+BENCHMARK(BM_LiveKeystroke)->Apply(LiveExamples)->Unit(benchmark::kMicrosecond);
+
+// Engine start-up from the files of a working folder, every window made, the main window shown.
+void BM_StartUpToShownWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        drovane::ResetEngineState();
+        drovane::app::EngineStartUp();
+        Tfmmain* window = Tfmmain::CreateFirst();
+        drovane::ui::CreateToolWindows();
+        drovane::ui::CreateAboutBox();
+        window->show();
+        while (!window->windowHandle() || !window->windowHandle()->isExposed()) QApplication::processEvents();
+        state.PauseTiming();
+        drovane::ui::DestroyToolWindows();
+        drovane::ui::DestroyAboutBox();
+        Tfmmain::DestroyAll();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // the platform's chatter
+    // A working folder of its own, with a memory file of a user who has used the program a while.
+    const auto dir = std::filesystem::temp_directory_path() / "drovane-bench-window";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    drovane::Memory().Reset();
+    for (int i = 0; i < 30; ++i) drovane::Memory().Set("v" + std::to_string(i), std::to_string(i * 1.5));
+    drovane::Memory().SaveToFile("mem.txt");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(dir);
+    return 0;
+}
