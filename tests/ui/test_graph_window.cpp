@@ -170,7 +170,7 @@ TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
         ASSERT_FALSE(saved.isNull());
         EXPECT_EQ(saved.size(), w->picture().size());
         if (c.exact) {
-            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), w->picture());
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w->picture());
         }
     }
     EXPECT_EQ(host.messages.size(), 1u);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -60,7 +61,8 @@ public:
     int Height() const override { return image_.height(); }
     void SetPen(const Pen& pen) override {
         QPen qpen(QColor(pen.colour.r, pen.colour.g, pen.colour.b));
-        qpen.setWidth(pen.width);
+        qpen.setWidth(pen.width <= 1 ? 0 : pen.width); // width 0: the painter's fast one-pixel lines
+        qpen.setCosmetic(true);
         qpen.setStyle(pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
         qpen.setCapStyle(Qt::FlatCap);
         painter_.setPen(qpen);
@@ -356,7 +358,7 @@ void TfmGraph::DrawText(const QString& source) {
             request.t1 = 0;
             request.t2 = 100;
         }
-        picture_ = QImage(std::max(1, Image1->width()), std::max(1, Image1->height()), QImage::Format_RGB888);
+        picture_ = QImage(std::max(1, Image1->width()), std::max(1, Image1->height()), QImage::Format_RGB32);
         picture_.fill(Qt::white);
         {
             PainterSurface surface(picture_);
@@ -384,7 +386,13 @@ void TfmGraph::MarkPoint(Extended x, Extended y) {
 }
 
 void TfmGraph::AreaResized() {
-    if (drawn_) Draw();
+    // Drawn once the layout has settled, not inside it: a burst of resizes makes one drawing.
+    if (!drawn_ || resizePending_) return;
+    resizePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        resizePending_ = false;
+        Draw();
+    });
 }
 
 void TfmGraph::ResetLimits() {
@@ -510,7 +518,8 @@ void TfmGraph::SavePicture() {
     if (QFile::exists(target) && !Dialogs().ConfirmOverwrite(this, target)) return;
     bool saved = false;
     if (!picture_.isNull()) {
-        const ImageView image{picture_.width(), picture_.height(), picture_.bytesPerLine(), picture_.constBits()};
+        const QImage rgb = picture_.convertToFormat(QImage::Format_RGB888);
+        const ImageView image{rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.constBits()};
         saved = drovane::SavePicture(image, S(target), kind.format);
     }
     if (!saved) TellHost(kSaveFailed);

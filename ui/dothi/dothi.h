@@ -124,6 +124,7 @@ private:
     bool drawn_ = false;
     bool drawing_ = false;
     bool redrawPending_ = false;
+    bool resizePending_ = false;
     bool dragging_ = false;
 };
 
