@@ -224,6 +224,13 @@ std::string ExactNumberText(Extended value) {
     return ParseNumber(shown) == ParseNumber(full) ? shown : full;
 }
 
+// A factor written straight before a base that starts with a digit would merge with it ("2" and "2^x" read
+// as "22^x"), so that one gets its "*".
+std::string Juxtapose(const std::string& factor, const std::string& base) {
+    const bool digit = !base.empty() && ((base[0] >= '0' && base[0] <= '9') || base[0] == '.');
+    return factor + (digit ? "*" : "") + base;
+}
+
 std::string PowerRule(const Node& n) {
     // Both sides free of the variable (a name such as "x2" holds the letter): a constant.
     if (n.du == "0" && n.dv == "0") return "0";
@@ -241,11 +248,11 @@ std::string PowerRule(const Node& n) {
         const Extended e = EvalToNumber(n.v, false);
         if (e == 0) return "0";
         if (e == 1) return n.du;
-        if (e == 2) return "2" + Parenthesize(n.u, "*") + "*" + Parenthesize(n.du, "*");
+        if (e == 2) return Juxtapose("2", Parenthesize(n.u, "*")) + "*" + Parenthesize(n.du, "*");
         const std::string N = ExactNumberText(e);
         const std::string N1 = ExactNumberText(e - 1);
         if (n.u == "x") return N + "x^" + N1;
-        return N + Parenthesize(n.u, "^") + "^" + N1 + "*" + Parenthesize(n.du, "*");
+        return Juxtapose(N, Parenthesize(n.u, "^")) + "^" + N1 + "*" + Parenthesize(n.du, "*");
     }
     // u^v·(v·u'/u + v'·ln u)
     return Parenthesize(n.u, "^") + "^" + Parenthesize(n.v, "^") + "*(" + Parenthesize(n.v, "*") + "*" +

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"x // a comment", "1"},
         // A function name takes a bracketed argument: "Ln2" would be a variable and "LnSin" an unknown function.
         TextCase{"2^x", "Ln(2)*2^x"}, TextCase{"Sin(x)^x", "Sin(x)^x*(x*Cos(x)/Sin(x)+Ln(Sin(x)))"},
-        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"2^(x^2)", "Ln(2)*2^(x^2)*2x*1"}, TextCase{"1^x", "0"},
+        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"2^x^2", "2*2^x*Ln(2)*2^x"},
+        TextCase{"2^(x^2)", "Ln(2)*2^(x^2)*2x*1"}, TextCase{"1^x", "0"},
         // Juxtaposition is a product.
         TextCase{"2x", "2"}, TextCase{"3x^2", "3*2x*1"},
         // The extended table, with and without a chain factor.
@@ -127,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         // powers with constant and variable bases and exponents
         Formula{"(x+1)^3", kUnit}, Formula{"x^0.5", kPositive}, Formula{"x^-2", kPositive},
         Formula{"(2*x+1)^(1/3)", kPositive}, Formula{"2^x", kUnit}, Formula{"0.5^(x^2)", kUnit},
-        Formula{"x^x", kPositive}, Formula{"Sin(x)^x", {0.3, 0.7, 1.3, 2.1}}, Formula{"x^Sin(x)", kPositive},
-        Formula{"(x+1)^(x-0.5)", kPositive},
+        Formula{"x^x", kPositive}, Formula{"2^x^2", kUnit}, Formula{"(3^x)^-1", kUnit},
+        Formula{"Sin(x)^x", {0.3, 0.7, 1.3, 2.1}}, Formula{"x^Sin(x)", kPositive}, Formula{"(x+1)^(x-0.5)", kPositive},
         // the classic table, nested
         Formula{"Sin(2*x)", kUnit}, Formula{"Cos(x^2)", kUnit}, Formula{"Tan(3x)", kPositive}, Formula{"Tg(x)", kUnit},
         Formula{"Cotan(x)", kPositive}, Formula{"Cotg(2*x)", kPositive}, Formula{"Ln(x)", kPositive},
