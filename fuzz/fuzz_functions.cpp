@@ -1,0 +1,32 @@
+// Any bytes as "function.txt": every line loads, saving and loading again changes nothing, and calling
+// the loaded definitions ends in a result or an EngineError.
+#include <cstdlib>
+
+#include "evaluator.h"
+#include "fuzz_support.h"
+#include "user_functions.h"
+
+using namespace drovane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FreshEngine();
+    const std::string& path = fuzz::WriteScratch(fuzz::AsText(data, size));
+    UserFunctions().LoadFromFile(path);
+    const std::vector<std::string> loaded = UserFunctions().definitions();
+    UserFunctions().SaveToFile(path);
+    UserFunctions().Clear();
+    UserFunctions().LoadFromFile(path);
+    if (UserFunctions().definitions() != loaded) std::abort();
+
+    for (std::size_t i = 0; i < loaded.size() && i < 3; ++i) {
+        std::string head = loaded[i].substr(0, loaded[i].find('='));
+        head = head.substr(0, head.find('('));
+        for (const char* args : {"(2)", "(1,2)", "(1,2,3)"}) {
+            try {
+                EvalToText(head + args, false);
+            } catch (const EngineError&) {
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Any bytes as "prime.txt": loading and every look-up end in an answer or an EngineError.
+#include "fuzz_support.h"
+#include "primes.h"
+
+using namespace drovane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FreshEngine();
+    const std::string& path = fuzz::WriteScratch(fuzz::AsText(data, size));
+    try {
+        Primes().LoadTable(path);
+    } catch (const EngineError&) {
+        return 0;
+    }
+    for (int32_t v : {-7, 0, 1, 2, 3, 4, 97, 7919, 7921, 65537, 2147483647}) {
+        try {
+            Primes().TestPrime(v);
+        } catch (const EngineError&) {
+        }
+        try {
+            Primes().NthPrime(v);
+        } catch (const EngineError&) {
+        }
+    }
+    return 0;
+}
