@@ -110,13 +110,9 @@ std::string FromUtf16(std::string_view s, bool bigEndian) {
 
 } // namespace
 
-std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE")) return FromUtf16(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return FromUtf16(bytes.substr(2), true);
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+namespace {
+
+void AppendCp1258(std::string& out, std::string_view bytes) {
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80)
@@ -124,7 +120,51 @@ std::string DecodeText(std::string_view bytes) {
         else
             AppendUtf8(out, kCp1258[c - 0x80]);
     }
+}
+
+// Each line by itself: a file damaged in one line (a flipped bit, a cut in the middle of a letter) keeps
+// the others as they were, instead of turning every accented letter of the file into Windows-1258 signs.
+// A Windows-1258 line with accented letters is practically never valid UTF-8, so whole files of either
+// kind read as before.
+std::string DecodeLineByLine(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view line = bytes.substr(start, end - start);
+        if (IsValidUtf8(line))
+            out += line;
+        else
+            AppendCp1258(out, line);
+        const std::size_t next = bytes.find_first_not_of("\r\n", end);
+        out += bytes.substr(end, (next == std::string_view::npos ? bytes.size() : next) - end);
+        start = next == std::string_view::npos ? bytes.size() : next;
+    }
     return out;
+}
+
+std::string DecodeBytes(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    else if (bytes.starts_with("\xFF\xFE"))
+        return FromUtf16(bytes.substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        return FromUtf16(bytes.substr(2), true);
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return DecodeLineByLine(bytes);
+}
+
+} // namespace
+
+std::string DecodeText(std::string_view bytes) {
+    std::string text = DecodeBytes(bytes);
+    // A second mark would come back as the first one of the next save and vanish there.
+    std::size_t marks = 0;
+    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0) marks += 3;
+    text.erase(0, marks);
+    return text;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

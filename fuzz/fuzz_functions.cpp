@@ -1,4 +1,4 @@
-// Any bytes as "function.txt": every line loads, saving and loading again changes nothing, and calling
+// Any bytes as "function.txt": every line loads, writing and loading again changes nothing, and calling
 // the loaded definitions ends in a result or an EngineError.
 #include <cstdlib>
 
@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = fuzz::WriteScratch(fuzz::AsText(data, size));
     UserFunctions().LoadFromFile(path);
     const std::vector<std::string> loaded = UserFunctions().definitions();
-    UserFunctions().SaveToFile(path);
+    std::string written; // as SaveToFile writes it, without its sync and rename
+    for (const std::string& line : loaded) written += line + "\r\n";
     UserFunctions().Clear();
-    UserFunctions().LoadFromFile(path);
+    UserFunctions().LoadFromFile(fuzz::WriteScratch(written));
     if (UserFunctions().definitions() != loaded) std::abort();
 
     for (std::size_t i = 0; i < loaded.size() && i < 3; ++i) {
