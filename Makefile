@@ -24,6 +24,7 @@ run: build
 	cd $(BUILD)/data && if [ -x ../app/drovane ]; then exec ../app/drovane; else exec ../cli/drovane-calc; fi
 
 test: build
+	bash tests/setup-locales.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 

@@ -144,7 +144,9 @@ std::string ExpandArray(const std::string& group) {
     return ReplacingErrors(msg::ArrayFailed, [&] {
         std::string list;
         if (HasRange(group)) {
-            ForEachValue(SplitRange(group), [&list](Extended v) {
+            const Range range = SplitRange(group);
+            if (static_cast<Extended>(range.to) - static_cast<Extended>(range.from) >= kListItemLimit) BadGroup();
+            ForEachValue(range, [&list](Extended v) {
                 list += FormatNumber(false, v);
                 list += ',';
             });

@@ -1,5 +1,6 @@
 #include "calculus_reports.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -109,9 +110,11 @@ std::string LimitReport(const std::string& expression, LimitTarget target, Limit
 }
 
 std::string IntegralValueText(double value) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(Decimals()), value);
-    return TrimNumberText(buffer);
+    // to_chars writes "." under every locale, where printf would write the desktop locale's comma.
+    char buffer[1024];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, static_cast<int>(Decimals()));
+    return TrimNumberText(std::string(buffer, written.ptr));
 }
 
 std::string IntegralReport(const std::string& expression, const std::string& aText, const std::string& bText,

@@ -338,6 +338,8 @@ bool RangeRule(const stack& items, std::string& result) {
     if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
     int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
     int64_t step = a <= b ? 1 : -1;
+    if (std::fabs(static_cast<Extended>(b) - static_cast<Extended>(a)) >= kListItemLimit)
+        Raise(kind::Overflow, msg::ListTooLong);
     result = std::to_string(a);
     for (int64_t k = a; k != b;) {
         CheckStop();

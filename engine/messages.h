@@ -25,6 +25,7 @@ inline constexpr std::string_view SyntaxNotUnderstood = "Lỗi cú pháp, chươ
 inline constexpr std::string_view DivideByZero = "Lỗi chia cho 0";
 inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lủy thừa";
 inline constexpr std::string_view NestingTooDeep = "Lỗi tính toán, lồng nhau quá sâu";
+inline constexpr std::string_view ListTooLong = "Lỗi tính toán, mảng quá dài";
 
 // Missing-variable prompt: caption and prompt are built around the variable's name.
 inline constexpr std::string_view AskCaptionBefore = "Biến ";

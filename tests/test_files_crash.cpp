@@ -2,6 +2,8 @@
 // leaves the old file whole, and damaged files load without a crash, keeping what can be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -53,21 +55,35 @@ std::string ScriptText(int generation) {
 
 std::string g_script;
 
+// Building a store of thousands of records by its own operations takes a while; each generation is built
+// once and copied in afterwards.
+template <typename Store> void FillCached(Store& target, int generation, void (*build)(Store&, int)) {
+    static Store cache[2];
+    static bool built[2] = {false, false};
+    if (!built[generation]) {
+        build(cache[generation], generation);
+        built[generation] = true;
+    }
+    target = cache[generation];
+}
+
 std::vector<SavedFile> SavedFiles() {
     return {
         {"mem.txt",
          [](int g) {
-             Memory().Clear();
-             for (int i = 0; i < kRecords; ++i)
-                 Memory().Set("biến" + std::to_string(i), std::to_string(g * 1000000 + i) + ",1.5,2.5");
+             FillCached<TBộ_nhớ>(Memory(), g, [](TBộ_nhớ& store, int gen) {
+                 for (int i = 0; i < kRecords; ++i)
+                     store.Set("biến" + std::to_string(i), std::to_string(gen * 1000000 + i) + ",1.5,2.5");
+             });
          },
          [](const std::string& path) { Memory().SaveToFile(path); }},
         {"function.txt",
          [](int g) {
-             UserFunctions().Clear();
-             for (int i = 0; i < kRecords; ++i)
-                 UserFunctions().Define("Hàm" + std::to_string(i) + "(a,b)=a*" + std::to_string(g) + "+b^" +
-                                        std::to_string(i));
+             FillCached<HHàm>(UserFunctions(), g, [](HHàm& store, int gen) {
+                 for (int i = 0; i < kRecords; ++i)
+                     store.Define("Hàm" + std::to_string(i) + "(a,b)=a*" + std::to_string(gen) + "+b^" +
+                                  std::to_string(i));
+             });
          },
          [](const std::string& path) { UserFunctions().SaveToFile(path); }},
         {"script.rtf", [](int g) { g_script = ScriptText(g); },
@@ -270,6 +286,169 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedSave,
                                  if (c == '.') c = '_';
                              return name;
                          });
+
+} // namespace
+} // namespace drovane
+
+namespace drovane {
+namespace {
+
+// The store's records, one "name=value" each, for comparing loads.
+std::vector<std::string> MemoryLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Memory().count(); ++i) lines.push_back(Memory()[i].name + "=" + Memory()[i].value);
+    return lines;
+}
+
+bool IsValidUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+const std::vector<std::string> kMemLines = {"pi=3.1415926535897932384626433", "tên=văn bản", "x=5.00000000000000E+0000",
+                                            "danh=1,4,9", "ghi chú=đã lưu"};
+const std::vector<std::string> kFunctionLines = {"Tenham(a,b)=a^2+b^2", "Bình(x)=x*x", "G=Sin", "", "Tổng(a,b)=a+b"};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string& good)> apply;
+    // Lines of the good file that must come back unchanged (the others may be changed or missing).
+    std::vector<int> kept;
+};
+
+// Damage that spares the lines listed.
+std::vector<Damage> Damages() {
+    auto offsetOfLine = [](const std::string& good, int line) {
+        std::size_t at = 0;
+        for (int i = 0; i < line; ++i) at = good.find("\r\n", at) + 2;
+        return at;
+    };
+    return {
+        {"empty", [](const std::string&) { return std::string(); }, {}},
+        {"truncated after two lines", [=](const std::string& g) { return g.substr(0, offsetOfLine(g, 2)); }, {0, 1}},
+        {"truncated inside a letter",
+         [=](const std::string& g) {
+             return g.substr(0, offsetOfLine(g, 1) + g.substr(offsetOfLine(g, 1)).find("\xC3") + 1);
+         },
+         {0}},
+        {"truncated at the end, no line end",
+         [](const std::string& g) { return g.substr(0, g.size() - 2); },
+         {0, 1, 2, 3, 4}},
+        {"a bit flipped in the second line",
+         [=](const std::string& g) {
+             std::string d = g;
+             d[offsetOfLine(g, 1) + 1] ^= 0x80;
+             return d;
+         },
+         {0, 2, 3, 4}},
+        {"every bit of one byte flipped",
+         [=](const std::string& g) {
+             std::string d = g;
+             d[offsetOfLine(g, 3)] = static_cast<char>(~d[offsetOfLine(g, 3)]);
+             return d;
+         },
+         {0, 1, 2, 4}},
+        {"invalid UTF-8 in the middle line",
+         [=](const std::string& g) {
+             return g.substr(0, offsetOfLine(g, 2)) + "\xFF\xFE\xC0z=1\r\n" + g.substr(offsetOfLine(g, 2));
+         },
+         {0, 1, 2, 3, 4}},
+        {"NUL bytes and control characters",
+         [](const std::string& g) { return std::string("\0\x01\x1b[2J=\0\r\n", 10) + g; },
+         {0, 1, 2, 3, 4}},
+        {"a UTF-8 mark with invalid bytes behind it",
+         [](const std::string& g) { return "\xEF\xBB\xBF\xBF=A\r\n" + g; },
+         {0, 1, 2, 3, 4}},
+        {"two UTF-8 marks", [](const std::string& g) { return "\xEF\xBB\xBF\xEF\xBB\xBF" + g; }, {0, 1, 2, 3, 4}},
+        {"a UTF-16 mark with an odd byte count", [](const std::string& g) { return "\xFF\xFE" + g.substr(1); }, {}},
+    };
+}
+
+class DamagedFile : public testing::TestWithParam<Damage> {
+protected:
+    void SetUp() override { ResetEngineState(); }
+    void TearDown() override { ResetEngineState(); }
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+// Every line that survived loads as it was, and what was loaded is valid UTF-8 that loads back the same.
+TEST_P(DamagedFile, MemoryKeepsEveryReadableLine) {
+    test::TempDir dir;
+    test::WriteAll("mem.txt", GetParam().apply(Joined(kMemLines)));
+    Memory().LoadFromFile("mem.txt");
+    const std::vector<std::string> loaded = MemoryLines();
+    for (int i : GetParam().kept)
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), kMemLines[static_cast<std::size_t>(i)]), loaded.end())
+            << kMemLines[static_cast<std::size_t>(i)];
+    for (const std::string& line : loaded) EXPECT_TRUE(IsValidUtf8(line)) << line;
+    Memory().SaveToFile("again.txt");
+    Memory().Clear();
+    Memory().LoadFromFile("again.txt");
+    EXPECT_EQ(MemoryLines(), loaded);
+}
+
+TEST_P(DamagedFile, FunctionsKeepEveryReadableLine) {
+    test::TempDir dir;
+    test::WriteAll("function.txt", GetParam().apply(Joined(kFunctionLines)));
+    UserFunctions().LoadFromFile("function.txt");
+    const std::vector<std::string> loaded = UserFunctions().definitions();
+    for (int i : GetParam().kept)
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), kFunctionLines[static_cast<std::size_t>(i)]), loaded.end())
+            << kFunctionLines[static_cast<std::size_t>(i)];
+    for (const std::string& line : loaded) EXPECT_TRUE(IsValidUtf8(line)) << line;
+    UserFunctions().SaveToFile("again.txt");
+    UserFunctions().Clear();
+    UserFunctions().LoadFromFile("again.txt");
+    EXPECT_EQ(UserFunctions().definitions(), loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, testing::ValuesIn(Damages()),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// 100 MB in lines of 1 MB: both loaders read it whole.
+TEST(HugeFile, HundredMegabytesLoad) {
+    ResetEngineState();
+    test::TempDir dir;
+    const std::string value(1 << 20, '7');
+    std::string bytes;
+    bytes.reserve(101u << 20);
+    for (int i = 0; i < 100; ++i) bytes += "v" + std::to_string(i) + "=" + value + "\r\n";
+    bytes += "last=1\r\n";
+    test::WriteAll("mem.txt", bytes);
+    Memory().LoadFromFile("mem.txt");
+    ASSERT_EQ(Memory().count(), 101);
+    EXPECT_EQ(Memory()[42].value, value);
+    EXPECT_EQ(Memory()[100].value, "1");
+    Memory().Clear();
+
+    test::WriteAll("function.txt", bytes);
+    bytes.clear();
+    UserFunctions().LoadFromFile("function.txt");
+    ASSERT_EQ(UserFunctions().definitions().size(), 101u);
+    EXPECT_EQ(UserFunctions().definitions()[100], "last=1");
+    ResetEngineState();
+}
 
 } // namespace
 } // namespace drovane
