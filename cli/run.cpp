@@ -12,6 +12,7 @@
 
 #include "calculate.h"
 #include "cli.h"
+#include "data_files.h"
 #include "errors.h"
 #include "functions.h"
 #include "number_text.h"
@@ -338,9 +339,9 @@ int Run(const std::vector<std::string>& args, Io& io) {
             io.err << e.Report() << "\n";
             return kFailed;
         }
-    } else if (std::error_code ec; std::filesystem::exists("prime.txt", ec)) {
+    } else if (std::error_code ec; std::filesystem::exists(FindDataFile("prime.txt"), ec)) {
         try {
-            Primes().LoadTable("prime.txt");
+            Primes().LoadTable(FindDataFile("prime.txt"));
         } catch (const EngineError&) {
         }
     }

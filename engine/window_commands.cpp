@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data_files.h"
 #include "errors.h"
 #include "evaluator.h"
 #include "factorial.h"
@@ -101,7 +102,7 @@ bool SetPrimeTableLoaded(bool loaded, std::string& error) {
         return true;
     }
     std::string kindName;
-    return Guarded([] { Primes().LoadTable("prime.txt"); }, kindName, error);
+    return Guarded([] { Primes().LoadTable(FindDataFile("prime.txt")); }, kindName, error);
 }
 
 void SetDecimalsSetting(int index) {

@@ -41,7 +41,7 @@ inline void FreshEngine() {
     static SilentHost host;
     ResetEngineState();
     State().host = &host;
-    InstallStopAfter(std::chrono::milliseconds(300));
+    InstallStopAfter(std::chrono::milliseconds(100));
 }
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {

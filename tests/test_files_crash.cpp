@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data_files.h"
 #include "memory.h"
 #include "state.h"
 #include "test_support.h"
@@ -448,6 +449,23 @@ TEST(HugeFile, HundredMegabytesLoad) {
     ASSERT_EQ(UserFunctions().definitions().size(), 101u);
     EXPECT_EQ(UserFunctions().definitions()[100], "last=1");
     ResetEngineState();
+}
+
+} // namespace
+} // namespace drovane
+
+namespace drovane {
+namespace {
+
+// Help.rtf and prime.txt are found from any folder; a copy in the working folder still comes first.
+TEST(DataFiles, FoundFromAFolderWithoutThem) {
+    test::TempDir dir;
+    const std::string found = FindDataFile("prime.txt");
+    EXPECT_NE(found, "prime.txt");
+    EXPECT_TRUE(std::filesystem::exists(found)) << found;
+    EXPECT_EQ(FindDataFile("no-such-file.txt"), "no-such-file.txt");
+    test::WriteAll("prime.txt", "2\r\n3\r\n");
+    EXPECT_EQ(FindDataFile("prime.txt"), "prime.txt");
 }
 
 } // namespace

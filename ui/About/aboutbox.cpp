@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "data_files.h"
 #include "rtf.h"
 #include "text_file.h"
 
@@ -37,7 +38,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(n
 
 bool TAboutBox::LoadHelp(const QString& fileName) {
     std::string bytes;
-    if (!ReadFileBytes(fileName.toStdString(), bytes)) return false;
+    if (!ReadFileBytes(FindDataFile(fileName.toStdString()), bytes)) return false;
     QTextDocument* doc = RichEdit1->document();
     if (IsRtf(bytes)) {
         RenderRtf(ParseRtf(bytes), *doc);
