@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "number_text.h"
 #include "state.h"
+#include "time_limit.h"
 #include "tokenizer.h"
 
 namespace drovane {
@@ -39,12 +40,19 @@ LiveResult LiveEvaluate(const std::string& input) {
     }
     ScopedValue<bool> quiet(AskForMissingVariables(), false);
     std::string kindName;
+    bool inTime = true;
     r.ok = Guarded(
         [&] {
-            r.raw = EvalToText(input, true);
-            r.preview = FormatListText(r.raw);
+            inTime = RunWithTimeLimit(kLiveEvaluationLimit, [&] {
+                r.raw = EvalToText(input, true);
+                r.preview = FormatListText(r.raw);
+            });
         },
         kindName, r.errorMessage);
+    if (!inTime) { // gives up quietly: the preview keeps what it shows
+        r = LiveResult{};
+        r.skipped = true;
+    }
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@ namespace drovane {
 
 // Live evaluation while typing: nothing is asked, missing variables stand for 0.
 struct LiveResult {
-    bool skipped = false; // the text holds an aggregate-form word and is not evaluated while typing
+    bool skipped = false; // an aggregate-form word, or past the time limit: nothing to show
     bool ok = false;
     std::string preview; // FormatListText of the result
     std::string raw;     // the result as the evaluator returned it
     std::string errorMessage;
 };
+// Typing never waits: an evaluation still running after this long gives up.
+inline constexpr std::chrono::milliseconds kLiveEvaluationLimit{150};
 LiveResult LiveEvaluate(const std::string& input);
 
 // A press of "Tính" is Calculate of calculate.h.

@@ -7,6 +7,7 @@
 #include "stop.h"
 #include "test_support.h"
 #include "time_limit.h"
+#include "window_commands.h"
 
 namespace drovane {
 namespace {
@@ -52,6 +53,16 @@ TEST(TimeLimit, KeepsTheOuterProgressCallbackRunning) {
     EXPECT_GT(outerCalls, 0);
     EXPECT_TRUE(ProgressCallback());
     SetProgressCallback(nullptr);
+}
+
+TEST(TimeLimit, LiveEvaluationGivesUpOnALongListAndStaysQuiet) {
+    ResetEngineState();
+    const LiveResult r = LiveEvaluate("Count(Range(1,100000000))");
+    EXPECT_TRUE(r.skipped);
+    EXPECT_TRUE(r.preview.empty());
+    EXPECT_TRUE(r.errorMessage.empty());
+    EXPECT_FALSE(StopRequested());
+    EXPECT_EQ(LiveEvaluate("Count(Range(1,5))").preview, "5"); // the next keystroke evaluates as usual
 }
 
 } // namespace

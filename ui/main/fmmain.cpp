@@ -29,6 +29,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/ui_host.h"
 #include "functions.h"
+#include "long_work.h"
 #include "state.h"
 #include "tool_windows.h"
 #include "window_commands.h"
@@ -472,7 +473,8 @@ void Tfmmain::btOKClick() {
     if (recall_.isEmpty() || recall_.last() != input) recall_ << input;
     recallIndex_ = -1;
 
-    const Calculation r = Calculate(S(input));
+    Calculation r;
+    RunLongWork(StatusBar1, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
         StatusPanel1->setText(Q(r.errorMessage));
         const std::vector<std::string> report = r.ErrorLines();
@@ -591,7 +593,9 @@ void Tfmmain::ExactFactorialCommand() {
         AskHost("Tính giai thừa với đầy đủ chử số", "Bạn cần tính giai thừa của bao nhiêu (2..5000)", "1000");
     std::string line;
     std::string error;
-    if (!FactorialCommandLine(answer, line, error)) {
+    bool done = false;
+    RunLongWork(StatusBar1, [&] { done = FactorialCommandLine(answer, line, error); });
+    if (!done) {
         CurrentUiHost().ShowMessage(error);
         return;
     }
