@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those not yet present.
-# Usage: scripts/install-deps.sh [gui] [test] [fuzz]
+# Usage: scripts/install-deps.sh [gui] [test] [fuzz] [shots]
 set -euo pipefail
 
 pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,6 +10,7 @@ for want in "$@"; do
     gui) pkgs+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-liberation2) ;;
     test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools) ;;
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
+    shots) pkgs+=(xvfb xauth xdotool imagemagick) ;; # screenshots of the windows under Xvfb
   esac
 done
 
