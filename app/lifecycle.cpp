@@ -129,7 +129,9 @@ int RunProgram(QApplication& app) {
         return 0;
     }
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Máy tính bỏ túi Drovane"));
+    // The title goes on the main window, which owns the task-bar entry; as the application's display name Qt
+    // would append it to every dialog's caption.
+    QApplication::setApplicationName(QStringLiteral("drovane"));
     QApplication::setDesktopFileName(QStringLiteral("drovane"));
     QApplication::setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);

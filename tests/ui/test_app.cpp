@@ -74,7 +74,7 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
         ui::Tfmmain* w = ui::Tfmmain::First();
         ASSERT_NE(w, nullptr);
         shown = w->isVisible();
-        EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Máy tính bỏ túi Drovane"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Máy tính bỏ túi Drovane"));
         w->CbInput->setEditText("c=3");
         w->btOKClick();
         w->close();
@@ -122,6 +122,17 @@ protected:
             if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
         return false;
     }
+    // Whether the program catches SIGTERM yet, read from the kernel's view of the process.
+    bool CatchesSignals() const {
+        std::ifstream status("/proc/" + std::to_string(process.processId()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
+    }
+    void WaitUntilItCatchesSignals() {
+        for (int i = 0; i < 400 && !CatchesSignals(); ++i) QTest::qWait(25);
+        ASSERT_TRUE(CatchesSignals());
+    }
     void Stop(int signal) {
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(10000));
@@ -135,9 +146,9 @@ TEST_F(ProgramProcess, SignalsEndItThroughTheShutdown) {
     for (int signal : {SIGTERM, SIGHUP}) {
         WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
         Start();
-        for (int i = 0; i < 200 && !LockHeld(); ++i) QTest::qWait(25);
+        WaitUntilItCatchesSignals();
+        for (int i = 0; i < 400 && !LockHeld(); ++i) QTest::qWait(25);
         ASSERT_TRUE(LockHeld()) << "the program took the lock";
-        QTest::qWait(100);
         Stop(signal);
         EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n") << "signal " << signal;
         EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
@@ -149,7 +160,8 @@ TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
     ASSERT_TRUE(other.Acquire(app::InstanceLockPath()));
     WriteAll("mem.txt", "q=1\r\n");
     Start();
-    QTest::qWait(600); // the warning is up and waits for an answer
+    WaitUntilItCatchesSignals();
+    QTest::qWait(300); // the warning is up and waits for an answer
     EXPECT_EQ(process.state(), QProcess::Running);
     Stop(SIGTERM);
     EXPECT_EQ(Mem(), "q=1\r\ndigit=10\r\n");

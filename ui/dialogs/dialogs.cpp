@@ -61,7 +61,7 @@ InputBoxDialog::InputBoxDialog(const QString& caption, const QString& prompt, co
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(380);
+    setMinimumWidth(440);
 }
 
 QString InputBoxDialog::answer() const {
@@ -153,7 +153,7 @@ std::string QtHost::InputBox(const std::string& caption, const std::string& prom
 }
 
 void QtHost::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), Q(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Máy tính bỏ túi Drovane"), Q(text), QMessageBox::Ok,
                     DialogParent());
     box.exec();
 }
