@@ -57,8 +57,8 @@ TEST(TimeLimit, KeepsTheOuterProgressCallbackRunning) {
 
 TEST(TimeLimit, LiveEvaluationGivesUpOnALongListAndStaysQuiet) {
     ResetEngineState();
-    const LiveResult r = LiveEvaluate("Count(Range(1,100000000))");
-    EXPECT_TRUE(r.skipped);
+    const LiveResult r = LiveEvaluate("Max(Range(1,9999999))");
+    EXPECT_TRUE(r.skipped) << r.errorMessage;
     EXPECT_TRUE(r.preview.empty());
     EXPECT_TRUE(r.errorMessage.empty());
     EXPECT_FALSE(StopRequested());
