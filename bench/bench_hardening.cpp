@@ -1,5 +1,6 @@
 // How long hostile input takes to end in its result or error, and the slowest of the window texts cut
-// short or missing a character (what a user meets while typing, evaluated as the live preview does).
+// short or missing a character (what a user meets while typing): over all of them, and over those the
+// live preview evaluates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "evaluator.h"
 #include "memory.h"
 #include "state.h"
+#include "tokenizer.h"
 #include "user_functions.h"
 
 namespace {
@@ -92,7 +94,7 @@ std::vector<std::string> Variants() {
 // One iteration evaluates every variant; the counters give the slowest one and the mean.
 void BM_WindowTextVariants(benchmark::State& state) {
     const std::vector<std::string> variants = Variants();
-    double slowest = 0, total = 0;
+    double slowest = 0, total = 0, slowestPlain = 0;
     std::size_t slowestIndex = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -104,6 +106,8 @@ void BM_WindowTextVariants(benchmark::State& state) {
             Outcome(variants[i]);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             total += seconds;
+            // The live preview evaluates only texts without an aggregate form.
+            if (IsPlainExpression(variants[i])) slowestPlain = std::max(slowestPlain, seconds);
             if (seconds > slowest) {
                 slowest = seconds;
                 slowestIndex = i;
@@ -112,6 +116,7 @@ void BM_WindowTextVariants(benchmark::State& state) {
     }
     state.counters["variants"] = static_cast<double>(variants.size());
     state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["preview_slowest_ms"] = slowestPlain * 1000;
     state.counters["mean_us"] = total / static_cast<double>(variants.size() * state.iterations()) * 1e6;
     state.SetLabel("slowest: " + variants[slowestIndex]);
 }

@@ -340,10 +340,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return kFailed;
         }
     } else if (std::error_code ec; std::filesystem::exists(FindDataFile("prime.txt"), ec)) {
-        try {
-            Primes().LoadTable(FindDataFile("prime.txt"));
-        } catch (const EngineError&) {
-        }
+        Primes().LoadTableOnFirstUse(FindDataFile("prime.txt"));
     }
 
     StartEngine(o);

@@ -45,6 +45,7 @@ void Cprime::LoadTable(const std::string& fileName) {
 }
 
 void Cprime::UnloadTable() {
+    pending_.clear();
     loaded_ = false;
     list_.clear();
     list_.shrink_to_fit();
@@ -53,6 +54,11 @@ void Cprime::UnloadTable() {
 }
 
 void Cprime::RequireTable() const {
+    if (!pending_.empty()) {
+        std::string fileName;
+        fileName.swap(pending_);
+        const_cast<Cprime*>(this)->LoadTable(fileName); // Primes() itself is never const
+    }
     if (!loaded_ || list_.empty()) Raise(kind::Exception, msg::PrimeTableMissing);
 }
 

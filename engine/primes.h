@@ -11,6 +11,10 @@ class Cprime {
 public:
     // Does nothing when already loaded; raises Exception "Lỗi đọc File " + name when the file cannot be read.
     void LoadTable(const std::string& fileName);
+    // Remembers the file and reads it at the first look-up: for the terminal, which should not read a
+    // table of millions of lines on every start when no expression asks for a prime. A file that cannot
+    // be read then fails that look-up with LoadTable's error.
+    void LoadTableOnFirstUse(const std::string& fileName) { pending_ = fileName; }
     void UnloadTable();
     bool loaded() const noexcept { return loaded_; }
     std::size_t size() const noexcept { return list_.size(); }
@@ -25,6 +29,7 @@ private:
     void RequireTable() const;
 
     bool loaded_ = false;
+    mutable std::string pending_;
     std::vector<std::string> list_;
     // Filled at load when every line is a plain integer and the lines ascend; then look-ups search
     // these values by halving instead of comparing texts.

@@ -23,6 +23,7 @@
 
 #include "data_files.h"
 #include "memory.h"
+#include "primes.h"
 #include "state.h"
 #include "test_support.h"
 #include "text_file.h"
@@ -466,6 +467,22 @@ TEST(DataFiles, FoundFromAFolderWithoutThem) {
     EXPECT_EQ(FindDataFile("no-such-file.txt"), "no-such-file.txt");
     test::WriteAll("prime.txt", "2\r\n3\r\n");
     EXPECT_EQ(FindDataFile("prime.txt"), "prime.txt");
+}
+
+// The terminal names its table at start and reads it only when an expression first asks for a prime.
+TEST(DataFiles, PrimeTableReadAtFirstLookUp) {
+    test::TempDir dir;
+    test::WriteAll("p.txt", "2\r\n3\r\n5\r\n");
+    Cprime table;
+    table.LoadTableOnFirstUse("p.txt");
+    test::WriteAll("p.txt", "2\r\n3\r\n7\r\n");
+    EXPECT_EQ(table.NthPrime(3), 7);
+    EXPECT_TRUE(table.TestPrime(7));
+
+    Cprime missing;
+    missing.LoadTableOnFirstUse("missing.txt");
+    EXPECT_ENGINE_ERROR(missing.TestPrime(7), kind::Exception, "Lỗi đọc File missing.txt");
+    EXPECT_FALSE(missing.loaded());
 }
 
 } // namespace
