@@ -501,7 +501,10 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
             return 0;
         }
         const Slot& top = slots.back();
-        if (text) *text = run.Text(top);
+        if (text) {
+            *text = run.Text(top);
+            return 0; // the text is the result; it need not be a readable number
+        }
         if (top.source <= -100) return ParseNumber(results[static_cast<std::size_t>(-100 - top.source)]);
         return top.value;
     }
@@ -515,9 +518,11 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
     for (int i = handover; i <= program.count(); ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
     RunProgram(rest, 1, st);
     std::string result = st.empty() ? std::string() : std::move(st.back());
-    const Extended v = ParseNumber(result);
-    if (text) *text = std::move(result);
-    return v;
+    if (text) {
+        *text = std::move(result);
+        return 0;
+    }
+    return ParseNumber(result);
 }
 
 } // namespace

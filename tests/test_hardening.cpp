@@ -137,6 +137,32 @@ TEST_F(BadInput, SelfReferencingMemoryFileEndsInAnError) {
     }
 }
 
+// Faults found by fuzzing and by replaying the fuzzers' inputs without a stop budget.
+TEST_F(BadInput, FuzzFindings) {
+    struct Case {
+        const char* name;
+        std::string text, expected;
+    };
+    const std::vector<Case> cases = {
+        // A list of a billion numbers took all the machine's memory before any stop could come.
+        {"range of a billion", "Range(1,1E+9)", "EOverflow : Lỗi tính toán, mảng quá dài"},
+        {"descending range of a billion", "Int(1E+9,1)", "EOverflow : Lỗi tính toán, mảng quá dài"},
+        {"array of a billion", "Array(x,[x,1,1E+9])", "EMathError : Biểu thức vào Array bị lỗi"},
+        {"a range just inside the limit stays", "Count(Range(1,1000))", "1000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.name;
+}
+
+// The compiled result text of a number literal beyond the extended range is its text, as the plain
+// evaluator gives it, not an overflow from reading the text back.
+TEST_F(BadInput, CompiledTextOfAnUnreadableLiteral) {
+    for (const std::string text : {"1.5E+9999", "c 8.8973149255737523106E+24663..0", "1E+5000"}) {
+        const CompiledExpression program = CompileExpression(text, false, "x");
+        stack plain = program.program();
+        EXPECT_EQ(EvalCompiledText(program, "x", 2), EvalPostfix(plain)) << text;
+    }
+}
+
 // The texts the windows offer, cut short or with one character missing, as a user meets them while
 // typing: each is evaluated as the live preview does (variables substituted, nobody asked) and ends in a
 // result or an EngineError.
