@@ -195,6 +195,8 @@ struct Obstacle {
     bool inChild; // the obstacle is a limit of the saving process
 };
 
+void PrintTo(const Obstacle& obstacle, std::ostream* os) { *os << obstacle.name; }
+
 bool Mount(const fs::path& folder, const char* options) {
     return geteuid() == 0 && mount("drovane-test", folder.c_str(), "tmpfs", 0, options) == 0;
 }
