@@ -92,7 +92,7 @@ constexpr Extended kHalfPi3 = 0x3145c06e0e689481p-142L;
 
 bool ReduceByHalfPi(Extended y, Extended& r, int& quadrant) {
     if (!(std::fabs(y) < 1e7L) || y == 0) return false;
-    Extended n = std::nearbyint(y * kTwoOverPi);
+    Extended n = std::rint(y * kTwoOverPi);
     r = ((y - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
     quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
     return true;

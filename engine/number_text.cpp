@@ -614,7 +614,7 @@ int TokenKind(std::string_view text) {
 }
 
 Extended RoundHalfEven(Extended x) {
-    return std::nearbyint(x);
+    return std::rint(x); // as nearbyint in the default rounding mode, without saving the FP environment
 }
 
 } // namespace drovane
