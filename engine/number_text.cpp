@@ -287,7 +287,7 @@ Extended SlowParse(std::string_view t, bool negative) {
 }
 
 // The binary exponent of a finite m > 0, from the bits of the 80-bit format.
-int BinaryExponent(Extended m) {
+inline int BinaryExponent(Extended m) {
     static_assert(sizeof(Extended) >= 10, "80-bit extended precision expected");
     unsigned char bytes[sizeof(Extended)];
     std::memcpy(bytes, &m, sizeof bytes);
@@ -295,15 +295,19 @@ int BinaryExponent(Extended m) {
     return biased ? biased - 16383 : std::ilogb(m);
 }
 
-// The nearest integer (halves to even) of 0 <= s < 2^62: adding 2^63 leaves no fraction bits.
-uint64_t RoundToInteger(Extended s) {
+// The nearest integer (halves to even) of 0 <= s < 2^62: adding 2^63 leaves no fraction bits, and the
+// 64-bit mantissa of the sum is then 2^63 + the integer. Reading those bits spares the x87 conversion,
+// whose change of rounding mode is slow.
+inline uint64_t RoundToInteger(Extended s) {
     Extended shifted = s + 9223372036854775808.0L;
-    __asm__("" : "+t"(shifted)); // keep the compiler from folding the two steps
-    return static_cast<uint64_t>(shifted - 9223372036854775808.0L);
+    __asm__("" : "+t"(shifted)); // keep the compiler from folding the addition away
+    uint64_t mantissa;
+    std::memcpy(&mantissa, &shifted, sizeof mantissa);
+    return mantissa - 9223372036854775808ULL;
 }
 
 // 18 significant digits of m > 0 (finite): m ~ n * 10^(e - 17) with 10^17 <= n < 10^18.
-void Digits18(Extended m, uint64_t& n, int& e) {
+__attribute__((always_inline)) inline void Digits18(Extended m, uint64_t& n, int& e) {
     // floor(b * log10(2)), off by at most one; the loop corrects it.
     const long long b = BinaryExponent(m);
     e = static_cast<int>((b * 315653) >> 20);
