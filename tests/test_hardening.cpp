@@ -20,8 +20,17 @@ namespace {
 // A hang is a failure too; this watchdog names the input instead of letting ctest kill a silent run.
 const std::string* g_running = nullptr;
 
+// A hang, not a slow run: the unoptimised sanitizer build is many times slower than a normal one.
+#ifdef __SANITIZE_ADDRESS__
+#define DROVANE_HANG_SECONDS 180
+#else
+#define DROVANE_HANG_SECONDS 20
+#endif
+#define DROVANE_TEXT_OF(n) #n
+#define DROVANE_TEXT(n) DROVANE_TEXT_OF(n)
+
 void OnAlarm(int) {
-    static const char head[] = "\nstill evaluating after 20 s: ";
+    static const char head[] = "\nstill evaluating after " DROVANE_TEXT(DROVANE_HANG_SECONDS) " s: ";
     (void)!write(STDERR_FILENO, head, sizeof head - 1);
     if (g_running) (void)!write(STDERR_FILENO, g_running->data(), g_running->size());
     _exit(1);
@@ -36,7 +45,7 @@ public:
     }
     void Start(const std::string& text) {
         g_running = &text;
-        alarm(20);
+        alarm(DROVANE_HANG_SECONDS);
     }
 };
 
