@@ -13,6 +13,9 @@
 
 namespace drovane::test {
 
+// The next scripted answer, taken off the queue; the default text (Cancel) once the queue is empty.
+std::string TakeAnswer(std::deque<std::string>& answers, const std::string& defaultText);
+
 // A host that answers input boxes from a script and records what it was asked.
 class ScriptedHost : public Host {
 public:

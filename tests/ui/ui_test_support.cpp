@@ -12,10 +12,7 @@ namespace drovane::test {
 std::string TestUiHost::InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& defaultText) {
     asked.push_back({caption, prompt, defaultText});
-    if (answers.empty()) return defaultText;
-    std::string a = answers.front();
-    answers.pop_front();
-    return a;
+    return TakeAnswer(answers, defaultText);
 }
 
 int TestUiHost::Choose(const ui::ChoiceRequest& request) {
