@@ -201,33 +201,37 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     st.push_back(c > 0 ? "1" : "0");
 }
 
+// One postfix token of the text evaluator, on an evaluation stack that may already hold values.
+void TextStep(const std::string& t, std::vector<std::string>& st) {
+    const int k = TokenKind(t);
+    if (k == kindNumber || k == kindVariable || k == kindList) {
+        st.push_back(t);
+    } else if (t[0] == '!' || t[0] == '%') {
+        const Extended v = ParseNumber(PopText(st));
+        st.push_back(Internal(t[0] == '!' ? FactorialProduct(v) : v / 100));
+    } else if (k == kindOperator && st.size() <= 1) {
+        std::string x = PopText(st);
+        const Extended v = ParseNumber(x);
+        if (t[0] == '-')
+            st.push_back(Internal(-v));
+        else if (t[0] == ',')
+            st.push_back(std::move(x));
+        else
+            Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + t);
+    } else if (k == kindOperator) {
+        ApplyBinary(t, st);
+    } else if (k == kindFunction) {
+        std::string x = PopText(st);
+        const int xk = TokenKind(x);
+        if (xk == kindNumber || xk == kindList) st.push_back(ApplyFunction(t, x, xk == kindList));
+    }
+}
+
 // Runs program tokens from..count on an evaluation stack that may already hold values.
 void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
     for (int i = from; i <= program.count(); ++i) {
         if ((i & 4095) == 0) CheckStop(); // very long programs can be stopped too
-        const std::string& t = program[i];
-        const int k = TokenKind(t);
-        if (k == kindNumber || k == kindVariable || k == kindList) {
-            st.push_back(t);
-        } else if (t[0] == '!' || t[0] == '%') {
-            const Extended v = ParseNumber(PopText(st));
-            st.push_back(Internal(t[0] == '!' ? FactorialProduct(v) : v / 100));
-        } else if (k == kindOperator && st.size() <= 1) {
-            std::string x = PopText(st);
-            const Extended v = ParseNumber(x);
-            if (t[0] == '-')
-                st.push_back(Internal(-v));
-            else if (t[0] == ',')
-                st.push_back(std::move(x));
-            else
-                Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + t);
-        } else if (k == kindOperator) {
-            ApplyBinary(t, st);
-        } else if (k == kindFunction) {
-            std::string x = PopText(st);
-            const int xk = TokenKind(x);
-            if (xk == kindNumber || xk == kindList) st.push_back(ApplyFunction(t, x, xk == kindList));
-        }
+        TextStep(program[i], st);
     }
 }
 
@@ -242,38 +246,12 @@ Extended FactorialProduct(Extended v) {
     return r;
 }
 
-std::string EvalPostfix(const stack& program) {
-    std::vector<std::string> st;
-    RunProgram(program, 1, st);
-    return st.empty() ? std::string() : std::move(st.back());
-}
-
-std::string EvalToText(std::string text, bool substitute) {
-    if (text.empty()) return "0";
-    NestingGuard guard;
-    StripComments(text);
-    stack infix = Tokenize(std::move(text));
-    if (substitute) AskMissingVariables(infix, std::string());
-    const stack postfix = ToPostfix(infix);
-    return EvalPostfix(postfix);
-}
-
-Extended EvalToNumber(std::string text, bool substitute) {
-    if (text.empty()) return 0;
-    NestingGuard guard;
-    StripComments(text);
-    const stack infix = Tokenize(std::move(text));
-    stack postfix = ToPostfix(infix);
-    if (substitute) AskMissingVariables(postfix, std::string());
-    return ParseNumber(EvalPostfix(postfix));
-}
-
 // ---------------------------------------------------------------------------------------------
-// Compiled evaluation. The program is classified once per variable name; evaluation then runs on
-// numbers, rounding every result to the value its internal-form text would read back as, so that it
-// agrees with the text evaluator to the last bit. The first token that needs real texts (a list, a
-// name, an assignment, a function result that is not a number) hands the stack over to the text
-// evaluator, which finishes the run.
+// Evaluation on numbers. Every result is rounded to the value its internal-form text would read back
+// as, so that it agrees with the text evaluator to the last bit. The first token that needs real texts
+// (a list, a name, an assignment, a function result that is not a number) hands the stack over to the
+// text evaluator, which finishes the run. Compiled expressions classify their program once per
+// variable name; a single evaluation classifies each token as it comes.
 
 namespace {
 
@@ -287,14 +265,257 @@ struct FastOp {
 };
 
 // Where a value's text comes from, for a function argument, a hand-over or the result text.
-enum : int { kComputed = -1, kOne = -2, kZero = -3, kXText = -4 };
+enum : int { kComputed = -1, kOne = -2, kZero = -3, kXText = -4, kLiteral = -5 };
 
 struct Slot {
     Extended value;
-    int source; // >= 0: a program token (literal); <= -100: a function result text
+    int source;                 // one of the above, or <= -100: a function result text
+    const std::string* literal; // kLiteral: the token itself
+};
+
+// name: the variable of a compiled expression, nullptr when there is none.
+FastOp Classify(const std::string& t, const std::string* name) {
+    FastOp op{Code::Handover};
+    op.first = t.empty() ? '\0' : t[0];
+    if (name && t == *name) {
+        op.code = Code::X;
+        return op;
+    }
+    if (t.size() == 1 && op.first >= '0' && op.first <= '9') {
+        op.value = op.first - '0';
+        op.code = Code::Literal;
+        return op;
+    }
+    const int k = TokenKind(t);
+    if (k == kindNumber) {
+        try {
+            op.value = ParseNumber(t);
+            op.code = Code::Literal;
+        } catch (const EngineError&) {
+            // read when an operator needs it, with its error then
+        }
+    } else if (k == kindVariable || k == kindList) {
+        // names and lists need their texts
+    } else if (op.first == '!' || op.first == '%') {
+        op.code = Code::Postfix;
+    } else if (k == kindOperator) {
+        op.op = BinaryOp(t);
+        // "," joins texts and "[" splits them: those runs go to the text evaluator.
+        const bool textual = op.op == Op::Comma || op.op == Op::Index || op.op == Op::None;
+        op.code = textual ? Code::Handover : Code::Binary;
+    } else if (k == kindFunction) {
+        op.code = Code::Function;
+    } else {
+        op.code = Code::Ignore;
+    }
+    return op;
+}
+
+enum class Step { Next, Handover, HandoverAfter };
+
+struct NumberRun {
+    NumberRun(std::vector<Slot>& s, std::vector<std::string>& r) : slots(s), results(r) {}
+
+    std::vector<Slot>& slots;
+    std::vector<std::string>& results;
+    Extended xValue = 0;
+    Extended x = 0;
+    bool haveXText = false;
+    std::string xText;
+
+    const std::string& XText() {
+        if (!haveXText) {
+            xText = Internal(x);
+            haveXText = true;
+        }
+        return xText;
+    }
+
+    std::string Text(const Slot& s) {
+        switch (s.source) {
+        case kLiteral:
+            return *s.literal;
+        case kComputed:
+            return Internal(s.value);
+        case kOne:
+            return "1";
+        case kZero:
+            return "0";
+        case kXText:
+            return XText();
+        default:
+            return results[static_cast<std::size_t>(-100 - s.source)];
+        }
+    }
+
+    // The number a finished run stands for.
+    Extended Value(const Slot& s) const {
+        if (s.source <= -100) return ParseNumber(results[static_cast<std::size_t>(-100 - s.source)]);
+        return s.value;
+    }
+
+    Slot Pop() {
+        if (slots.empty()) Raise(kind::Overflow, msg::PopEmpty);
+        Slot s = slots.back();
+        slots.pop_back();
+        return s;
+    }
+
+    void PushResult(std::string r, Extended v) {
+        results.push_back(std::move(r));
+        slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr});
+    }
+
+    // token must outlive the run when it is a literal.
+    Step Apply(const FastOp& op, const std::string& token) {
+        switch (op.code) {
+        case Code::Literal:
+            slots.push_back({op.value, kLiteral, &token});
+            return Step::Next;
+        case Code::X:
+            slots.push_back({xValue, kXText, nullptr});
+            return Step::Next;
+        case Code::Ignore:
+            return Step::Next;
+        case Code::Handover:
+            return Step::Handover;
+        case Code::Postfix: {
+            const Extended v = Pop().value;
+            slots.push_back({RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100), kComputed, nullptr});
+            return Step::Next;
+        }
+        case Code::Binary:
+            if (slots.size() <= 1) {
+                const Slot s = Pop();
+                if (op.first == '-')
+                    slots.push_back({RoundToInternalForm(-s.value), kComputed, nullptr});
+                else if (op.first == ',')
+                    slots.push_back(s);
+                else
+                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + token);
+            } else {
+                const Slot y = Pop();
+                const Slot xs = Pop();
+                if (IsArithmetic(op.op)) {
+                    slots.push_back({RoundToInternalForm(Arithmetic(op.op, xs.value, y.value)), kComputed, nullptr});
+                } else if (op.op == Op::Colon) {
+                    slots.push_back(y);
+                } else {
+                    const bool c = Compare(op.op, xs.value, y.value) > 0;
+                    slots.push_back({c ? 1.0L : 0.0L, c ? kOne : kZero, nullptr});
+                }
+            }
+            return Step::Next;
+        case Code::Function: {
+            const Slot s = Pop();
+            // Built-in rules take the value itself, which saves writing and reading it as text.
+            Extended value;
+            if (ApplyBuiltinToNumber(token, s.value, value)) {
+                slots.push_back({RoundToInternalForm(value), kComputed, nullptr});
+                return Step::Next;
+            }
+            std::string r = ApplyFunction(token, Text(s), false);
+            if (TokenKind(r) != kindNumber) {
+                PushResult(std::move(r), 0);
+                return Step::HandoverAfter;
+            }
+            try {
+                value = ParseNumber(r);
+            } catch (const EngineError&) {
+                PushResult(std::move(r), 0);
+                return Step::HandoverAfter;
+            }
+            PushResult(std::move(r), value);
+            return Step::Next;
+        }
+        }
+        return Step::Next;
+    }
+
+    // The text evaluator's stack for what has been computed so far.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> st;
+        st.reserve(slots.size() + 8);
+        for (const Slot& s : slots) st.push_back(Text(s));
+        return st;
+    }
+};
+
+// One evaluation of a postfix program fed token by token.
+class Evaluation final : public PostfixSink {
+public:
+    void Token(const std::string& t) override {
+        if ((++count_ & 4095) == 0) CheckStop(); // very long programs can be stopped too
+        if (!onNumbers_) {
+            TextStep(t, st_);
+            return;
+        }
+        switch (run_.Apply(Classify(t, nullptr), t)) {
+        case Step::Next:
+            return;
+        case Step::Handover:
+            HandOver();
+            TextStep(t, st_);
+            return;
+        case Step::HandoverAfter:
+            HandOver();
+            return;
+        }
+    }
+
+    std::string Result() {
+        if (!onNumbers_) return st_.empty() ? std::string() : std::move(st_.back());
+        return slots_.empty() ? std::string() : run_.Text(slots_.back());
+    }
+
+private:
+    void HandOver() {
+        st_ = run_.Texts();
+        onNumbers_ = false;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::string> results_;
+    NumberRun run_{slots_, results_};
+    std::vector<std::string> st_;
+    bool onNumbers_ = true;
+    unsigned count_ = 0;
 };
 
 } // namespace
+
+std::string EvalPostfix(const stack& program) {
+    Evaluation evaluation;
+    for (int i = 1; i <= program.count(); ++i) evaluation.Token(program[i]);
+    return evaluation.Result();
+}
+
+std::string EvalPostfixOnTexts(const stack& program) {
+    std::vector<std::string> st;
+    RunProgram(program, 1, st);
+    return st.empty() ? std::string() : std::move(st.back());
+}
+
+std::string EvalToText(std::string text, bool substitute) {
+    if (text.empty()) return "0";
+    NestingGuard guard;
+    StripComments(text);
+    stack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, std::string());
+    Evaluation evaluation;
+    ToPostfix(infix, evaluation);
+    return evaluation.Result();
+}
+
+Extended EvalToNumber(std::string text, bool substitute) {
+    if (text.empty()) return 0;
+    NestingGuard guard;
+    StripComments(text);
+    const stack infix = Tokenize(std::move(text));
+    stack postfix = ToPostfix(infix);
+    if (substitute) AskMissingVariables(postfix, std::string());
+    return ParseNumber(EvalPostfix(postfix));
+}
 
 struct CompiledExpression::Cache {
     std::string name;
@@ -321,159 +542,11 @@ struct CompiledAccess {
         cache.ops.clear();
         cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
         cache.ops.push_back({Code::Ignore}); // position 0 is never used
-        for (int i = 1; i <= program.count(); ++i) {
-            const std::string& t = program[i];
-            FastOp op{Code::Handover};
-            op.first = t.empty() ? '\0' : t[0];
-            if (t == name) {
-                op.code = Code::X;
-            } else {
-                const int k = TokenKind(t);
-                if (k == kindNumber) {
-                    try {
-                        op.value = ParseNumber(t);
-                        op.code = Code::Literal;
-                    } catch (const EngineError&) {
-                        // read when an operator needs it, with its error then
-                    }
-                } else if (k == kindVariable || k == kindList) {
-                    // names and lists need their texts
-                } else if (op.first == '!' || op.first == '%') {
-                    op.code = Code::Postfix;
-                } else if (k == kindOperator) {
-                    op.op = BinaryOp(t);
-                    // "," joins texts and "[" splits them: those runs go to the text evaluator.
-                    const bool textual = op.op == Op::Comma || op.op == Op::Index || op.op == Op::None;
-                    op.code = textual ? Code::Handover : Code::Binary;
-                } else if (k == kindFunction) {
-                    op.code = Code::Function;
-                } else {
-                    op.code = Code::Ignore;
-                }
-            }
-            cache.ops.push_back(op);
-        }
+        for (int i = 1; i <= program.count(); ++i) cache.ops.push_back(Classify(program[i], &name));
     }
 };
 
 namespace {
-
-struct FastRun {
-    const stack& program;
-    CompiledExpression::Cache& cache;
-    std::vector<Slot>& slots;
-    std::vector<std::string>& results;
-    Extended x;
-    Extended xValue;
-    bool haveXText = false;
-    std::string xText;
-
-    const std::string& XText() {
-        if (!haveXText) {
-            xText = Internal(x);
-            haveXText = true;
-        }
-        return xText;
-    }
-
-    std::string Text(const Slot& s) {
-        if (s.source >= 0) return program[s.source];
-        switch (s.source) {
-        case kComputed:
-            return Internal(s.value);
-        case kOne:
-            return "1";
-        case kZero:
-            return "0";
-        case kXText:
-            return XText();
-        default:
-            return results[static_cast<std::size_t>(-100 - s.source)];
-        }
-    }
-
-    Slot Pop() {
-        if (slots.empty()) Raise(kind::Overflow, msg::PopEmpty);
-        Slot s = slots.back();
-        slots.pop_back();
-        return s;
-    }
-
-    // Returns the index at which the text evaluator must take over, or 0 when done.
-    int Run() {
-        const int n = program.count();
-        for (int i = 1; i <= n; ++i) {
-            const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
-            switch (op.code) {
-            case Code::Literal:
-                slots.push_back({op.value, i});
-                break;
-            case Code::X:
-                slots.push_back({xValue, kXText});
-                break;
-            case Code::Ignore:
-                break;
-            case Code::Handover:
-                return i;
-            case Code::Postfix: {
-                const Extended v = Pop().value;
-                slots.push_back({RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100), kComputed});
-                break;
-            }
-            case Code::Binary:
-                if (slots.size() <= 1) {
-                    const Slot s = Pop();
-                    if (op.first == '-')
-                        slots.push_back({RoundToInternalForm(-s.value), kComputed});
-                    else if (op.first == ',')
-                        slots.push_back(s);
-                    else
-                        Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
-                } else {
-                    const Slot y = Pop();
-                    const Slot xs = Pop();
-                    if (IsArithmetic(op.op)) {
-                        slots.push_back({RoundToInternalForm(Arithmetic(op.op, xs.value, y.value)), kComputed});
-                    } else if (op.op == Op::Colon) {
-                        slots.push_back(y);
-                    } else {
-                        const bool c = Compare(op.op, xs.value, y.value) > 0;
-                        slots.push_back({c ? 1.0L : 0.0L, c ? kOne : kZero});
-                    }
-                }
-                break;
-            case Code::Function: {
-                const Slot s = Pop();
-                // Built-in rules take the value itself, which saves writing and reading it as text.
-                Extended value;
-                if (ApplyBuiltinToNumber(program[i], s.value, value)) {
-                    slots.push_back({RoundToInternalForm(value), kComputed});
-                    break;
-                }
-                std::string r = ApplyFunction(program[i], Text(s), false);
-                if (TokenKind(r) != kindNumber) {
-                    results.push_back(std::move(r));
-                    slots.push_back({0, -100 - static_cast<int>(results.size() - 1)});
-                    if (i == n) return 0;
-                    return -(i + 1); // hand over after this token
-                }
-                Extended v;
-                try {
-                    v = ParseNumber(r);
-                } catch (const EngineError&) {
-                    results.push_back(std::move(r));
-                    slots.push_back({0, -100 - static_cast<int>(results.size() - 1)});
-                    return -(i + 1);
-                }
-                results.push_back(std::move(r));
-                slots.push_back({v, -100 - static_cast<int>(results.size() - 1)});
-                break;
-            }
-            }
-        }
-        return 0;
-    }
-};
 
 // Evaluates and returns the result text through `text` when wanted; returns the value otherwise.
 Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
@@ -482,40 +555,43 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
     CompiledExpression::Cache local;
     if (!shared) CompiledAccess::Build(compiled.program(), name, local);
     CompiledExpression::Cache& cache = shared ? *shared : local;
-    std::vector<Slot>& slots = cache.slots;
-    std::vector<std::string>& results = cache.results;
     ScopedValue<bool> busy(cache.busy, true);
-    slots.clear();
-    results.clear();
+    cache.slots.clear();
+    cache.results.clear();
 
-    FastRun run{compiled.program(), cache, slots, results, x, 0, false, std::string()};
+    const stack& program = compiled.program();
+    const int n = program.count();
+    NumberRun run{cache.slots, cache.results};
+    run.x = x;
     // A text such as "Nan" is no number token: only the text evaluator treats it right.
     int handover = 1;
     if (std::isfinite(x)) {
         run.xValue = RoundToInternalForm(x);
-        handover = run.Run();
+        handover = 0;
+        for (int i = 1; i <= n && handover == 0; ++i) {
+            const Step step = run.Apply(cache.ops[static_cast<std::size_t>(i)], program[i]);
+            if (step == Step::Handover)
+                handover = i;
+            else if (step == Step::HandoverAfter && i < n)
+                handover = i + 1;
+        }
     }
     if (handover == 0) {
-        if (slots.empty()) {
+        if (cache.slots.empty()) {
             if (text) *text = std::string();
             return 0;
         }
-        const Slot& top = slots.back();
+        const Slot& top = cache.slots.back();
         if (text) {
             *text = run.Text(top);
             return 0; // the text is the result; it need not be a readable number
         }
-        if (top.source <= -100) return ParseNumber(results[static_cast<std::size_t>(-100 - top.source)]);
-        return top.value;
+        return run.Value(top);
     }
-    if (handover < 0) handover = -handover;
-    std::vector<std::string> st;
-    st.reserve(slots.size() + 8);
-    for (const Slot& s : slots) st.push_back(run.Text(s));
+    std::vector<std::string> st = run.Texts();
     // The rest of the program, with the variable replaced as the text semantics say.
-    const stack& program = compiled.program();
     stack rest;
-    for (int i = handover; i <= program.count(); ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
+    for (int i = handover; i <= n; ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
     RunProgram(rest, 1, st);
     std::string result = st.empty() ? std::string() : std::move(st.back());
     if (text) {

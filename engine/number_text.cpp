@@ -509,9 +509,12 @@ bool IsNumberText(std::string_view text) {
 
 Extended RoundToInternalForm(Extended x) {
     if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
+    // An integer of at most 15 digits is written exactly, so it reads back as itself.
+    const Extended m = std::fabs(x);
+    if (m < 1e15L && static_cast<Extended>(RoundToInteger(m)) == m) return x;
     uint64_t n;
     int e;
-    Digits18(std::fabs(x), n, e);
+    Digits18(m, n, e);
     uint64_t q = n / 1000;
     if (n % 1000 >= 500) ++q;
     return DecimalToExtended(q, e - 14, std::signbit(x));
@@ -567,6 +570,30 @@ std::string FormatListText(std::string_view text) {
 }
 
 int TokenKind(std::string_view text) {
+    // Most tokens are one digit or one operator: answer those before the general scan.
+    if (text.size() == 1) {
+        const char c = text[0];
+        if (c >= '0' && c <= '9') return kindNumber;
+        switch (c) {
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+        case '!':
+        case '#':
+        case '%':
+        case ':':
+        case '<':
+        case '=':
+        case '>':
+        case '[':
+        case ',':
+            return kindOperator;
+        default:
+            break;
+        }
+    }
     if (ScanNumber(text, true).valid) return kindNumber;
     std::size_t first = 0;
     while (first < text.size() && text[first] == ' ') ++first;

@@ -13,7 +13,13 @@ void AskMissingVariables(stack& tokens, const std::string& excludedName) {
     std::vector<std::string> asked;
     const int n = tokens.count();
     for (int i = 1; i <= n; ++i) {
-        const std::string name = tokens[i];
+        // Only a text led by a small letter or "&" can be a name; the test spares a copy of every token.
+        const std::string& token = tokens[i];
+        const std::size_t lead = token.find_first_not_of(' ');
+        if (lead == std::string::npos) continue;
+        const char c = token[lead];
+        if (c != '&' && (c < 'a' || c > 'z')) continue;
+        const std::string name = token;
         if (name == excludedName || TokenKind(name) != kindVariable) continue;
         if (i < n && tokens[i + 1] == "=") continue;
         std::string value;

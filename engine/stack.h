@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drovane {
@@ -15,7 +16,12 @@ public:
     bool empty() const noexcept { return items_.size() == 1; }
 
     void Push(std::string text) { items_.push_back(std::move(text)); }
+    // Builds the new top in place from std::string's constructor arguments.
+    template <class... Args> std::string& Emplace(Args&&... args) {
+        return items_.emplace_back(std::forward<Args>(args)...);
+    }
     void PushAll(const stack& other);
+    void Reserve(int n) { items_.reserve(static_cast<std::size_t>(n) + 1); }
     std::string Pop();              // EOverflow "Lỗi tính toán, POP từ Stack rỗng" when empty
     const std::string& Top() const; // EOverflow "Lỗi tính toán, GET từ Stack rỗng" when empty
     void SetCount(int n);

@@ -1,9 +1,12 @@
 #include "tokenizer.h"
 
 #include <array>
+#include <vector>
 
 #include "aggregate.h"
 #include "equation.h"
+#include "errors.h"
+#include "messages.h"
 #include "normalise.h"
 #include "number_text.h"
 
@@ -82,8 +85,8 @@ std::string Expand(Form form, const std::string& argument) {
 }
 
 // In a text without ")(" left: replaces "..." by "E-", then ".." by "E+".
-std::string DecodeExponents(std::string run) {
-    if (run.find("..") == std::string::npos) return run;
+void DecodeExponents(std::string& run) {
+    if (run.find("..") == std::string::npos) return;
     std::string out;
     out.reserve(run.size());
     for (std::size_t i = 0; i < run.size();) {
@@ -104,7 +107,7 @@ std::string DecodeExponents(std::string run) {
             out2 += out[i++];
         }
     }
-    return out2;
+    run.swap(out2);
 }
 
 } // namespace
@@ -153,8 +156,11 @@ int FindClosingBracket(std::string_view text, int position) {
 
 stack Tokenize(std::string text) {
     NormaliseExpression(text);
-    stack out;
     const std::size_t n = text.size();
+    stack out;
+    // Never more tokens than characters and implicit products; pages never written cost nothing, and
+    // one block spares the copies of a growing one on machine-made megabyte texts.
+    if (n < (1u << 28)) out.Reserve(static_cast<int>(2 * n));
     // A value just ended (a number, or ")" of a bracket or of an expanded form): a name or "(" right after
     // it is a factor of an implicit product, and so is a number right after ")".
     enum class Last { Other, Value, Close } last = Last::Other;
@@ -172,10 +178,10 @@ stack Tokenize(std::string text) {
             // ")=" is one token, and what follows it comes after "=", not after a bracket.
             last = Last::Other;
             if (i + 1 < n && text[i + 1] == '=') {
-                out.Push(text.substr(i, 2));
+                out.Emplace(text, i, 2);
                 i += 2;
             } else {
-                out.Push(std::string(1, c));
+                out.Emplace(1, c);
                 ++i;
                 if (c == ')') last = Last::Close;
             }
@@ -212,13 +218,11 @@ stack Tokenize(std::string text) {
             std::size_t j = i;
             bool digits = false;
             while (j < n && IsNumberChar(text[j])) digits |= text[j++] != '_';
-            std::string run = text.substr(i, j - i);
+            if (digits && last == Last::Close) out.Push("*");
+            std::string& run = out.Emplace(text, i, j - i);
             for (char& ch : run)
                 if (ch == '_') ch = '-';
-            if (digits) {
-                if (last == Last::Close) out.Push("*");
-            }
-            out.Push(DecodeExponents(std::move(run)));
+            DecodeExponents(run);
             last = digits ? Last::Value : Last::Other;
             i = j;
         } else {
@@ -228,47 +232,65 @@ stack Tokenize(std::string text) {
     return out;
 }
 
-stack ToPostfix(const stack& infix, int* rootPosition) {
-    stack output, pending;
+int ToPostfix(const stack& infix, PostfixSink& sink) {
+    static const std::string index = "[";
+    // Pending operators point into the infix: no token is copied on its way through.
+    std::vector<const std::string*> pending;
     int depth = 0, root = 0;
+    auto pop = [&]() -> const std::string& {
+        if (pending.empty()) Raise(kind::Overflow, msg::PopEmpty);
+        const std::string& top = *pending.back();
+        pending.pop_back();
+        return top;
+    };
     for (int i = 1; i <= infix.count(); ++i) {
         const std::string& t = infix[i];
         const char c = t.empty() ? '\0' : t[0];
         if (c == '(' || c == '[') {
-            pending.Push(t);
+            pending.push_back(&t);
             ++depth;
             continue;
         }
         if (c == ')' || c == ']') {
             --depth;
             const char opener = c == ')' ? '(' : '[';
-            std::string popped;
+            const std::string* popped;
             do {
-                popped = pending.Pop();
-                if (!popped.empty() && popped[0] == opener) break;
-                output.Push(popped);
+                popped = &pop();
+                if (!popped->empty() && (*popped)[0] == opener) break;
+                sink.Token(*popped);
             } while (!pending.empty());
-            if (!popped.empty() && popped[0] == '[') output.Push("[");
+            if (!popped->empty() && (*popped)[0] == '[') sink.Token(index);
             continue;
         }
         const int k = TokenKind(t);
         if (k == kindOperator) {
             const int priority = OperatorPriority(t);
-            while (!pending.empty() && OperatorPriority(pending.Top()) >= priority) output.Push(pending.Pop());
-            pending.Push(t);
+            while (!pending.empty() && OperatorPriority(*pending.back()) >= priority) sink.Token(pop());
+            pending.push_back(&t);
         } else if (k == kindNumber || k == kindVariable || k == kindList) {
-            output.Push(t);
+            sink.Token(t);
             continue;
         } else if (k == kindFunction) {
-            pending.Push(t);
+            pending.push_back(&t);
         } else {
             continue;
         }
-        if (pending.count() == depth + 1) root = i;
+        if (static_cast<int>(pending.size()) == depth + 1) root = i;
     }
-    while (!pending.empty()) output.Push(pending.Pop());
+    while (!pending.empty()) sink.Token(pop());
+    return root;
+}
+
+stack ToPostfix(const stack& infix, int* rootPosition) {
+    struct Collect final : PostfixSink {
+        stack output;
+        void Token(const std::string& token) override { output.Push(token); }
+    } collect;
+    collect.output.Reserve(infix.count());
+    const int root = ToPostfix(infix, collect);
     if (rootPosition) *rootPosition = root;
-    return output;
+    return std::move(collect.output);
 }
 
 bool IsPlainExpression(std::string_view text) {

@@ -1,5 +1,5 @@
 // Any text typed into the input line: the engine answers with a result or an EngineError, nothing else,
-// and a compiled program agrees with the plain evaluation of its postfix form.
+// and a compiled program agrees with the evaluation of its postfix form on texts.
 #include <cctype>
 #include <cstdlib>
 
@@ -27,7 +27,7 @@ void CompiledAgreesWithPlain(const std::string& text) {
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
             try {
-                plain = EvalPostfix(program);
+                plain = EvalPostfixOnTexts(program);
             } catch (const EngineError& e) {
                 plain = e.Report();
             }

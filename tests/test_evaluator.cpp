@@ -182,10 +182,17 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
             try {
-                viaText = std::string("=").append(EvalPostfix(program));
+                viaText = std::string("=").append(EvalPostfixOnTexts(program));
             } catch (const EngineError& e) {
                 viaText = e.Report();
             }
+            std::string viaNumbers;
+            try {
+                viaNumbers = std::string("=").append(EvalPostfix(program));
+            } catch (const EngineError& e) {
+                viaNumbers = e.Report();
+            }
+            EXPECT_EQ(viaNumbers, viaText) << f << " at " << FormatNumber(false, x);
             try {
                 viaCompiled = std::string("=").append(EvalCompiledText(c, "x", x));
                 Extended v = EvalCompiled(c, "x", x);

@@ -9,6 +9,8 @@
 
 #include "evaluator.h"
 #include "memory.h"
+#include "normalise.h"
+#include "prompting.h"
 #include "state.h"
 #include "test_support.h"
 #include "tokenizer.h"
@@ -168,7 +170,8 @@ TEST_F(BadInput, CompiledTextOfAnUnreadableLiteral) {
     for (const std::string text : {"1.5E+9999", "c 8.8973149255737523106E+24663..0", "1E+5000"}) {
         const CompiledExpression program = CompileExpression(text, false, "x");
         stack plain = program.program();
-        EXPECT_EQ(EvalCompiledText(program, "x", 2), EvalPostfix(plain)) << text;
+        EXPECT_EQ(EvalCompiledText(program, "x", 2), EvalPostfixOnTexts(plain)) << text;
+        EXPECT_EQ(EvalPostfix(plain), EvalPostfixOnTexts(plain)) << text;
     }
 }
 
@@ -210,6 +213,47 @@ TEST_F(BadInput, EveryPrefixAndDeletionOfTheWindowTextsEvaluatesCleanly) {
             Outcome(variant);
             ASSERT_TRUE(host.asked.empty()) << "asked a question for: " << variant;
             ASSERT_EQ(State().nestingDepth, 0) << variant;
+        }
+    }
+}
+
+// Plain evaluation computes on numbers until a step needs texts; over every text a user meets while
+// typing, the result or error must be the one of the evaluation on texts.
+TEST_F(BadInput, NumberShortcutsAgreeWithTextEvaluation) {
+    auto prepare = [&] {
+        ResetEngineState();
+        State().host = &host;
+        AskForMissingVariables() = false;
+        Memory().Set("a", "1,3,4");
+        Memory().Set("b", "2");
+    };
+    auto onTexts = [](std::string text) {
+        if (text.empty()) return std::string("0");
+        StripComments(text);
+        stack infix = Tokenize(std::move(text));
+        AskMissingVariables(infix, std::string());
+        return EvalPostfixOnTexts(ToPostfix(infix));
+    };
+    auto report = [](auto&& evaluate) {
+        try {
+            return evaluate();
+        } catch (const EngineError& e) {
+            return e.Report();
+        }
+    };
+    for (const std::string& text : WindowTexts()) {
+        // Random numbers differ from one evaluation to the next by design.
+        if (text.find("Random") != std::string::npos || text.find("Rnd") != std::string::npos) continue;
+        const std::vector<std::size_t> starts = CharacterStarts(text);
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            for (const std::string& variant :
+                 {text.substr(0, starts[k]),
+                  k + 1 < starts.size() ? text.substr(0, starts[k]) + text.substr(starts[k + 1]) : text}) {
+                prepare();
+                const std::string expected = report([&] { return onTexts(variant); });
+                prepare();
+                EXPECT_EQ(report([&] { return EvalToText(variant, true); }), expected) << variant;
+            }
         }
     }
 }

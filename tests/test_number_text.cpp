@@ -158,6 +158,15 @@ TEST_F(EngineTest, InternalFormRoundTripsAndRoundToInternalFormAgrees) {
         ASSERT_EQ(RoundToInternalForm(x), back) << text;
         ASSERT_EQ(FormatNumber(false, back), text);
     }
+    // Integers and halves of every length up to 19 digits: short integers take a shortcut.
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t n = bits(rng);
+        for (int digits = static_cast<int>(bits(rng) % 19); digits < 19; ++digits) n /= 10;
+        Extended x = static_cast<Extended>(n) + ((i & 1) ? 0.5L : 0.0L);
+        if (i & 2) x = -x;
+        if (x == 0) continue;
+        ASSERT_EQ(RoundToInternalForm(x), ParseNumber(FormatNumber(false, x))) << FormatNumber(false, x);
+    }
 }
 
 struct KindCase {
