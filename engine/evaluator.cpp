@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "errors.h"
@@ -261,7 +262,8 @@ struct FastOp {
     Code code;
     Op op = Op::None;
     char first = '\0';
-    Extended value = 0; // Literal: the parsed token
+    Extended value = 0;        // Literal: the parsed token
+    NumberRule rule = nullptr; // Function: the built-in's rule on numbers, if it has one
 };
 
 // Where a value's text comes from, for a function argument, a hand-over or the result text.
@@ -305,6 +307,7 @@ FastOp Classify(const std::string& t, const std::string* name) {
         op.code = textual ? Code::Handover : Code::Binary;
     } else if (k == kindFunction) {
         op.code = Code::Function;
+        op.rule = FindNumberRule(t);
     } else {
         op.code = Code::Ignore;
     }
@@ -409,11 +412,11 @@ struct NumberRun {
         case Code::Function: {
             const Slot s = Pop();
             // Built-in rules take the value itself, which saves writing and reading it as text.
-            Extended value;
-            if (ApplyBuiltinToNumber(token, s.value, value)) {
-                slots.push_back({RoundToInternalForm(value), kComputed, nullptr});
+            if (op.rule) {
+                slots.push_back({RoundToInternalForm(ApplyNumberRule(op.rule, token, s.value)), kComputed, nullptr});
                 return Step::Next;
             }
+            Extended value;
             std::string r = ApplyFunction(token, Text(s), false);
             if (TokenKind(r) != kindNumber) {
                 PushResult(std::move(r), 0);
@@ -552,9 +555,9 @@ namespace {
 Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
     NestingGuard guard;
     CompiledExpression::Cache* shared = CompiledAccess::CacheFor(compiled, name);
-    CompiledExpression::Cache local;
-    if (!shared) CompiledAccess::Build(compiled.program(), name, local);
-    CompiledExpression::Cache& cache = shared ? *shared : local;
+    std::optional<CompiledExpression::Cache> local; // only for a run inside a run of the same program
+    if (!shared) CompiledAccess::Build(compiled.program(), name, local.emplace());
+    CompiledExpression::Cache& cache = shared ? *shared : *local;
     ScopedValue<bool> busy(cache.busy, true);
     cache.slots.clear();
     cache.results.clear();

@@ -555,11 +555,13 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
     });
 }
 
-bool ApplyBuiltinToNumber(const std::string& name, Extended x, Extended& result) {
+NumberRule FindNumberRule(std::string_view name) {
     const Builtin* f = FindBuiltin(name);
-    if (!f || !f->single) return false;
-    result = ReportingFunctionError(name, [&] { return Checked(f->single(x)); });
-    return true;
+    return f ? f->single : nullptr;
+}
+
+Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
+    return ReportingFunctionError(name, [&] { return Checked(rule(x)); });
 }
 
 void SetAngleUnit(int code) {

@@ -286,9 +286,16 @@ Extended SlowParse(std::string_view t, bool negative) {
     return Finish(negative ? -v : v);
 }
 
-// The binary exponent of a finite m > 0, from the bits of the 80-bit format.
+// The binary exponent of a finite m > 0, or one more when m lies just below a power of two (the digit
+// loop below corrects an estimate either way). Read from the value as a double where it has that range:
+// reading the bits of a just-stored 80-bit value stalls the processor on the store.
 inline int BinaryExponent(Extended m) {
     static_assert(sizeof(Extended) >= 10, "80-bit extended precision expected");
+    const double d = static_cast<double>(m);
+    uint64_t word;
+    std::memcpy(&word, &d, sizeof word);
+    const int biasedDouble = static_cast<int>((word >> 52) & 0x7FF);
+    if (biasedDouble != 0 && biasedDouble != 0x7FF) return biasedDouble - 1023;
     unsigned char bytes[sizeof(Extended)];
     std::memcpy(bytes, &m, sizeof bytes);
     const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
@@ -509,9 +516,12 @@ bool IsNumberText(std::string_view text) {
 
 Extended RoundToInternalForm(Extended x) {
     if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
-    // An integer of at most 15 digits is written exactly, so it reads back as itself.
+    // An integer of at most 15 digits is written exactly, so it reads back as itself. The test goes
+    // through a double, which leaves the FPU without a stall.
+    const double d = static_cast<double>(x);
+    if (std::fabs(d) < 1e15 && static_cast<Extended>(d) == x && d == static_cast<double>(static_cast<int64_t>(d)))
+        return x;
     const Extended m = std::fabs(x);
-    if (m < 1e15L && static_cast<Extended>(RoundToInteger(m)) == m) return x;
     uint64_t n;
     int e;
     Digits18(m, n, e);

@@ -288,9 +288,9 @@ TEST_F(EngineTest, SineAndCosineAgreeWithTheLibrary) {
     for (long double x : arguments) {
         for (long double sign : {1.0L, -1.0L}) {
             long double a = sign * x;
-            long double s = 0, c = 0;
-            ASSERT_TRUE(ApplyBuiltinToNumber("Sin", a, s));
-            ASSERT_TRUE(ApplyBuiltinToNumber("Cos", a, c));
+            ASSERT_TRUE(FindNumberRule("Sin") && FindNumberRule("Cos"));
+            const long double s = ApplyNumberRule(FindNumberRule("Sin"), "Sin", a);
+            const long double c = ApplyNumberRule(FindNumberRule("Cos"), "Cos", a);
             EXPECT_NEAR(static_cast<double>(s), static_cast<double>(std::sin(a)),
                         1e-17 * std::fabs(double(std::sin(a))) + 1e-30)
                 << "Sin " << static_cast<double>(a);
