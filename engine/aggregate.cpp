@@ -61,12 +61,8 @@ Range SplitRange(const std::string& group) {
 template <typename Use> void ForEachValue(const Range& r, Use use) {
     if (r.from > r.to) return;
     if (IsPlainExpression(r.body)) {
-        CompiledExpression program = CompileExpression(r.body, false, "");
-        for (int64_t k = r.from;; ++k) {
-            CheckStop();
-            use(EvalCompiled(program, r.name, static_cast<Extended>(k)));
-            if (k == r.to) break;
-        }
+        const CompiledExpression program = CompileExpression(r.body, false, "");
+        EvalCompiledOverRange(program, r.name, r.from, r.to, use);
     } else {
         for (int64_t k = r.from;; ++k) {
             CheckStop();

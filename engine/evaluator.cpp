@@ -525,6 +525,8 @@ struct CompiledExpression::Cache {
     std::vector<FastOp> ops;
     std::vector<Slot> slots;
     std::vector<std::string> results;
+    std::vector<Extended> values; // the stack of a run on numbers only
+    bool numeric = false;         // no step can need texts
     bool built = false;
     bool busy = false;
 };
@@ -545,31 +547,109 @@ struct CompiledAccess {
         cache.ops.clear();
         cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
         cache.ops.push_back({Code::Ignore}); // position 0 is never used
-        for (int i = 1; i <= program.count(); ++i) cache.ops.push_back(Classify(program[i], &name));
+        cache.numeric = true;
+        for (int i = 1; i <= program.count(); ++i) {
+            const FastOp op = Classify(program[i], &name);
+            if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
+            cache.ops.push_back(op);
+        }
+        cache.values.resize(cache.ops.size());
     }
 };
 
 namespace {
 
-// Evaluates and returns the result text through `text` when wanted; returns the value otherwise.
-Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
-    NestingGuard guard;
-    CompiledExpression::Cache* shared = CompiledAccess::CacheFor(compiled, name);
-    std::optional<CompiledExpression::Cache> local; // only for a run inside a run of the same program
-    if (!shared) CompiledAccess::Build(compiled.program(), name, local.emplace());
-    CompiledExpression::Cache& cache = shared ? *shared : *local;
-    ScopedValue<bool> busy(cache.busy, true);
+// The cache a run uses, held busy while the run lasts.
+class PreparedCache {
+public:
+    PreparedCache(const CompiledExpression& compiled, const std::string& name)
+        : shared_(CompiledAccess::CacheFor(compiled, name)) {
+        // A private cache only for a run inside a run of the same program.
+        if (!shared_) CompiledAccess::Build(compiled.program(), name, local_.emplace());
+        cache_ = shared_ ? shared_ : &*local_;
+        cache_->busy = true;
+    }
+    ~PreparedCache() { cache_->busy = false; }
+    PreparedCache(const PreparedCache&) = delete;
+    PreparedCache& operator=(const PreparedCache&) = delete;
+
+    CompiledExpression::Cache& operator*() const { return *cache_; }
+
+private:
+    CompiledExpression::Cache* shared_;
+    std::optional<CompiledExpression::Cache> local_;
+    CompiledExpression::Cache* cache_;
+};
+
+// A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
+Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, Extended xValue) {
+    Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
+    Extended* top = base;
+    auto pop = [&] {
+        if (top == base) Raise(kind::Overflow, msg::PopEmpty);
+        return *--top;
+    };
+    const int n = program.count();
+    for (int i = 1; i <= n; ++i) {
+        const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+        switch (op.code) {
+        case Code::Literal:
+            *top++ = op.value;
+            break;
+        case Code::X:
+            *top++ = xValue;
+            break;
+        case Code::Postfix: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100);
+            break;
+        }
+        case Code::Binary:
+            if (top - base <= 1) {
+                const Extended v = pop();
+                if (op.first == '-')
+                    *top++ = RoundToInternalForm(-v);
+                else if (op.first == ',')
+                    *top++ = v;
+                else
+                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
+            } else {
+                const Extended y = pop();
+                const Extended x = pop();
+                if (IsArithmetic(op.op))
+                    *top++ = RoundToInternalForm(Arithmetic(op.op, x, y));
+                else if (op.op == Op::Colon)
+                    *top++ = y;
+                else
+                    *top++ = Compare(op.op, x, y) > 0 ? 1 : 0;
+            }
+            break;
+        case Code::Function: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return top == base ? 0 : top[-1];
+}
+
+// One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
+// when wanted; returns the value otherwise.
+Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, const std::string& name, Extended x,
+                     Extended xValue, std::string* text) {
+    if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
     cache.slots.clear();
     cache.results.clear();
-
-    const stack& program = compiled.program();
     const int n = program.count();
     NumberRun run{cache.slots, cache.results};
     run.x = x;
+    run.xValue = xValue;
     // A text such as "Nan" is no number token: only the text evaluator treats it right.
     int handover = 1;
     if (std::isfinite(x)) {
-        run.xValue = RoundToInternalForm(x);
         handover = 0;
         for (int i = 1; i <= n && handover == 0; ++i) {
             const Step step = run.Apply(cache.ops[static_cast<std::size_t>(i)], program[i]);
@@ -604,6 +684,13 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
     return ParseNumber(result);
 }
 
+Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
+    NestingGuard guard;
+    PreparedCache cache(compiled, name);
+    const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
+    return RunCompiled(compiled.program(), *cache, name, x, xValue, text);
+}
+
 } // namespace
 
 CompiledExpression::CompiledExpression() = default;
@@ -635,6 +722,21 @@ std::string EvalCompiledText(const CompiledExpression& program, const std::strin
     std::string text;
     EvalCompiledImpl(program, name, x, &text);
     return text;
+}
+
+void EvalCompiledOverRange(const CompiledExpression& program, const std::string& name, int64_t from, int64_t to,
+                           const std::function<void(Extended)>& use) {
+    if (from > to) return;
+    NestingGuard guard;
+    PreparedCache cache(program, name);
+    for (int64_t k = from;; ++k) {
+        CheckStop();
+        const Extended x = static_cast<Extended>(k);
+        // An integer below 10^15 is its own internal form.
+        const bool exact = k > -1000000000000000LL && k < 1000000000000000LL;
+        use(RunCompiled(program.program(), *cache, name, x, exact ? x : RoundToInternalForm(x), nullptr));
+        if (k == to) break;
+    }
 }
 
 bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value) {

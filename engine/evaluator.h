@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,9 @@ private:
 CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName);
 Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x);
 std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x);
+// EvalCompiled at name = from, from + 1, …, to in turn, each value handed to use; CheckStop between.
+void EvalCompiledOverRange(const CompiledExpression& program, const std::string& name, int64_t from, int64_t to,
+                           const std::function<void(Extended)>& use);
 bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value);
 
 } // namespace drovane
