@@ -582,7 +582,7 @@ private:
 };
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
-Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, Extended xValue) {
+Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
     auto pop = [&] {
@@ -638,8 +638,8 @@ Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, Exte
 
 // One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
 // when wanted; returns the value otherwise.
-Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, const std::string& name, Extended x,
-                     Extended xValue, std::string* text) {
+Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, const std::string& name, const Extended& x,
+                     const Extended& xValue, std::string* text) {
     if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
     cache.slots.clear();
     cache.results.clear();

@@ -514,7 +514,7 @@ bool IsNumberText(std::string_view text) {
     return ScanNumber(text, false).valid;
 }
 
-Extended RoundToInternalForm(Extended x) {
+Extended RoundToInternalForm(const Extended& x) {
     if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
     // An integer of at most 15 digits is written exactly, so it reads back as itself. The test goes
     // through a double, which leaves the FPU without a stall.

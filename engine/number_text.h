@@ -37,7 +37,7 @@ int TokenKind(std::string_view text);
 
 // ParseNumber(FormatNumber(false, x)) without building the text: the value an operator's result has
 // once it has travelled as its internal form.
-Extended RoundToInternalForm(Extended x);
+Extended RoundToInternalForm(const Extended& x); // by reference: copying an 80-bit value stalls
 
 // Rounds to the nearest integer with halves to even.
 Extended RoundHalfEven(Extended x);
