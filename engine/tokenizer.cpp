@@ -158,9 +158,9 @@ stack Tokenize(std::string text) {
     NormaliseExpression(text);
     const std::size_t n = text.size();
     stack out;
-    // Never more tokens than characters and implicit products; pages never written cost nothing, and
-    // one block spares the copies of a growing one on machine-made megabyte texts.
-    if (n < (1u << 28)) out.Reserve(static_cast<int>(2 * n));
+    // Hardly ever more tokens than characters: one block spares the copies of a growing one on
+    // machine-made megabyte texts.
+    if (n < (1u << 24)) out.Reserve(static_cast<int>(n));
     // A value just ended (a number, or ")" of a bracket or of an expanded form): a name or "(" right after
     // it is a factor of an implicit product, and so is a number right after ")".
     enum class Last { Other, Value, Close } last = Last::Other;
