@@ -203,8 +203,7 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
 }
 
 // One postfix token of the text evaluator, on an evaluation stack that may already hold values.
-void TextStep(const std::string& t, std::vector<std::string>& st) {
-    const int k = TokenKind(t);
+void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
     if (k == kindNumber || k == kindVariable || k == kindList) {
         st.push_back(t);
     } else if (t[0] == '!' || t[0] == '%') {
@@ -232,7 +231,7 @@ void TextStep(const std::string& t, std::vector<std::string>& st) {
 void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
     for (int i = from; i <= program.count(); ++i) {
         if ((i & 4095) == 0) CheckStop(); // very long programs can be stopped too
-        TextStep(program[i], st);
+        TextStep(program[i], TokenKind(program[i]), st);
     }
 }
 
@@ -275,8 +274,8 @@ struct Slot {
     const std::string* literal; // kLiteral: the token itself
 };
 
-// name: the variable of a compiled expression, nullptr when there is none.
-FastOp Classify(const std::string& t, const std::string* name) {
+// name: the variable of a compiled expression, nullptr when there is none. k: the token's TokenKind.
+FastOp Classify(const std::string& t, int k, const std::string* name) {
     FastOp op{Code::Handover};
     op.first = t.empty() ? '\0' : t[0];
     if (name && t == *name) {
@@ -288,7 +287,6 @@ FastOp Classify(const std::string& t, const std::string* name) {
         op.code = Code::Literal;
         return op;
     }
-    const int k = TokenKind(t);
     if (k == kindNumber) {
         try {
             op.value = ParseNumber(t);
@@ -449,16 +447,18 @@ class Evaluation final : public PostfixSink {
 public:
     void Token(const std::string& t) override {
         if ((++count_ & 4095) == 0) CheckStop(); // very long programs can be stopped too
+        // Long list texts cost a scan to classify: one is enough for both evaluators.
+        const int k = TokenKind(t);
         if (!onNumbers_) {
-            TextStep(t, st_);
+            TextStep(t, k, st_);
             return;
         }
-        switch (run_.Apply(Classify(t, nullptr), t)) {
+        switch (run_.Apply(Classify(t, k, nullptr), t)) {
         case Step::Next:
             return;
         case Step::Handover:
             HandOver();
-            TextStep(t, st_);
+            TextStep(t, k, st_);
             return;
         case Step::HandoverAfter:
             HandOver();
@@ -549,7 +549,7 @@ struct CompiledAccess {
         cache.ops.push_back({Code::Ignore}); // position 0 is never used
         cache.numeric = true;
         for (int i = 1; i <= program.count(); ++i) {
-            const FastOp op = Classify(program[i], &name);
+            const FastOp op = Classify(program[i], TokenKind(program[i]), &name);
             if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
             cache.ops.push_back(op);
         }

@@ -71,6 +71,7 @@ void HHàm::DeleteDefinition(const std::string& line) {
 
 std::string HHàm::CallFunction(const std::string& name, const std::string& argument) {
     NestingGuard guard; // a definition that calls itself never ends on its own
+    CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
     const std::string key = WithCapital(name);
     std::string head = name, body;
     for (const std::string& line : definitions_) {

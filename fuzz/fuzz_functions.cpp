@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string head = loaded[i].substr(0, loaded[i].find('='));
         head = head.substr(0, head.find('('));
         for (const char* args : {"(2)", "(1,2)", "(1,2,3)"}) {
+            if (fuzz::BudgetSpent()) return 0;
             try {
                 EvalToText(head + args, false);
             } catch (const EngineError&) {

@@ -35,6 +35,11 @@ inline void InstallStopAfter(std::chrono::milliseconds budget) {
     ClearStop();
 }
 
+// Whether the input has spent its budget: a stop request ends one computation, not the ones after it.
+inline bool BudgetSpent() {
+    return std::chrono::steady_clock::now() > Deadline();
+}
+
 // A fresh engine for each input, so that an input's result does not depend on the ones before it.
 // Answers every question with its default, as the live preview does.
 inline void FreshEngine() {

@@ -12,6 +12,7 @@
 #include "normalise.h"
 #include "prompting.h"
 #include "state.h"
+#include "stop.h"
 #include "test_support.h"
 #include "tokenizer.h"
 #include "user_functions.h"
@@ -99,21 +100,28 @@ TEST_F(BadInput, MegabyteExpressionEvaluates) {
     EXPECT_EQ(Outcome(products), "2");
 }
 
-TEST_F(BadInput, EndlessRecursionEndsInAnError) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> definitions;
-        std::string call;
-    };
-    const std::vector<Case> cases = {
+struct RecursionCase {
+    const char* name;
+    std::vector<std::string> definitions;
+    std::string call;
+};
+
+const std::vector<RecursionCase>& RecursionCases() {
+    static const std::vector<RecursionCase> cases = {
         {"calls itself", {"F(x)=F(x)"}, "F(1)"},
         {"calls itself with a list", {"F(x)=F(x,x)"}, "F(1,2)"},
         {"calls itself without parameters", {"R=R"}, "R(1)"},
         {"grows its argument", {"F(x)=F(x+1)+1"}, "F(1)"},
         {"mutual recursion", {"G(x)=H(x)+1", "H(x)=G(x)-1"}, "G(1)"},
         {"mutual recursion of three", {"A(x)=B(x)", "B(x)=K(x)", "K(x)=A(x)"}, "A(2,3)"},
+        // Found by fuzzing: each level builds a longer list text, a second under the sanitizers.
+        {"calls itself on bytes", {std::string("F=F(\0\0`0\1X1\x1b?,\x10", 15)}, "F(2)"},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST_F(BadInput, EndlessRecursionEndsInAnError) {
+    for (const RecursionCase& c : RecursionCases()) {
         UserFunctions().Clear();
         for (const std::string& d : c.definitions) UserFunctions().Define(d);
         const std::string outcome = Outcome(c.call);
@@ -123,6 +131,18 @@ TEST_F(BadInput, EndlessRecursionEndsInAnError) {
         EXPECT_EQ(State().nestingDepth, 0) << c.name;
         // The engine is usable afterwards.
         EXPECT_EQ(Outcome("1+2"), "3") << c.name;
+    }
+}
+
+// Esc in a window must end a recursion as it ends a loop, before the nesting limit does.
+TEST_F(BadInput, AStopRequestEndsRecursionThroughUserFunctions) {
+    for (const RecursionCase& c : RecursionCases()) {
+        UserFunctions().Clear();
+        for (const std::string& d : c.definitions) UserFunctions().Define(d);
+        RequestStop();
+        EXPECT_EQ(Outcome(c.call), "EAbort : Đã dừng tính toán") << c.name;
+        ClearStop();
+        EXPECT_EQ(State().nestingDepth, 0) << c.name;
     }
 }
 
