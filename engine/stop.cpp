@@ -1,6 +1,7 @@
 #include "stop.h"
 
-#include <chrono>
+#include <cstdint>
+#include <time.h>
 
 #include "errors.h"
 #include "messages.h"
@@ -9,23 +10,41 @@ namespace drovane {
 namespace {
 std::atomic<bool> g_stop{false};
 std::function<void()> g_progress;
-std::chrono::steady_clock::time_point g_lastProgress;
+int64_t g_lastProgressMs = 0;
 unsigned g_calls = 0;
+
+// Milliseconds from the coarse monotonic clock: a few nanoseconds to read, at the kernel tick's grain.
+int64_t CoarseMilliseconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 } // namespace
 
-void RequestStop() noexcept { g_stop.store(true, std::memory_order_relaxed); }
-void ClearStop() noexcept { g_stop.store(false, std::memory_order_relaxed); }
-bool StopRequested() noexcept { return g_stop.load(std::memory_order_relaxed); }
+void RequestStop() noexcept {
+    g_stop.store(true, std::memory_order_relaxed);
+}
+void ClearStop() noexcept {
+    g_stop.store(false, std::memory_order_relaxed);
+}
+bool StopRequested() noexcept {
+    return g_stop.load(std::memory_order_relaxed);
+}
 
-void SetProgressCallback(std::function<void()> callback) { g_progress = std::move(callback); }
-const std::function<void()>& ProgressCallback() { return g_progress; }
+void SetProgressCallback(std::function<void()> callback) {
+    g_progress = std::move(callback);
+}
+const std::function<void()>& ProgressCallback() {
+    return g_progress;
+}
 
 void CheckStop() {
-    // Reading the clock on every call would cost more than most loop bodies.
-    if (g_progress && (++g_calls & 255u) == 0) {
-        auto now = std::chrono::steady_clock::now();
-        if (now - g_lastProgress > std::chrono::milliseconds(30)) {
-            g_lastProgress = now;
+    // The clock every eighth call: cheap loop bodies stay cheap, and a slow one (a root search whose
+    // every point evaluates a long text) still hands the window its events within the interval.
+    if (g_progress && (++g_calls & 7u) == 0) {
+        const int64_t now = CoarseMilliseconds();
+        if (now - g_lastProgressMs >= 30) {
+            g_lastProgressMs = now;
             g_progress();
         }
     }

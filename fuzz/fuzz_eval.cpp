@@ -17,12 +17,14 @@ void CompiledAgreesWithPlain(const std::string& text) {
     try {
         const CompiledExpression c = CompileExpression(text, false, "x");
         for (Extended x : {0.0L, 2.5L, -1.0L}) {
+            if (fuzz::BudgetSpent()) return;
             std::string compiled, plain;
             try {
                 compiled = EvalCompiledText(c, "x", x);
             } catch (const EngineError& e) {
                 compiled = e.Report();
             }
+            if (fuzz::BudgetSpent()) return;
             stack program = c.program();
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
@@ -51,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EvalToText(text, true);
     } catch (const EngineError&) {
     }
+    if (fuzz::BudgetSpent()) return 0;
     try {
         EvalToNumber(text, false);
     } catch (const EngineError&) {
     }
+    if (fuzz::BudgetSpent()) return 0;
     CompiledAgreesWithPlain(text);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "errors.h"
 #include "messages.h"
@@ -31,6 +32,20 @@ TEST(TimeLimit, WorkThatEndsInTimeSucceeds) {
         ++runs;
     }));
     EXPECT_EQ(runs, 1);
+}
+
+// A loop whose every step is slow (a root search over a long text) must still meet its limit after a
+// few steps, not after hundreds.
+TEST(TimeLimit, ASlowLoopIsStoppedAfterAFewSteps) {
+    int steps = 0;
+    EXPECT_FALSE(RunWithTimeLimit(20ms, [&] {
+        for (;;) {
+            std::this_thread::sleep_for(2ms);
+            ++steps;
+            CheckStop();
+        }
+    }));
+    EXPECT_LT(steps, 100);
 }
 
 TEST(TimeLimit, OtherErrorsAndAStopRequestedByTheUserPropagate) {
