@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "evaluator.h"
 #include "fuzz_support.h"
 #include "memory.h"
 #include "number_text.h"
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!IsNumberText(digit)) return 0;
         Extended r;
         try {
-            r = std::fmod(RoundHalfEven(ParseNumber(digit)), 256.0L);
+            // Evaluated as the loader does: "+000" reads as a number, yet as an expression it ends the load.
+            r = std::fmod(RoundHalfEven(EvalToNumber(digit, false)), 256.0L);
         } catch (const EngineError&) {
             return 0;
         }

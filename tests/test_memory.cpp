@@ -90,6 +90,11 @@ TEST_F(EngineTest, LoadStopsAtADigitThatCannotBeEvaluated) {
     WriteAll("mem.txt", "a=1\r\ndigit=1/0\r\nb=2\r\n");
     Memory().LoadFromFile("mem.txt");
     EXPECT_EQ(Listing(), "a=1;digit=1/0;");
+    // A signed number reads as a number but is no expression (found by fuzzing).
+    Memory().Clear();
+    WriteAll("mem.txt", "a=1\r\ndigit=+000\r\nb=2\r\n");
+    Memory().LoadFromFile("mem.txt");
+    EXPECT_EQ(Listing(), "a=1;digit=+000;");
 }
 
 TEST_F(EngineTest, LoadHonoursEncodings) {
