@@ -70,6 +70,14 @@ protected:
             return e.Report();
         }
     }
+    // A fresh engine as the main window's live preview meets it: nobody asked, two stored variables.
+    void PrepareAsLivePreview() {
+        ResetEngineState();
+        State().host = &host;
+        AskForMissingVariables() = false;
+        Memory().Set("a", "1,3,4");
+        Memory().Set("b", "2");
+    }
     Watchdog watchdog_;
 };
 
@@ -206,30 +214,26 @@ std::vector<std::string> WindowTexts() {
     return texts;
 }
 
-// Whole UTF-8 characters only: the input line never holds half a letter.
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
+// Every prefix of a text and every text with one character missing, in whole UTF-8 characters only:
+// the input line never holds half a letter.
+std::vector<std::string> TypingVariants(const std::string& text) {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
     starts.push_back(text.size());
-    return starts;
+    std::vector<std::string> variants;
+    for (std::size_t k = 0; k < starts.size(); ++k) variants.push_back(text.substr(0, starts[k]));
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+        variants.push_back(text.substr(0, starts[k]) + text.substr(starts[k + 1]));
+    return variants;
 }
 
 TEST_F(BadInput, EveryPrefixAndDeletionOfTheWindowTextsEvaluatesCleanly) {
     const std::vector<std::string> texts = WindowTexts();
     ASSERT_GE(texts.size(), 100u);
     for (const std::string& text : texts) {
-        const std::vector<std::size_t> starts = CharacterStarts(text);
-        std::vector<std::string> variants;
-        for (std::size_t k = 0; k < starts.size(); ++k) variants.push_back(text.substr(0, starts[k]));
-        for (std::size_t k = 0; k + 1 < starts.size(); ++k)
-            variants.push_back(text.substr(0, starts[k]) + text.substr(starts[k + 1]));
-        for (const std::string& variant : variants) {
-            ResetEngineState();
-            State().host = &host;
-            AskForMissingVariables() = false;
-            Memory().Set("a", "1,3,4");
-            Memory().Set("b", "2");
+        for (const std::string& variant : TypingVariants(text)) {
+            PrepareAsLivePreview();
             Outcome(variant);
             ASSERT_TRUE(host.asked.empty()) << "asked a question for: " << variant;
             ASSERT_EQ(State().nestingDepth, 0) << variant;
@@ -240,13 +244,6 @@ TEST_F(BadInput, EveryPrefixAndDeletionOfTheWindowTextsEvaluatesCleanly) {
 // Plain evaluation computes on numbers until a step needs texts; over every text a user meets while
 // typing, the result or error must be the one of the evaluation on texts.
 TEST_F(BadInput, NumberShortcutsAgreeWithTextEvaluation) {
-    auto prepare = [&] {
-        ResetEngineState();
-        State().host = &host;
-        AskForMissingVariables() = false;
-        Memory().Set("a", "1,3,4");
-        Memory().Set("b", "2");
-    };
     auto onTexts = [](std::string text) {
         if (text.empty()) return std::string("0");
         StripComments(text);
@@ -264,16 +261,11 @@ TEST_F(BadInput, NumberShortcutsAgreeWithTextEvaluation) {
     for (const std::string& text : WindowTexts()) {
         // Random numbers differ from one evaluation to the next by design.
         if (text.find("Random") != std::string::npos || text.find("Rnd") != std::string::npos) continue;
-        const std::vector<std::size_t> starts = CharacterStarts(text);
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            for (const std::string& variant :
-                 {text.substr(0, starts[k]),
-                  k + 1 < starts.size() ? text.substr(0, starts[k]) + text.substr(starts[k + 1]) : text}) {
-                prepare();
-                const std::string expected = report([&] { return onTexts(variant); });
-                prepare();
-                EXPECT_EQ(report([&] { return EvalToText(variant, true); }), expected) << variant;
-            }
+        for (const std::string& variant : TypingVariants(text)) {
+            PrepareAsLivePreview();
+            const std::string expected = report([&] { return onTexts(variant); });
+            PrepareAsLivePreview();
+            EXPECT_EQ(report([&] { return EvalToText(variant, true); }), expected) << variant;
         }
     }
 }
