@@ -1,4 +1,4 @@
-#include "lifecycle.h"
+#include "app/lifecycle.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,13 +15,13 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include "About/aboutbox.h"
-#include "dialogs/ui_host.h"
-#include "errors.h"
-#include "main/fmmain.h"
-#include "number_text.h"
-#include "state.h"
-#include "tool_windows.h"
+#include "engine/core/errors.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "ui/About/aboutbox.h"
+#include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
+#include "ui/main/fmmain.h"
 
 namespace drovane::app {
 

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "derivative.h"
-#include "equation.h"
-#include "evaluator.h"
-#include "integral.h"
-#include "state.h"
+#include "engine/calculus/derivative.h"
+#include "engine/calculus/equation.h"
+#include "engine/calculus/integral.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/state.h"
 
 namespace drovane {
 namespace {

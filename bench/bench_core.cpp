@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "evaluator.h"
-#include "number_text.h"
-#include "state.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
 
 namespace {
 

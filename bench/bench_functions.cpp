@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "evaluator.h"
-#include "state.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/state.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "evaluator.h"
-#include "memory.h"
-#include "state.h"
-#include "tokenizer.h"
-#include "user_functions.h"
+#include "engine/core/errors.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/state.h"
+#include "engine/core/tokenizer.h"
+#include "engine/store/memory.h"
+#include "engine/store/user_functions.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <random>
 
-#include "factorial.h"
-#include "fraction.h"
-#include "linear_system.h"
+#include "engine/calculus/linear_system.h"
+#include "engine/numtools/factorial.h"
+#include "engine/numtools/fraction.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "picture.h"
-#include "plot.h"
-#include "raster.h"
-#include "script.h"
-#include "state.h"
+#include "engine/core/state.h"
+#include "engine/plot/picture.h"
+#include "engine/plot/plot.h"
+#include "engine/plot/raster.h"
+#include "engine/script/script.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 // Argument reading shared by the calculus commands: one expression (its words joined by blanks), options
 // with a value ("--from -5") and switches ("--max").

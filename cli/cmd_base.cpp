@@ -1,8 +1,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "base_convert.h"
-#include "commands.h"
+#include "cli/commands.h"
+#include "engine/numtools/base_convert.h"
 
 namespace drovane::cli {
 

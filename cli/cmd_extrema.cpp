@@ -1,8 +1,8 @@
 #include <ostream>
 
-#include "calculus_args.h"
-#include "calculus_reports.h"
-#include "commands.h"
+#include "cli/calculus_args.h"
+#include "cli/commands.h"
+#include "engine/calculus/calculus_reports.h"
 
 namespace drovane::cli {
 

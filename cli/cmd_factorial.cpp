@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "commands.h"
-#include "factorial.h"
+#include "cli/commands.h"
+#include "engine/numtools/factorial.h"
 
 namespace drovane::cli {
 

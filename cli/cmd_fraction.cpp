@@ -1,8 +1,8 @@
 #include <ostream>
 
-#include "commands.h"
-#include "evaluator.h"
-#include "fraction.h"
+#include "cli/commands.h"
+#include "engine/core/evaluator.h"
+#include "engine/numtools/fraction.h"
 
 namespace drovane::cli {
 

@@ -3,12 +3,12 @@
 #include <ostream>
 #include <string>
 
-#include "commands.h"
-#include "errors.h"
-#include "number_text.h"
-#include "picture.h"
-#include "plot.h"
-#include "raster.h"
+#include "cli/commands.h"
+#include "engine/core/errors.h"
+#include "engine/core/number_text.h"
+#include "engine/plot/picture.h"
+#include "engine/plot/plot.h"
+#include "engine/plot/raster.h"
 
 namespace drovane::cli {
 

@@ -1,12 +1,12 @@
 #include <ostream>
 #include <string>
 
-#include "commands.h"
-#include "host.h"
-#include "rtf.h"
-#include "script.h"
-#include "state.h"
-#include "text_file.h"
+#include "cli/commands.h"
+#include "engine/core/host.h"
+#include "engine/core/state.h"
+#include "engine/script/script.h"
+#include "engine/text/rtf.h"
+#include "engine/text/text_file.h"
 
 namespace drovane::cli {
 

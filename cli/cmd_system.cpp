@@ -1,7 +1,7 @@
 #include <ostream>
 
-#include "commands.h"
-#include "linear_system.h"
+#include "cli/commands.h"
+#include "engine/calculus/linear_system.h"
 
 namespace drovane::cli {
 

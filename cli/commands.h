@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli.h"
+#include "cli/cli.h"
 
 // One function per command, each in its own cmd_*.cpp.
 namespace drovane::cli {

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

@@ -10,14 +10,14 @@
 
 #include <editline/readline.h>
 
-#include "calculate.h"
-#include "cli.h"
-#include "data_files.h"
-#include "errors.h"
-#include "functions.h"
-#include "number_text.h"
-#include "state.h"
-#include "stop.h"
+#include "cli/cli.h"
+#include "engine/commands/calculate.h"
+#include "engine/core/errors.h"
+#include "engine/core/functions.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/store/data_files.h"
 
 #ifndef DROVANE_VERSION
 #define DROVANE_VERSION "0.1.0"

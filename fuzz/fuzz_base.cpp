@@ -1,6 +1,6 @@
 // Any text in the base window with any pair of bases: a result or an EngineError.
-#include "base_convert.h"
-#include "fuzz_support.h"
+#include "engine/numtools/base_convert.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

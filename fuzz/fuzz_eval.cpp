@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "evaluator.h"
-#include "fuzz_support.h"
+#include "engine/core/evaluator.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

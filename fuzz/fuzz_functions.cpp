@@ -2,9 +2,9 @@
 // the loaded definitions ends in a result or an EngineError.
 #include <cstdlib>
 
-#include "evaluator.h"
-#include "fuzz_support.h"
-#include "user_functions.h"
+#include "engine/core/evaluator.h"
+#include "engine/store/user_functions.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

@@ -1,7 +1,7 @@
 // Any text on the linear-system window's text page, and the same bytes as a grid: result lines or an
 // EngineError.
-#include "fuzz_support.h"
-#include "linear_system.h"
+#include "engine/calculus/linear_system.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "evaluator.h"
-#include "fuzz_support.h"
-#include "memory.h"
-#include "number_text.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
+#include "engine/store/memory.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

@@ -1,6 +1,6 @@
 // Any bytes as "prime.txt": loading and every look-up end in an answer or an EngineError.
-#include "fuzz_support.h"
-#include "primes.h"
+#include "engine/store/primes.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

@@ -1,8 +1,8 @@
 // Any bytes as "Help.rtf" or as a script file: the reader returns what it could read, nothing else.
 #include <cstdlib>
 
-#include "fuzz_support.h"
-#include "rtf.h"
+#include "engine/text/rtf.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

@@ -1,7 +1,7 @@
 // Any text as a script: the run ends by itself (finished, ended or failed), with no crash and no leak.
 // Questions get their default answer; loops that never end meet the stop request a window would send.
-#include "fuzz_support.h"
-#include "script.h"
+#include "engine/script/script.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace drovane;
 

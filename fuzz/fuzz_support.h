@@ -8,10 +8,10 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "errors.h"
-#include "host.h"
-#include "state.h"
-#include "stop.h"
+#include "engine/core/errors.h"
+#include "engine/core/host.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
 
 namespace drovane::fuzz {
 

@@ -1,12 +1,12 @@
 #include <cmath>
 #include <string>
 
-#include "aggregate.h"
-#include "evaluator.h"
-#include "memory.h"
-#include "number_text.h"
-#include "stop.h"
-#include "test_support.h"
+#include "engine/calculus/aggregate.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
+#include "engine/core/stop.h"
+#include "engine/store/memory.h"
+#include "tests/test_support.h"
 
 using namespace drovane;
 using drovane::test::EngineTest;

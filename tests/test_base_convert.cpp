@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "base_convert.h"
-#include "messages.h"
-#include "test_support.h"
+#include "engine/core/messages.h"
+#include "engine/numtools/base_convert.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

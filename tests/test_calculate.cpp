@@ -1,7 +1,7 @@
-#include "calculate.h"
-#include "state.h"
-#include "stop.h"
-#include "test_support.h"
+#include "engine/commands/calculate.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -5,10 +5,10 @@
 #include <map>
 #include <sstream>
 
-#include "cli.h"
-#include "commands.h"
-#include "state.h"
-#include "test_support.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "engine/core/state.h"
+#include "tests/test_support.h"
 
 // Golden cases in tests/cases/*.txt drive drovane-calc in-process, one temporary working folder each:
 //   ## name               starts a case

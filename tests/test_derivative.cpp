@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "derivative.h"
-#include "evaluator.h"
-#include "messages.h"
-#include "test_support.h"
+#include "engine/calculus/derivative.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

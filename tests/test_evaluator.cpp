@@ -1,9 +1,9 @@
 #include <random>
 
-#include "evaluator.h"
-#include "state.h"
-#include "test_support.h"
-#include "tokenizer.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/state.h"
+#include "engine/core/tokenizer.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -2,10 +2,10 @@
 #include <sstream>
 #include <string>
 
-#include "calculus_reports.h"
-#include "cli.h"
-#include "extrema.h"
-#include "test_support.h"
+#include "cli/cli.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/calculus/extrema.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "factorial.h"
-#include "messages.h"
-#include "stop.h"
-#include "test_support.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+#include "engine/numtools/factorial.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

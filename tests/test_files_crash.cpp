@@ -21,13 +21,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data_files.h"
-#include "memory.h"
-#include "primes.h"
-#include "state.h"
-#include "test_support.h"
-#include "text_file.h"
-#include "user_functions.h"
+#include "engine/core/state.h"
+#include "engine/store/data_files.h"
+#include "engine/store/memory.h"
+#include "engine/store/primes.h"
+#include "engine/store/user_functions.h"
+#include "engine/text/text_file.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {
@@ -195,7 +195,9 @@ struct Obstacle {
     bool inChild; // the obstacle is a limit of the saving process
 };
 
-void PrintTo(const Obstacle& obstacle, std::ostream* os) { *os << obstacle.name; }
+void PrintTo(const Obstacle& obstacle, std::ostream* os) {
+    *os << obstacle.name;
+}
 
 bool Mount(const fs::path& folder, const char* options) {
     return geteuid() == 0 && mount("drovane-test", folder.c_str(), "tmpfs", 0, options) == 0;

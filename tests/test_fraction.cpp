@@ -3,9 +3,9 @@
 #include <random>
 #include <string>
 
-#include "fraction.h"
-#include "number_text.h"
-#include "test_support.h"
+#include "engine/core/number_text.h"
+#include "engine/numtools/fraction.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

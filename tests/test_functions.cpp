@@ -2,10 +2,10 @@
 #include <set>
 #include <string>
 
-#include "evaluator.h"
-#include "functions.h"
-#include "number_text.h"
-#include "test_support.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
+#include "engine/core/number_text.h"
+#include "tests/test_support.h"
 
 using namespace drovane;
 using drovane::test::EngineTest;

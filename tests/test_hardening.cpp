@@ -7,15 +7,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "evaluator.h"
-#include "memory.h"
-#include "normalise.h"
-#include "prompting.h"
-#include "state.h"
-#include "stop.h"
-#include "test_support.h"
-#include "tokenizer.h"
-#include "user_functions.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/normalise.h"
+#include "engine/core/prompting.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/core/tokenizer.h"
+#include "engine/store/memory.h"
+#include "engine/store/user_functions.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

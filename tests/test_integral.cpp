@@ -3,11 +3,11 @@
 #include <sstream>
 #include <string>
 
-#include "calculus_reports.h"
-#include "cli.h"
-#include "integral.h"
-#include "messages.h"
-#include "test_support.h"
+#include "cli/cli.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/calculus/integral.h"
+#include "engine/core/messages.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

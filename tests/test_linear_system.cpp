@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "linear_system.h"
-#include "messages.h"
-#include "test_support.h"
+#include "engine/calculus/linear_system.h"
+#include "engine/core/messages.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

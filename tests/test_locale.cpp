@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "base_convert.h"
-#include "calculus_reports.h"
-#include "cli.h"
-#include "evaluator.h"
-#include "factorial.h"
-#include "fraction.h"
-#include "linear_system.h"
-#include "memory.h"
-#include "number_text.h"
-#include "state.h"
-#include "test_support.h"
-#include "user_functions.h"
+#include "cli/cli.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/calculus/linear_system.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "engine/numtools/base_convert.h"
+#include "engine/numtools/factorial.h"
+#include "engine/numtools/fraction.h"
+#include "engine/store/memory.h"
+#include "engine/store/user_functions.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -1,9 +1,9 @@
 #include <filesystem>
 
-#include "memory.h"
-#include "state.h"
-#include "test_support.h"
-#include "text_file.h"
+#include "engine/core/state.h"
+#include "engine/store/memory.h"
+#include "engine/text/text_file.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

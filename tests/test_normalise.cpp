@@ -1,5 +1,5 @@
-#include "normalise.h"
-#include "test_support.h"
+#include "engine/core/normalise.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

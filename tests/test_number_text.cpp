@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <random>
 
-#include "messages.h"
-#include "number_text.h"
-#include "test_support.h"
+#include "engine/core/messages.h"
+#include "engine/core/number_text.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

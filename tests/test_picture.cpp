@@ -5,8 +5,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "picture.h"
-#include "test_support.h"
+#include "engine/plot/picture.h"
+#include "tests/test_support.h"
 
 namespace drovane::test {
 namespace {

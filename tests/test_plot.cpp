@@ -5,10 +5,10 @@
 
 #include <png.h>
 
-#include "commands.h"
-#include "plot.h"
-#include "raster.h"
-#include "test_support.h"
+#include "cli/commands.h"
+#include "engine/plot/plot.h"
+#include "engine/plot/raster.h"
+#include "tests/test_support.h"
 
 namespace drovane::test {
 namespace {

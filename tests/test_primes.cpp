@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
-#include "primes.h"
-#include "stop.h"
-#include "test_support.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+#include "engine/store/primes.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "calculus_reports.h"
-#include "cli.h"
-#include "equation.h"
-#include "evaluator.h"
-#include "messages.h"
-#include "stop.h"
-#include "test_support.h"
+#include "cli/cli.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/calculus/equation.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

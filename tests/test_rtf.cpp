@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "rtf.h"
-#include "test_support.h"
-#include "text_file.h"
+#include "engine/text/rtf.h"
+#include "engine/text/text_file.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "rtf.h"
-#include "rtf_writer.h"
+#include "engine/text/rtf.h"
+#include "engine/text/rtf_writer.h"
 
 namespace drovane {
 namespace {

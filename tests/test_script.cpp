@@ -1,9 +1,9 @@
 #include <sstream>
 
-#include "commands.h"
-#include "script.h"
-#include "stop.h"
-#include "test_support.h"
+#include "cli/commands.h"
+#include "engine/core/stop.h"
+#include "engine/script/script.h"
+#include "tests/test_support.h"
 
 namespace drovane::test {
 namespace {

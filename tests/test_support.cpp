@@ -1,11 +1,11 @@
-#include "test_support.h"
+#include "tests/test_support.h"
 
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "cli.h"
-#include "stop.h"
+#include "cli/cli.h"
+#include "engine/core/stop.h"
 
 namespace drovane::test {
 

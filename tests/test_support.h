@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "host.h"
-#include "state.h"
+#include "engine/core/errors.h"
+#include "engine/core/host.h"
+#include "engine/core/state.h"
 
 namespace drovane::test {
 

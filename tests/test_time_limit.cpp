@@ -3,12 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "errors.h"
-#include "messages.h"
-#include "stop.h"
-#include "test_support.h"
-#include "time_limit.h"
-#include "window_commands.h"
+#include "engine/commands/window_commands.h"
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+#include "engine/core/time_limit.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

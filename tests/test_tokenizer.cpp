@@ -1,5 +1,5 @@
-#include "test_support.h"
-#include "tokenizer.h"
+#include "engine/core/tokenizer.h"
+#include "tests/test_support.h"
 
 namespace drovane {
 namespace {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "evaluator.h"
-#include "memory.h"
-#include "number_text.h"
-#include "test_support.h"
-#include "user_functions.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
+#include "engine/store/memory.h"
+#include "engine/store/user_functions.h"
+#include "tests/test_support.h"
 
 using namespace drovane;
 using drovane::test::EngineTest;

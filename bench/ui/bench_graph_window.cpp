@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <cstdlib>
 
-#include "dothi/dothi.h"
-#include "state.h"
-#include "tool_windows.h"
+#include "engine/core/state.h"
+#include "ui/common/tool_windows.h"
+#include "ui/dothi/dothi.h"
 
 namespace {
 

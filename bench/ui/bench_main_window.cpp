@@ -4,19 +4,19 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "About/aboutbox.h"
-#include "lifecycle.h"
-#include "main/fmmain.h"
-#include "state.h"
-#include "tokenizer.h"
-#include "tool_windows.h"
+#include "app/lifecycle.h"
+#include "engine/core/state.h"
+#include "engine/core/tokenizer.h"
+#include "ui/About/aboutbox.h"
+#include "ui/common/tool_windows.h"
+#include "ui/main/fmmain.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <csignal>
 #include <fstream>
 
-#include "About/aboutbox.h"
-#include "lifecycle.h"
-#include "main/fmmain.h"
-#include "state.h"
-#include "ui_test_support.h"
+#include "app/lifecycle.h"
+#include "engine/core/state.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/About/aboutbox.h"
+#include "ui/main/fmmain.h"
 
 namespace drovane::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "fmBaseConvert/fmBaseConvert.h"
-#include "tool_test_support.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/fmBaseConvert/fmBaseConvert.h"
 
 namespace drovane::test {
 namespace {

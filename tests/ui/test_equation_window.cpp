@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "dothi/dothi.h"
-#include "phuongtrinh/phuongtrinh.h"
-#include "state.h"
-#include "tool_test_support.h"
+#include "engine/core/state.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/dothi/dothi.h"
+#include "ui/phuongtrinh/phuongtrinh.h"
 
 namespace drovane::test {
 namespace {

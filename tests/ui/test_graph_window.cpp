@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "dothi/dothi.h"
-#include "number_text.h"
-#include "state.h"
-#include "tool_test_support.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/dothi/dothi.h"
 
 namespace drovane::test {
 namespace {

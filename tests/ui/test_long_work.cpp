@@ -5,11 +5,11 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "errors.h"
-#include "long_work.h"
-#include "phuongtrinh/phuongtrinh.h"
-#include "stop.h"
-#include "tool_test_support.h"
+#include "engine/core/errors.h"
+#include "engine/core/stop.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/common/long_work.h"
+#include "ui/phuongtrinh/phuongtrinh.h"
 
 namespace drovane::test {
 namespace {

@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "main/fmmain.h"
-#include "state.h"
-#include "ui_test_support.h"
+#include "engine/core/state.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main/fmmain.h"
 
 namespace drovane::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "fmSriptss/fmSriptss.h"
-#include "long_work.h"
-#include "script.h"
-#include "tool_test_support.h"
+#include "engine/script/script.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/common/long_work.h"
+#include "ui/fmSriptss/fmSriptss.h"
 
 namespace drovane::test {
 namespace {

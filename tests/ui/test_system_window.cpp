@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "hetuyentinh/hetuyentinh.h"
-#include "tool_test_support.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/hetuyentinh/hetuyentinh.h"
 
 namespace drovane::test {
 namespace {

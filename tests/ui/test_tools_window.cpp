@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "congcu/congcu.h"
-#include "dothi/dothi.h"
-#include "state.h"
-#include "tool_test_support.h"
+#include "engine/core/state.h"
+#include "tests/ui/tool_test_support.h"
+#include "ui/congcu/congcu.h"
+#include "ui/dothi/dothi.h"
 
 namespace drovane::test {
 namespace {

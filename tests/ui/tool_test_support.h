@@ -4,9 +4,9 @@
 #include <QImage>
 #include <deque>
 
-#include "tool_support.h"
-#include "tool_windows.h"
-#include "ui_test_support.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/common/tool_support.h"
+#include "ui/common/tool_windows.h"
 
 namespace drovane::test {
 

@@ -1,11 +1,11 @@
-#include "ui_test_support.h"
+#include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 
-#include "state.h"
-#include "stop.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
 
 namespace drovane::test {
 

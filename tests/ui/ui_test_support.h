@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/ui_host.h"
-#include "test_support.h"
+#include "tests/test_support.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::test {
 

@@ -1,4 +1,4 @@
-#include "aboutbox.h"
+#include "ui/About/aboutbox.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -8,9 +8,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "data_files.h"
-#include "rtf.h"
-#include "text_file.h"
+#include "engine/store/data_files.h"
+#include "engine/text/rtf.h"
+#include "engine/text/text_file.h"
 
 namespace drovane::ui {
 

@@ -1,4 +1,4 @@
-#include "congcu.h"
+#include "ui/congcu/congcu.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,12 +16,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "calculus_reports.h"
-#include "dothi/dothi.h"
-#include "long_work.h"
-#include "number_text.h"
-#include "tool_support.h"
-#include "tool_windows.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/core/number_text.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_support.h"
+#include "ui/common/tool_windows.h"
+#include "ui/dothi/dothi.h"
 
 namespace drovane::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "stack.h"
+#include "engine/core/stack.h"
 
 class QButtonGroup;
 class QComboBox;

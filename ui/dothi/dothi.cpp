@@ -1,4 +1,4 @@
-#include "dothi.h"
+#include "ui/dothi/dothi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,12 +21,12 @@
 #include <QValidator>
 #include <QWheelEvent>
 
-#include "long_work.h"
-#include "number_text.h"
-#include "picture.h"
-#include "state.h"
-#include "tool_support.h"
-#include "tool_windows.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "engine/plot/picture.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_support.h"
+#include "ui/common/tool_windows.h"
 
 namespace drovane::ui {
 

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "plot.h"
+#include "engine/plot/plot.h"
 
 class QAction;
 class QComboBox;

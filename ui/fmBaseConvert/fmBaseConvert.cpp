@@ -1,4 +1,4 @@
-#include "fmBaseConvert.h"
+#include "ui/fmBaseConvert/fmBaseConvert.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "base_convert.h"
-#include "tool_support.h"
+#include "engine/numtools/base_convert.h"
+#include "ui/common/tool_support.h"
 
 namespace drovane::ui {
 

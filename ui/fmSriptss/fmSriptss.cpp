@@ -1,4 +1,4 @@
-#include "fmSriptss.h"
+#include "ui/fmSriptss/fmSriptss.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,15 +10,15 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "long_work.h"
-#include "rtf.h"
-#include "rtf_writer.h"
-#include "script.h"
-#include "state.h"
-#include "stop.h"
-#include "text_file.h"
-#include "tool_support.h"
-#include "tool_windows.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/script/script.h"
+#include "engine/text/rtf.h"
+#include "engine/text/rtf_writer.h"
+#include "engine/text/text_file.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_support.h"
+#include "ui/common/tool_windows.h"
 
 namespace drovane::ui {
 

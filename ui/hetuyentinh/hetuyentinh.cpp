@@ -1,4 +1,4 @@
-#include "hetuyentinh.h"
+#include "ui/hetuyentinh/hetuyentinh.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,9 +15,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "linear_system.h"
-#include "long_work.h"
-#include "tool_support.h"
+#include "engine/calculus/linear_system.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_support.h"
 
 namespace drovane::ui {
 

@@ -1,4 +1,4 @@
-#include "fmmain.h"
+#include "ui/main/fmmain.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -24,15 +24,15 @@
 
 #include <charconv>
 
-#include "About/aboutbox.h"
-#include "calculate.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/ui_host.h"
-#include "functions.h"
-#include "long_work.h"
-#include "state.h"
-#include "tool_windows.h"
-#include "window_commands.h"
+#include "engine/commands/calculate.h"
+#include "engine/commands/window_commands.h"
+#include "engine/core/functions.h"
+#include "engine/core/state.h"
+#include "ui/About/aboutbox.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::ui {
 

@@ -1,4 +1,4 @@
-#include "phuongtrinh.h"
+#include "ui/phuongtrinh/phuongtrinh.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,13 +14,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "calculus_reports.h"
-#include "dothi/dothi.h"
-#include "long_work.h"
-#include "number_text.h"
-#include "state.h"
-#include "tool_support.h"
-#include "tool_windows.h"
+#include "engine/calculus/calculus_reports.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "ui/common/long_work.h"
+#include "ui/common/tool_support.h"
+#include "ui/common/tool_windows.h"
+#include "ui/dothi/dothi.h"
 
 namespace drovane::ui {
 

@@ -1,0 +1,177 @@
+#include "engine/calculus/aggregate.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+
+#include "engine/core/errors.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
+#include "engine/core/messages.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/core/tokenizer.h"
+
+namespace drovane {
+namespace {
+
+bool IsNameStart(char c) {
+    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// The normalisation turns every "E+" and "E-" into the exponent marks "..", "...", so such an E never
+// belongs to a name; this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach.
+bool IsExponentMark(std::string_view text, std::size_t i) {
+    return text[i] == 'E' && i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-');
+}
+
+// The body of a range shape and its "[name,from,to]" read out.
+struct Range {
+    std::string body;
+    std::string name;
+    int64_t from = 0;
+    int64_t to = -1;
+};
+
+// Any failure here is replaced by the form's own message, so the raised text does not matter.
+[[noreturn]] void BadGroup() {
+    Raise(kind::MathError, msg::SumFailed);
+}
+
+Range SplitRange(const std::string& group) {
+    // The last "[" opens the bracket, so the body itself may index ("b[2]").
+    std::size_t open = group.rfind('[');
+    std::size_t size = group.size();
+    if (open == std::string::npos || size < open + 3) BadGroup();
+    Range r;
+    if (open >= 2) r.body = group.substr(1, open - 2);
+    stack items = SplitList(EvalToText(group.substr(open + 1, size - 2 - (open + 1)), false), ',');
+    if (items.count() < 3) BadGroup();
+    r.name = items[1];
+    r.from = RoundToInt64(ParseNumber(items[2]));
+    r.to = RoundToInt64(ParseNumber(items[3]));
+    return r;
+}
+
+// Calls use(value) for k = from … to. A plain body is compiled once; one holding a form is re-read per k.
+template <typename Use> void ForEachValue(const Range& r, Use use) {
+    if (r.from > r.to) return;
+    if (IsPlainExpression(r.body)) {
+        const CompiledExpression program = CompileExpression(r.body, false, "");
+        EvalCompiledOverRange(program, r.name, r.from, r.to, use);
+    } else {
+        for (int64_t k = r.from;; ++k) {
+            CheckStop();
+            use(SubstituteAndEvaluate(r.body, r.name, static_cast<Extended>(k)));
+            if (k == r.to) break;
+        }
+    }
+}
+
+bool HasRange(const std::string& group) {
+    return group.find('[') != std::string::npos;
+}
+
+// Runs the form and puts its own message in place of whatever went wrong inside.
+template <typename Body> std::string ReplacingErrors(std::string_view message, Body body) {
+    try {
+        return body();
+    } catch (const EngineError& e) {
+        // A stop request and the nesting limit end the whole evaluation, not just this form.
+        if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
+    } catch (const std::exception&) {
+    }
+    Raise(kind::MathError, message);
+}
+
+} // namespace
+
+std::string ReplaceWholeName(std::string_view text, std::string_view name, std::string_view replacement) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsNameStart(text[i]) || IsExponentMark(text, i)) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && IsNameChar(text[end]) && !IsExponentMark(text, end)) ++end;
+        std::string_view word = text.substr(i, end - i);
+        if (word == name)
+            out += replacement;
+        else
+            out += word;
+        i = end;
+    }
+    return out;
+}
+
+Extended SubstituteAndEvaluate(const std::string& body, const std::string& name, Extended value) {
+    if (body.empty()) return 0;
+    std::string bracketed = "(";
+    bracketed += FormatNumber(false, value);
+    bracketed += ')';
+    return EvalToNumber(ReplaceWholeName(body, name, bracketed), false);
+}
+
+std::string ExpandSum(const std::string& group) {
+    return ReplacingErrors(msg::SumFailed, [&] {
+        Extended sum = 0;
+        auto add = [&sum](Extended v) {
+            sum += v;
+            if (!std::isfinite(sum)) BadGroup();
+        };
+        if (HasRange(group)) {
+            ForEachValue(SplitRange(group), add);
+        } else {
+            stack items = SplitList(EvalToText(group, true), ',');
+            for (int i = 1; i <= items.count(); ++i) add(ParseNumber(items[i]));
+        }
+        return FormatNumber(false, sum);
+    });
+}
+
+std::string ExpandArray(const std::string& group) {
+    return ReplacingErrors(msg::ArrayFailed, [&] {
+        std::string list;
+        if (HasRange(group)) {
+            const Range range = SplitRange(group);
+            if (static_cast<Extended>(range.to) - static_cast<Extended>(range.from) >= kListItemLimit) BadGroup();
+            ForEachValue(range, [&list](Extended v) {
+                list += FormatNumber(false, v);
+                list += ',';
+            });
+        } else {
+            stack items = SplitList(EvalToText(group, true), ',');
+            for (int i = 1; i <= items.count(); ++i) {
+                list += items[i];
+                list += ',';
+            }
+        }
+        return list;
+    });
+}
+
+std::string ExpandLoop(const std::string& group) {
+    std::size_t open = group.find('[');
+    if (open == std::string::npos || group.size() < open + 3) Raise(kind::MathError, msg::LoopFailed);
+    Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), false));
+    if (count > INT32_MAX) Raise(kind::MathError, msg::LoopFailed);
+    int64_t repeats = count < 1 ? 0 : static_cast<int64_t>(count);
+    // The body keeps its "(" without the ")"; the entry point closes it.
+    std::string body = group.substr(0, open - 1);
+    std::string result;
+    for (int64_t i = 1; i <= repeats; ++i) {
+        CheckStop();
+        result = EvalToText(body, true);
+        Memory().Set("ANS", result);
+    }
+    return result;
+}
+
+} // namespace drovane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/number_text.h"
+
+namespace drovane {
+
+// The argument text runs from "(" to its closing ")" inclusive; the result becomes one token.
+std::string ExpandSum(const std::string& argument);
+std::string ExpandArray(const std::string& argument);
+std::string ExpandLoop(const std::string& argument);
+
+// Puts "(" k ")" in place of the name in the body and evaluates the text without substitution.
+Extended SubstituteAndEvaluate(const std::string& body, const std::string& name, Extended value);
+
+// Replaces the name where the tokenizer would read it as that name on its own: "x" in "2x" and "(x)",
+// not in "Exp", "x2" or "ax". Case-sensitive, like every comparison of names.
+std::string ReplaceWholeName(std::string_view text, std::string_view name, std::string_view replacement);
+
+} // namespace drovane

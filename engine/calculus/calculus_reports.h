@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/calculus/limit.h"
+#include "engine/core/number_text.h"
+#include "engine/core/stack.h"
+
+// The result texts of the equation window and the tools window. The windows and drovane-calc call these with
+// the texts of their fields, so that both show the same thing.
+namespace drovane {
+
+// A count or subdivision field read as a whole number: what the text gives up to its first bad character,
+// 0 when nothing can be read.
+int ReadFieldInteger(const std::string& text);
+
+// Equation window ("Tìm nghiệm").
+struct RootSearchOptions {
+    bool signChange = true;  // "Tìm nghiệm đổi dấu"
+    bool domainEdge = true;  // "Nghiệm tại điểm gián đoạn"
+    bool stationary = false; // "Đạo hàm triệt tiêu"
+    bool extremum = true;    // "Cực trị là nghiệm"
+};
+// "Tổng cộng có: N Nghiệm, đó là :" followed by one line per root.
+std::vector<std::string> RootReportLines(const stack& roots);
+// Reads the fields, runs FindRoots and returns the lines of the result area.
+std::vector<std::string> SolveEquationReport(const std::string& equation, const std::string& fromText,
+                                             const std::string& toText, const std::string& nText,
+                                             const RootSearchOptions& options);
+
+// Tools window, tab "Cực trị" ("Tìm"). The lists are kept by the window for "Vẽ".
+struct ExtremaReport {
+    stack abscissas;  // display form
+    stack values;     // internal form
+    std::string text; // "X=(…);Y=(…)"
+};
+std::string ExtremaLine(const stack& abscissas, const stack& values);
+ExtremaReport ExtremumSearchReport(const std::string& expression, bool maximum, const std::string& fromText,
+                                   const std::string& toText, const std::string& nText);
+
+// Tab "Biểu thức Đạo hàm" ("Tính").
+std::string DerivativeReport(const std::string& expression);
+
+// Tab "Giới hạn" ("Tính"): "Kiểu giới hạn" and "Kiểu cận".
+enum class LimitTarget { Point = 0, MinusInfinity = 1, PlusInfinity = 2 };
+// "không tồn tại giới hạn;", or the value with at most 15 significant digits, "INF" or "-INF".
+std::string LimitValueText(double value, bool exists);
+std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text);
+
+// Tab "Tích phân xác định" ("Tính"): the value in fixed-point notation with Decimals decimals.
+std::string IntegralValueText(double value);
+std::string IntegralReport(const std::string& expression, const std::string& aText, const std::string& bText,
+                           const std::string& nText);
+
+} // namespace drovane

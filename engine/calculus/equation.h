@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/number_text.h"
+#include "engine/core/stack.h"
+
+namespace drovane {
+
+// The real roots behind Eqn/Equation/Solve; the argument text includes its brackets.
+// Decimals is capped at decimalsLimit for the expansion and restored on every way out.
+std::string ExpandEquation(const std::string& argument, int decimalsLimit);
+
+// The roots of an equation in x on [from, to] sampled at n subdivisions, ascending, in the display form.
+// A text with "=" is read as its left side minus its right side.
+stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
+                bool extremum, int n);
+
+// The four passes; each returns its roots unsorted.
+stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
+stack DomainEdgeRoots(const std::string& equation, int n, Extended from, Extended to);
+stack StationaryRoots(const std::string& equation, int n, Extended from, Extended to);
+stack ExtremumRoots(const std::string& equation, int n, Extended from, Extended to);
+
+// The tolerance of the root finder: 10^-Decimals, at most 10^-14.
+Extended RootTolerance();
+
+} // namespace drovane

@@ -1,0 +1,96 @@
+#include "engine/calculus/extrema.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/core/evaluator.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+
+namespace drovane {
+
+Extended GridPoint(Extended from, Extended to, int k, int n) {
+    return (to - from) * k / n + from;
+}
+
+namespace {
+
+// Far more than the ~130 steps that shrink a grid bracket below 1e-15; reached only when the bracket
+// can no longer shrink in floating point.
+constexpr int kMaxRefineSteps = 4000;
+
+struct ExtremumSearch {
+    const CompiledExpression& f;
+    Extended s;   // +1 for maxima, −1 for minima
+    Extended tol; // 10^-Decimals
+    stack& abscissas;
+
+    Extended At(Extended x) const { return EvalCompiled(f, "x", x); }
+
+    // Narrows [A, B] around the top of s·f on four points; appends the abscissa on success.
+    std::optional<Extended> RefineExtremum(Extended A, Extended B) const {
+        Extended m = (A + B) / 2, q = (3 * B + A) / 4;
+        Extended fm = At(m), fq = At(q), fb = 0;
+        for (int step = 0;; ++step) {
+            CheckStop();
+            if (step == kMaxRefineSteps) return std::nullopt;
+            if (std::fabs(m - q) < 1e-10L && std::fabs(fm - fq) > 1e-5L) return std::nullopt; // a jump
+            if (s * fq < s * fm) {
+                B = q;
+                q = m;
+                m = (A + q) / 2;
+                fb = fq;
+                fq = fm;
+                fm = At(m);
+            } else {
+                A = m;
+                m = q;
+                q = (m + B) / 2;
+                fb = fm;
+                fm = fq;
+                fq = At(q);
+            }
+            if ((fm == fb && fq == fm) || std::fabs(A - B) < tol) break;
+        }
+        if (!(std::fabs(fb - fm) < 0.01L && std::fabs(fm - fq) < 0.01L && std::fabs(fm * fq * fb) < 1e10L))
+            return std::nullopt;
+        const Extended value = std::fabs(fm - RoundHalfEven(fm)) > std::fabs(fq - RoundHalfEven(fq)) ? fq : fm;
+        const Extended x = std::fabs(m - RoundHalfEven(m)) > std::fabs(q - RoundHalfEven(q)) ? q : m;
+        abscissas.Push(FormatNumber(true, x));
+        return value;
+    }
+};
+
+struct Sample {
+    bool ok = false;
+    Extended value = 0;
+};
+
+} // namespace
+
+stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
+    abscissas = stack();
+    stack values;
+    const CompiledExpression f = CompileExpression(expression, false, "");
+    const Extended tol = std::pow(10.0L, -static_cast<Extended>(Decimals() <= 15 ? Decimals() : 15));
+    const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
+    if (n < 2) return values;
+
+    Sample a, b, c;
+    a.ok = TryEvalCompiledAtX(f, GridPoint(from, to, 0, n), a.value);
+    b.ok = TryEvalCompiledAtX(f, GridPoint(from, to, 1, n), b.value);
+    for (int g = 2; g <= n; ++g) {
+        CheckStop();
+        c.ok = TryEvalCompiledAtX(f, GridPoint(from, to, g, n), c.value);
+        const Extended s = search.s;
+        if (a.ok && b.ok && c.ok && s * b.value > s * a.value && s * c.value <= s * b.value) {
+            if (auto value = search.RefineExtremum(GridPoint(from, to, g - 2, n), GridPoint(from, to, g, n)))
+                values.Push(FormatNumber(false, *value));
+        }
+        a = b;
+        b = c;
+    }
+    return values;
+}
+
+} // namespace drovane

@@ -1,0 +1,211 @@
+#include "engine/calculus/linear_system.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+
+namespace drovane {
+
+Tmatrận NewMatrix(int rows, int columns) {
+    return Tmatrận(static_cast<std::size_t>(rows) + 1, Tmãng(static_cast<std::size_t>(columns) + 1, 0.0L));
+}
+
+namespace {
+
+// The elimination's working set: the caller's matrix and counts, the free marks, the flag.
+struct Elimination {
+    Tmatrận& a;
+    int& m;
+    int n;
+    int& k;
+    bool& consistent;
+    std::vector<bool> free;
+
+    void SwapRows(int r1, int r2) { std::swap(a[r1], a[r2]); }
+
+    void ScaleRow(int r, Extended f) {
+        for (int j = 1; j <= n + 1; ++j) a[r][j] *= f;
+    }
+
+    void MarkFree(int c) {
+        free[c] = true;
+        ++k;
+    }
+
+    // Rows r..m below a finished part must all read 0 = 0.
+    void CheckRemainingRows(int from) {
+        for (int i = from; i <= m; ++i)
+            if (a[i][n + 1] != 0) consistent = false;
+    }
+
+    // The recursive elimination of rows r..m and columns c..n; each step hands the smaller part on,
+    // so it is written as a loop and cannot exhaust the stack however wide the system.
+    void EliminateFrom(int r, int c) {
+        for (;;) {
+            CheckStop();
+            int p = r;
+            while (p <= m && a[p][c] == 0) ++p;
+            if (p > m) {
+                if (c == n) {
+                    CheckRemainingRows(r);
+                    m = r - 1;
+                }
+                MarkFree(c);
+                if (c < n) {
+                    ++c;
+                    continue;
+                }
+                return;
+            }
+            if (p != r) SwapRows(r, p);
+            ScaleRow(r, 1 / a[r][c]);
+            const Tmãng& pivotRow = a[r];
+            for (int i = r + 1; i <= m; ++i) {
+                Tmãng& row = a[i];
+                const Extended factor = row[c];
+                for (int j = c + 1; j <= n + 1; ++j) row[j] -= pivotRow[j] * factor;
+                row[c] = 0;
+            }
+            if (r < m && c < n) {
+                ++r;
+                ++c;
+                continue;
+            }
+            CheckRemainingRows(r + 1);
+            if (consistent) m = r;
+            for (int j = c + 1; j <= n; ++j) MarkFree(j);
+            return;
+        }
+    }
+};
+
+std::string NumberText(Extended v) {
+    return TrimNumberText(FormatNumber(true, v));
+}
+
+} // namespace
+
+void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tmatrận& x) {
+    Elimination e{a, m, n, k, consistent, std::vector<bool>(static_cast<std::size_t>(n) + 1, false)};
+    k = 0;
+    if (n == 0) {
+        // No variables: each equation reads 0 = constant.
+        e.CheckRemainingRows(1);
+        if (consistent) m = 0;
+        x = NewMatrix(0, 1);
+        return;
+    }
+    e.EliminateFrom(1, 1);
+    const int rank = m;
+    x = NewMatrix(n, k + 1);
+    for (int i = 1, p = 0; i <= n; ++i)
+        if (e.free[i]) x[i][++p] = 1;
+    int row = m;
+    for (int i = n; i >= 1; --i) {
+        if (e.free[i]) continue;
+        for (int j = 1; j <= k + 1; ++j)
+            for (int q = i + 1; q <= n; ++q) x[i][j] -= a[row][q] * x[q][j];
+        x[i][k + 1] += a[row][n + 1];
+        --row;
+    }
+    m = rank;
+}
+
+namespace {
+
+// The group contents of the text form: what follows each "[" up to its "]" (or the next "[", or the end).
+std::vector<std::string_view> Groups(std::string_view text) {
+    std::vector<std::string_view> groups;
+    for (auto open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const auto end = std::min(text.find(']', open + 1), text.find('[', open + 1));
+        groups.push_back(
+            text.substr(open + 1, end == std::string_view::npos ? std::string_view::npos : end - open - 1));
+    }
+    return groups;
+}
+
+std::vector<std::string> SplitItems(std::string_view group) {
+    std::vector<std::string> items;
+    for (;;) {
+        const auto comma = group.find(',');
+        items.emplace_back(group.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
+        group.remove_prefix(comma + 1);
+    }
+}
+
+std::vector<std::string> Lines(LinearSystem system, std::string_view noSolution) {
+    int k = 0;
+    bool consistent = true;
+    Tmatrận x;
+    SolveLinearSystem(system.a, system.m, system.n, k, consistent, x);
+    if (!consistent) return {std::string(noSolution)};
+    std::vector<std::string> lines;
+    for (int i = 1; i <= system.n; ++i) lines.push_back(SolutionLine(x, i, k));
+    return lines;
+}
+
+} // namespace
+
+LinearSystem ReadSystemText(std::string_view text) {
+    const auto groups = Groups(text);
+    LinearSystem system;
+    system.m = static_cast<int>(groups.size());
+    const std::string_view firstGroup = text.substr(0, text.find(']'));
+    system.n = static_cast<int>(std::count(firstGroup.begin(), firstGroup.end(), ','));
+    system.a = NewMatrix(system.m, system.n + 1);
+    for (int i = 1; i <= system.m; ++i) {
+        std::vector<std::string> items = SplitItems(groups[static_cast<std::size_t>(i) - 1]);
+        if (static_cast<int>(items.size()) > system.n + 1) {
+            for (std::size_t j = static_cast<std::size_t>(system.n) + 1; j < items.size(); ++j)
+                items[static_cast<std::size_t>(system.n)] += "," + items[j];
+            items.resize(static_cast<std::size_t>(system.n) + 1);
+        }
+        const int coefficients = static_cast<int>(items.size()) - 1;
+        for (int j = 1; j <= coefficients; ++j)
+            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], false);
+        system.a[i][system.n + 1] = EvalToNumber(items.back(), false);
+    }
+    return system;
+}
+
+LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m) {
+    LinearSystem system;
+    system.m = std::max(m, 0);
+    system.n = std::max(n, 0);
+    system.a = NewMatrix(system.m, system.n + 1);
+    for (int i = 1; i <= system.m; ++i) {
+        if (static_cast<std::size_t>(i) > cells.size()) break;
+        const auto& row = cells[static_cast<std::size_t>(i) - 1];
+        for (int j = 1; j <= system.n + 1 && static_cast<std::size_t>(j) <= row.size(); ++j) {
+            const std::string& cell = row[static_cast<std::size_t>(j) - 1];
+            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, false);
+        }
+    }
+    return system;
+}
+
+std::string SolutionLine(const Tmatrận& x, int i, int k) {
+    std::string s = NumberText(x[i][k + 1]);
+    for (int p = 1; p <= k; ++p) {
+        const Extended c = x[i][p];
+        if (c == 0) continue;
+        s += c == 1 ? "+T" + std::to_string(p) : "+" + NumberText(c) + "T" + std::to_string(p);
+    }
+    for (auto at = s.find("+-"); at != std::string::npos; at = s.find("+-", at)) s.replace(at, 2, "-");
+    if (s.starts_with("0+")) s.erase(0, 2);
+    return "x" + std::to_string(i) + "=" + s;
+}
+
+std::vector<std::string> SolveSystemText(std::string_view text) {
+    return Lines(ReadSystemText(text), msg::SystemNoSolutionText);
+}
+
+std::vector<std::string> SolveSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m) {
+    return Lines(ReadSystemGrid(cells, n, m), msg::SystemNoSolutionGrid);
+}
+
+} // namespace drovane

@@ -1,0 +1,753 @@
+#include "engine/core/evaluator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/functions.h"
+#include "engine/core/messages.h"
+#include "engine/core/normalise.h"
+#include "engine/core/prompting.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/core/tokenizer.h"
+
+namespace drovane {
+namespace {
+
+enum class Op : uint8_t {
+    None,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Power,
+    Comma,
+    Colon,
+    Equal, // assignment when the left operand is a variable
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    NotEqual,
+    Index,
+};
+
+// The binary operator of a token: its first character decides, ">=" and "<=" by the whole token.
+Op BinaryOp(std::string_view t) {
+    switch (t.empty() ? '\0' : t[0]) {
+    case '+':
+        return Op::Plus;
+    case '-':
+        return Op::Minus;
+    case '*':
+        return Op::Times;
+    case '/':
+        return Op::Divide;
+    case '^':
+        return Op::Power;
+    case ',':
+        return Op::Comma;
+    case ':':
+        return Op::Colon;
+    case '=':
+        return Op::Equal;
+    case '>':
+        return t == ">=" ? Op::GreaterEqual : Op::Greater;
+    case '<':
+        return t == "<=" ? Op::LessEqual : Op::Less;
+    case '#':
+        return Op::NotEqual;
+    case '[':
+        return Op::Index;
+    default:
+        return Op::None;
+    }
+}
+
+Extended CheckedArithmetic(Extended r) {
+    if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
+    return r;
+}
+
+[[noreturn]] void PowerFailure() {
+    Raise(kind::MathError, msg::PowerError);
+}
+
+Extended Power(Extended a, Extended b) {
+    Extended r;
+    if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+        uint64_t n = static_cast<uint64_t>(std::fabs(b));
+        r = 1;
+        Extended base = a;
+        while (n) {
+            if (n & 1) r *= base;
+            n >>= 1;
+            if (n) base *= base;
+            if (!std::isfinite(r) || !std::isfinite(base)) PowerFailure();
+        }
+        if (b < 0) {
+            if (r == 0) PowerFailure();
+            r = 1 / r;
+        }
+    } else if (a == 0) {
+        r = 0;
+    } else if (a > 0) {
+        r = std::exp(b * std::log(a));
+    } else {
+        PowerFailure();
+    }
+    if (!std::isfinite(r)) PowerFailure();
+    return r;
+}
+
+// The result of a binary operator whose result is a number.
+Extended Arithmetic(Op op, Extended a, Extended b) {
+    switch (op) {
+    case Op::Plus:
+        return CheckedArithmetic(a + b);
+    case Op::Minus:
+        return CheckedArithmetic(a - b);
+    case Op::Times:
+        return CheckedArithmetic(a * b);
+    case Op::Divide:
+        if (b == 0) Raise(kind::DivByZero, msg::DivideByZero);
+        return CheckedArithmetic(a / b);
+    case Op::Power:
+        return Power(a, b);
+    default:
+        return 0;
+    }
+}
+
+// Comparisons give "1" or "0"; -1 when op is not a comparison.
+int Compare(Op op, Extended a, Extended b) {
+    switch (op) {
+    case Op::Equal:
+        return a == b;
+    case Op::Greater:
+        return a > b;
+    case Op::GreaterEqual:
+        return a >= b;
+    case Op::Less:
+        return a < b;
+    case Op::LessEqual:
+        return a <= b;
+    case Op::NotEqual:
+        return a != b;
+    default:
+        return -1;
+    }
+}
+
+bool IsArithmetic(Op op) {
+    return op >= Op::Plus && op <= Op::Power;
+}
+
+std::string Internal(Extended v) {
+    return FormatNumber(false, v);
+}
+
+std::string PopText(std::vector<std::string>& st) {
+    if (st.empty()) Raise(kind::Overflow, msg::PopEmpty);
+    std::string t = std::move(st.back());
+    st.pop_back();
+    return t;
+}
+
+std::string IndexList(const std::string& list, Extended b) {
+    const Extended r = RoundHalfEven(b);
+    if (!(r >= 1)) return std::string();
+    const stack items = SplitList(list, ',');
+    if (r > items.count()) return std::string();
+    return items[static_cast<int>(r)];
+}
+
+void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
+    std::string y = PopText(st);
+    std::string x = PopText(st);
+    const Extended a = ParseNumber(x);
+    const Extended b = ParseNumber(y);
+    const Op op = BinaryOp(t);
+    if (IsArithmetic(op)) {
+        st.push_back(Internal(Arithmetic(op, a, b)));
+        return;
+    }
+    switch (op) {
+    case Op::Comma:
+        // Appending in place keeps long lists linear.
+        x += ',';
+        x += y;
+        st.push_back(std::move(x));
+        return;
+    case Op::Colon:
+        st.push_back(std::move(y));
+        return;
+    case Op::Equal:
+        if (TokenKind(x) == kindVariable) {
+            Memory().Set(x, y);
+            st.push_back(std::move(y));
+            return;
+        }
+        break;
+    case Op::Index:
+        st.push_back(IndexList(x, b));
+        return;
+    default:
+        break;
+    }
+    const int c = Compare(op, a, b);
+    st.push_back(c > 0 ? "1" : "0");
+}
+
+// One postfix token of the text evaluator, on an evaluation stack that may already hold values.
+void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
+    if (k == kindNumber || k == kindVariable || k == kindList) {
+        st.push_back(t);
+    } else if (t[0] == '!' || t[0] == '%') {
+        const Extended v = ParseNumber(PopText(st));
+        st.push_back(Internal(t[0] == '!' ? FactorialProduct(v) : v / 100));
+    } else if (k == kindOperator && st.size() <= 1) {
+        std::string x = PopText(st);
+        const Extended v = ParseNumber(x);
+        if (t[0] == '-')
+            st.push_back(Internal(-v));
+        else if (t[0] == ',')
+            st.push_back(std::move(x));
+        else
+            Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + t);
+    } else if (k == kindOperator) {
+        ApplyBinary(t, st);
+    } else if (k == kindFunction) {
+        std::string x = PopText(st);
+        const int xk = TokenKind(x);
+        if (xk == kindNumber || xk == kindList) st.push_back(ApplyFunction(t, x, xk == kindList));
+    }
+}
+
+// Runs program tokens from..count on an evaluation stack that may already hold values.
+void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
+    for (int i = from; i <= program.count(); ++i) {
+        if ((i & 4095) == 0) CheckStop(); // very long programs can be stopped too
+        TextStep(program[i], TokenKind(program[i]), st);
+    }
+}
+
+} // namespace
+
+Extended FactorialProduct(Extended v) {
+    Extended r = 1;
+    for (Extended f = v; f > 1; f -= 1) {
+        r *= f;
+        if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation on numbers. Every result is rounded to the value its internal-form text would read back
+// as, so that it agrees with the text evaluator to the last bit. The first token that needs real texts
+// (a list, a name, an assignment, a function result that is not a number) hands the stack over to the
+// text evaluator, which finishes the run. Compiled expressions classify their program once per
+// variable name; a single evaluation classifies each token as it comes.
+
+namespace {
+
+enum class Code : uint8_t { Literal, X, Binary, Postfix, Function, Ignore, Handover };
+
+struct FastOp {
+    Code code;
+    Op op = Op::None;
+    char first = '\0';
+    Extended value = 0;        // Literal: the parsed token
+    NumberRule rule = nullptr; // Function: the built-in's rule on numbers, if it has one
+};
+
+// Where a value's text comes from, for a function argument, a hand-over or the result text.
+enum : int { kComputed = -1, kOne = -2, kZero = -3, kXText = -4, kLiteral = -5 };
+
+struct Slot {
+    Extended value;
+    int source;                 // one of the above, or <= -100: a function result text
+    const std::string* literal; // kLiteral: the token itself
+};
+
+// name: the variable of a compiled expression, nullptr when there is none. k: the token's TokenKind.
+FastOp Classify(const std::string& t, int k, const std::string* name) {
+    FastOp op{Code::Handover};
+    op.first = t.empty() ? '\0' : t[0];
+    if (name && t == *name) {
+        op.code = Code::X;
+        return op;
+    }
+    if (t.size() == 1 && op.first >= '0' && op.first <= '9') {
+        op.value = op.first - '0';
+        op.code = Code::Literal;
+        return op;
+    }
+    if (k == kindNumber) {
+        try {
+            op.value = ParseNumber(t);
+            op.code = Code::Literal;
+        } catch (const EngineError&) {
+            // read when an operator needs it, with its error then
+        }
+    } else if (k == kindVariable || k == kindList) {
+        // names and lists need their texts
+    } else if (op.first == '!' || op.first == '%') {
+        op.code = Code::Postfix;
+    } else if (k == kindOperator) {
+        op.op = BinaryOp(t);
+        // "," joins texts and "[" splits them: those runs go to the text evaluator.
+        const bool textual = op.op == Op::Comma || op.op == Op::Index || op.op == Op::None;
+        op.code = textual ? Code::Handover : Code::Binary;
+    } else if (k == kindFunction) {
+        op.code = Code::Function;
+        op.rule = FindNumberRule(t);
+    } else {
+        op.code = Code::Ignore;
+    }
+    return op;
+}
+
+enum class Step { Next, Handover, HandoverAfter };
+
+struct NumberRun {
+    NumberRun(std::vector<Slot>& s, std::vector<std::string>& r) : slots(s), results(r) {}
+
+    std::vector<Slot>& slots;
+    std::vector<std::string>& results;
+    Extended xValue = 0;
+    Extended x = 0;
+    bool haveXText = false;
+    std::string xText;
+
+    const std::string& XText() {
+        if (!haveXText) {
+            xText = Internal(x);
+            haveXText = true;
+        }
+        return xText;
+    }
+
+    std::string Text(const Slot& s) {
+        switch (s.source) {
+        case kLiteral:
+            return *s.literal;
+        case kComputed:
+            return Internal(s.value);
+        case kOne:
+            return "1";
+        case kZero:
+            return "0";
+        case kXText:
+            return XText();
+        default:
+            return results[static_cast<std::size_t>(-100 - s.source)];
+        }
+    }
+
+    // The number a finished run stands for.
+    Extended Value(const Slot& s) const {
+        if (s.source <= -100) return ParseNumber(results[static_cast<std::size_t>(-100 - s.source)]);
+        return s.value;
+    }
+
+    Slot Pop() {
+        if (slots.empty()) Raise(kind::Overflow, msg::PopEmpty);
+        Slot s = slots.back();
+        slots.pop_back();
+        return s;
+    }
+
+    void PushResult(std::string r, Extended v) {
+        results.push_back(std::move(r));
+        slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr});
+    }
+
+    // token must outlive the run when it is a literal.
+    Step Apply(const FastOp& op, const std::string& token) {
+        switch (op.code) {
+        case Code::Literal:
+            slots.push_back({op.value, kLiteral, &token});
+            return Step::Next;
+        case Code::X:
+            slots.push_back({xValue, kXText, nullptr});
+            return Step::Next;
+        case Code::Ignore:
+            return Step::Next;
+        case Code::Handover:
+            return Step::Handover;
+        case Code::Postfix: {
+            const Extended v = Pop().value;
+            slots.push_back({RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100), kComputed, nullptr});
+            return Step::Next;
+        }
+        case Code::Binary:
+            if (slots.size() <= 1) {
+                const Slot s = Pop();
+                if (op.first == '-')
+                    slots.push_back({RoundToInternalForm(-s.value), kComputed, nullptr});
+                else if (op.first == ',')
+                    slots.push_back(s);
+                else
+                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + token);
+            } else {
+                const Slot y = Pop();
+                const Slot xs = Pop();
+                if (IsArithmetic(op.op)) {
+                    slots.push_back({RoundToInternalForm(Arithmetic(op.op, xs.value, y.value)), kComputed, nullptr});
+                } else if (op.op == Op::Colon) {
+                    slots.push_back(y);
+                } else {
+                    const bool c = Compare(op.op, xs.value, y.value) > 0;
+                    slots.push_back({c ? 1.0L : 0.0L, c ? kOne : kZero, nullptr});
+                }
+            }
+            return Step::Next;
+        case Code::Function: {
+            const Slot s = Pop();
+            // Built-in rules take the value itself, which saves writing and reading it as text.
+            if (op.rule) {
+                slots.push_back({RoundToInternalForm(ApplyNumberRule(op.rule, token, s.value)), kComputed, nullptr});
+                return Step::Next;
+            }
+            Extended value;
+            std::string r = ApplyFunction(token, Text(s), false);
+            if (TokenKind(r) != kindNumber) {
+                PushResult(std::move(r), 0);
+                return Step::HandoverAfter;
+            }
+            try {
+                value = ParseNumber(r);
+            } catch (const EngineError&) {
+                PushResult(std::move(r), 0);
+                return Step::HandoverAfter;
+            }
+            PushResult(std::move(r), value);
+            return Step::Next;
+        }
+        }
+        return Step::Next;
+    }
+
+    // The text evaluator's stack for what has been computed so far.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> st;
+        st.reserve(slots.size() + 8);
+        for (const Slot& s : slots) st.push_back(Text(s));
+        return st;
+    }
+};
+
+// One evaluation of a postfix program fed token by token.
+class Evaluation final : public PostfixSink {
+public:
+    void Token(const std::string& t) override {
+        if ((++count_ & 4095) == 0) CheckStop(); // very long programs can be stopped too
+        // Long list texts cost a scan to classify: one is enough for both evaluators.
+        const int k = TokenKind(t);
+        if (!onNumbers_) {
+            TextStep(t, k, st_);
+            return;
+        }
+        switch (run_.Apply(Classify(t, k, nullptr), t)) {
+        case Step::Next:
+            return;
+        case Step::Handover:
+            HandOver();
+            TextStep(t, k, st_);
+            return;
+        case Step::HandoverAfter:
+            HandOver();
+            return;
+        }
+    }
+
+    std::string Result() {
+        if (!onNumbers_) return st_.empty() ? std::string() : std::move(st_.back());
+        return slots_.empty() ? std::string() : run_.Text(slots_.back());
+    }
+
+private:
+    void HandOver() {
+        st_ = run_.Texts();
+        onNumbers_ = false;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::string> results_;
+    NumberRun run_{slots_, results_};
+    std::vector<std::string> st_;
+    bool onNumbers_ = true;
+    unsigned count_ = 0;
+};
+
+} // namespace
+
+std::string EvalPostfix(const stack& program) {
+    Evaluation evaluation;
+    for (int i = 1; i <= program.count(); ++i) evaluation.Token(program[i]);
+    return evaluation.Result();
+}
+
+std::string EvalPostfixOnTexts(const stack& program) {
+    std::vector<std::string> st;
+    RunProgram(program, 1, st);
+    return st.empty() ? std::string() : std::move(st.back());
+}
+
+std::string EvalToText(std::string text, bool substitute) {
+    if (text.empty()) return "0";
+    NestingGuard guard;
+    StripComments(text);
+    stack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, std::string());
+    Evaluation evaluation;
+    ToPostfix(infix, evaluation);
+    return evaluation.Result();
+}
+
+Extended EvalToNumber(std::string text, bool substitute) {
+    if (text.empty()) return 0;
+    NestingGuard guard;
+    StripComments(text);
+    const stack infix = Tokenize(std::move(text));
+    stack postfix = ToPostfix(infix);
+    if (substitute) AskMissingVariables(postfix, std::string());
+    return ParseNumber(EvalPostfix(postfix));
+}
+
+struct CompiledExpression::Cache {
+    std::string name;
+    std::vector<FastOp> ops;
+    std::vector<Slot> slots;
+    std::vector<std::string> results;
+    std::vector<Extended> values; // the stack of a run on numbers only
+    bool numeric = false;         // no step can need texts
+    bool built = false;
+    bool busy = false;
+};
+
+struct CompiledAccess {
+    // The cache for this name; nullptr when the expression is already being evaluated further up.
+    static CompiledExpression::Cache* CacheFor(const CompiledExpression& c, const std::string& name) {
+        if (!c.cache_) c.cache_ = std::make_unique<CompiledExpression::Cache>();
+        CompiledExpression::Cache& cache = *c.cache_;
+        if (cache.busy) return nullptr;
+        if (!cache.built || cache.name != name) Build(c.program_, name, cache);
+        return &cache;
+    }
+
+    static void Build(const stack& program, const std::string& name, CompiledExpression::Cache& cache) {
+        cache.name = name;
+        cache.built = true;
+        cache.ops.clear();
+        cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
+        cache.ops.push_back({Code::Ignore}); // position 0 is never used
+        cache.numeric = true;
+        for (int i = 1; i <= program.count(); ++i) {
+            const FastOp op = Classify(program[i], TokenKind(program[i]), &name);
+            if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
+            cache.ops.push_back(op);
+        }
+        cache.values.resize(cache.ops.size());
+    }
+};
+
+namespace {
+
+// The cache a run uses, held busy while the run lasts.
+class PreparedCache {
+public:
+    PreparedCache(const CompiledExpression& compiled, const std::string& name)
+        : shared_(CompiledAccess::CacheFor(compiled, name)) {
+        // A private cache only for a run inside a run of the same program.
+        if (!shared_) CompiledAccess::Build(compiled.program(), name, local_.emplace());
+        cache_ = shared_ ? shared_ : &*local_;
+        cache_->busy = true;
+    }
+    ~PreparedCache() { cache_->busy = false; }
+    PreparedCache(const PreparedCache&) = delete;
+    PreparedCache& operator=(const PreparedCache&) = delete;
+
+    CompiledExpression::Cache& operator*() const { return *cache_; }
+
+private:
+    CompiledExpression::Cache* shared_;
+    std::optional<CompiledExpression::Cache> local_;
+    CompiledExpression::Cache* cache_;
+};
+
+// A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
+Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+    Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
+    Extended* top = base;
+    auto pop = [&] {
+        if (top == base) Raise(kind::Overflow, msg::PopEmpty);
+        return *--top;
+    };
+    const int n = program.count();
+    for (int i = 1; i <= n; ++i) {
+        const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+        switch (op.code) {
+        case Code::Literal:
+            *top++ = op.value;
+            break;
+        case Code::X:
+            *top++ = xValue;
+            break;
+        case Code::Postfix: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100);
+            break;
+        }
+        case Code::Binary:
+            if (top - base <= 1) {
+                const Extended v = pop();
+                if (op.first == '-')
+                    *top++ = RoundToInternalForm(-v);
+                else if (op.first == ',')
+                    *top++ = v;
+                else
+                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
+            } else {
+                const Extended y = pop();
+                const Extended x = pop();
+                if (IsArithmetic(op.op))
+                    *top++ = RoundToInternalForm(Arithmetic(op.op, x, y));
+                else if (op.op == Op::Colon)
+                    *top++ = y;
+                else
+                    *top++ = Compare(op.op, x, y) > 0 ? 1 : 0;
+            }
+            break;
+        case Code::Function: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return top == base ? 0 : top[-1];
+}
+
+// One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
+// when wanted; returns the value otherwise.
+Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, const std::string& name, const Extended& x,
+                     const Extended& xValue, std::string* text) {
+    if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
+    cache.slots.clear();
+    cache.results.clear();
+    const int n = program.count();
+    NumberRun run{cache.slots, cache.results};
+    run.x = x;
+    run.xValue = xValue;
+    // A text such as "Nan" is no number token: only the text evaluator treats it right.
+    int handover = 1;
+    if (std::isfinite(x)) {
+        handover = 0;
+        for (int i = 1; i <= n && handover == 0; ++i) {
+            const Step step = run.Apply(cache.ops[static_cast<std::size_t>(i)], program[i]);
+            if (step == Step::Handover)
+                handover = i;
+            else if (step == Step::HandoverAfter && i < n)
+                handover = i + 1;
+        }
+    }
+    if (handover == 0) {
+        if (cache.slots.empty()) {
+            if (text) *text = std::string();
+            return 0;
+        }
+        const Slot& top = cache.slots.back();
+        if (text) {
+            *text = run.Text(top);
+            return 0; // the text is the result; it need not be a readable number
+        }
+        return run.Value(top);
+    }
+    std::vector<std::string> st = run.Texts();
+    // The rest of the program, with the variable replaced as the text semantics say.
+    stack rest;
+    for (int i = handover; i <= n; ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
+    RunProgram(rest, 1, st);
+    std::string result = st.empty() ? std::string() : std::move(st.back());
+    if (text) {
+        *text = std::move(result);
+        return 0;
+    }
+    return ParseNumber(result);
+}
+
+Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
+    NestingGuard guard;
+    PreparedCache cache(compiled, name);
+    const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
+    return RunCompiled(compiled.program(), *cache, name, x, xValue, text);
+}
+
+} // namespace
+
+CompiledExpression::CompiledExpression() = default;
+CompiledExpression::CompiledExpression(stack program) : program_(std::move(program)) {}
+CompiledExpression::~CompiledExpression() = default;
+CompiledExpression::CompiledExpression(CompiledExpression&&) noexcept = default;
+CompiledExpression& CompiledExpression::operator=(CompiledExpression&&) noexcept = default;
+CompiledExpression::CompiledExpression(const CompiledExpression& other) : program_(other.program_) {}
+CompiledExpression& CompiledExpression::operator=(const CompiledExpression& other) {
+    if (this != &other) {
+        program_ = other.program_;
+        cache_.reset();
+    }
+    return *this;
+}
+
+CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName) {
+    NestingGuard guard;
+    stack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, excludedName);
+    return CompiledExpression(ToPostfix(infix));
+}
+
+Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x) {
+    return EvalCompiledImpl(program, name, x, nullptr);
+}
+
+std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x) {
+    std::string text;
+    EvalCompiledImpl(program, name, x, &text);
+    return text;
+}
+
+void EvalCompiledOverRange(const CompiledExpression& program, const std::string& name, int64_t from, int64_t to,
+                           const std::function<void(Extended)>& use) {
+    if (from > to) return;
+    NestingGuard guard;
+    PreparedCache cache(program, name);
+    for (int64_t k = from;; ++k) {
+        CheckStop();
+        const Extended x = static_cast<Extended>(k);
+        // An integer below 10^15 is its own internal form.
+        const bool exact = k > -1000000000000000LL && k < 1000000000000000LL;
+        use(RunCompiled(program.program(), *cache, name, x, exact ? x : RoundToInternalForm(x), nullptr));
+        if (k == to) break;
+    }
+}
+
+bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value) {
+    try {
+        value = EvalCompiled(program, "x", x);
+        return true;
+    } catch (const EngineError& e) {
+        // A stop request must end the caller's loop, not one sample.
+        if (e.kind() == kind::Abort) throw;
+        return false;
+    }
+}
+
+} // namespace drovane

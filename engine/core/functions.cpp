@@ -1,0 +1,583 @@
+#include "engine/core/functions.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/errors.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+
+namespace drovane {
+namespace {
+
+constexpr Extended kPi = 3.141592653589793238462643383279502884L;
+constexpr Extended kLn10 = 2.302585092994045684017991454684364208L;
+constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
+
+[[noreturn]] void InvalidOp() {
+    Raise(kind::InvalidOp, msg::InvalidOperation);
+}
+[[noreturn]] void ZeroDivide() {
+    Raise(kind::ZeroDivide, msg::DivisionByZero);
+}
+[[noreturn]] void Overflow() {
+    Raise(kind::Overflow, msg::FloatOverflow);
+}
+
+// The arithmetic traps: a NaN result is an invalid operation, an infinite one an overflow. Rules whose
+// result is infinite at a pole (logarithms, cotangent) raise the division error themselves first.
+Extended Checked(Extended r) {
+    if (std::isnan(r)) InvalidOp();
+    if (std::isinf(r)) Overflow();
+    return r;
+}
+
+int32_t RoundToInt32(Extended x) {
+    int64_t v = RoundToInt64(x);
+    if (v < INT32_MIN || v > INT32_MAX) InvalidOp();
+    return static_cast<int32_t>(v);
+}
+
+// ---- random numbers ----
+
+// The same fixed start every run; a list application asks for a fresh seed from the clock, taken
+// only when the next number is drawn so that lists without Ran pay nothing for it.
+struct RandomSource {
+    std::mt19937_64 engine{20061984u};
+    bool reseed = false;
+
+    std::mt19937_64& Get() {
+        if (reseed) {
+            engine.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+            reseed = false;
+        }
+        return engine;
+    }
+};
+
+RandomSource& Random() {
+    static RandomSource source;
+    return source;
+}
+
+int64_t RandomBetween(int64_t a, int64_t b) {
+    return std::uniform_int_distribution<int64_t>(a, b)(Random().Get());
+}
+
+// ---- single-number rules ----
+
+Extended Factor() {
+    return AngleFactor();
+}
+
+Extended LnChecked(Extended x) {
+    if (x == 0) ZeroDivide();
+    if (x < 0) InvalidOp();
+    return std::log(x);
+}
+
+// Cody–Waite reduction by π/2 in three parts: the first two end in enough zero bits that n·P1 and n·P2
+// are exact for n below 2^24. The library's own reduction is exact for every argument but several times
+// slower, and sums over [1, 100000] spend most of their time in it.
+constexpr Extended kTwoOverPi = 0.636619772367581343075535053490057448L;
+constexpr Extended kHalfPi1 = 0xc90fdaa221p-39L;
+constexpr Extended kHalfPi2 = 0x34611a6263p-78L;
+constexpr Extended kHalfPi3 = 0x3145c06e0e689481p-142L;
+
+bool ReduceByHalfPi(Extended y, Extended& r, int& quadrant) {
+    if (!(std::fabs(y) < 1e7L) || y == 0) return false;
+    Extended n = std::rint(y * kTwoOverPi);
+    r = ((y - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+    quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
+    return true;
+}
+
+Extended SinOf(Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q)) return std::sin(y);
+    switch (q) {
+    case 0:
+        return std::sin(r);
+    case 1:
+        return std::cos(r);
+    case 2:
+        return -std::sin(r);
+    default:
+        return -std::cos(r);
+    }
+}
+
+Extended CosOf(Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q)) return std::cos(y);
+    switch (q) {
+    case 0:
+        return std::cos(r);
+    case 1:
+        return -std::sin(r);
+    case 2:
+        return -std::cos(r);
+    default:
+        return std::sin(r);
+    }
+}
+
+Extended Sin(Extended x) {
+    return SinOf(Factor() * x);
+}
+Extended Cos(Extended x) {
+    return CosOf(Factor() * x);
+}
+Extended Tan(Extended x) {
+    return std::tan(Factor() * x);
+}
+Extended Cotg(Extended x) {
+    Extended t = std::tan(Factor() * x);
+    if (t == 0) ZeroDivide();
+    return 1 / t;
+}
+Extended Arcsin(Extended x) {
+    return std::asin(x) / Factor();
+}
+Extended Arccos(Extended x) {
+    return std::acos(x) / Factor();
+}
+Extended Arctan(Extended x) {
+    return std::atan(x) / Factor();
+}
+Extended Arccot(Extended x) {
+    return (x == 0 ? kPi / 2 : std::atan(1 / x)) / Factor();
+}
+// On lists arccot has no special case at 0, so 0 meets the division by zero.
+Extended ArccotEach(Extended x) {
+    if (x == 0) ZeroDivide();
+    return std::atan(1 / x) / Factor();
+}
+Extended Sinh(Extended x) {
+    return std::sinh(x);
+}
+Extended Cosh(Extended x) {
+    return std::cosh(x);
+}
+Extended Tanh(Extended x) {
+    return std::tanh(x);
+}
+Extended Asinh(Extended x) {
+    return std::asinh(x);
+}
+Extended Acosh(Extended x) {
+    return std::acosh(x);
+}
+Extended Atanh(Extended x) {
+    if (std::fabs(x) == 1) ZeroDivide();
+    return std::atanh(x);
+}
+Extended Sqr(Extended x) {
+    return x * x;
+}
+Extended Sqrt(Extended x) {
+    return std::sqrt(x);
+}
+Extended Exp(Extended x) {
+    return std::exp(x);
+}
+Extended Ln(Extended x) {
+    return LnChecked(x);
+}
+Extended Log10(Extended x) {
+    return LnChecked(x) / kLn10;
+}
+Extended Log2(Extended x) {
+    return LnChecked(x) / kLn2;
+}
+Extended Abs(Extended x) {
+    return std::fabs(x);
+}
+// Whole-number results are integers, so a zero comes out without its sign.
+Extended Trunc(Extended x) {
+    return std::trunc(x) + 0.0L;
+}
+Extended Round(Extended x) {
+    return RoundHalfEven(x) + 0.0L;
+}
+Extended Fac(Extended x) {
+    return FactorialProduct(x);
+}
+Extended One(Extended) {
+    return 1;
+}
+
+Extended Fib(Extended x) {
+    int32_t m = RoundToInt32(x);
+    if (m <= 2) return 1;
+    std::vector<Extended>& cache = State().fibonacciCache;
+    if (cache.size() < 3) cache.assign(3, 1.0L);
+    while (cache.size() <= static_cast<std::size_t>(m)) {
+        Extended next = cache[cache.size() - 1] + cache[cache.size() - 2];
+        if (std::isinf(next)) Overflow();
+        cache.push_back(next);
+    }
+    return cache[static_cast<std::size_t>(m)];
+}
+
+// Below 1 there is nothing to draw from, so the answer is 0, however far below.
+Extended RandomBelow(Extended x) {
+    if (!(RoundHalfEven(x) > 0)) return 0;
+    return static_cast<Extended>(RandomBetween(0, RoundToInt64(x) - 1));
+}
+
+Extended Prime(Extended x) {
+    return Primes().NthPrime(RoundToInt32(x));
+}
+Extended IsPrime(Extended x) {
+    return Primes().TestPrime(RoundToInt32(x)) ? 1 : 0;
+}
+
+// ---- list rules ----
+
+// A list rule answers false when its condition on the number of elements does not hold; the name
+// then goes on to the user functions.
+using ListRule = bool (*)(const stack& items, std::string& result);
+
+Extended Item(const stack& items, int i) {
+    return ParseNumber(items[i]);
+}
+std::string Internal(Extended x) {
+    return FormatNumber(false, Checked(x));
+}
+
+bool MaxRule(const stack& items, std::string& result) {
+    if (items.empty()) return false;
+    Extended best = Item(items, 1);
+    for (int i = 2; i <= items.count(); ++i) best = std::max(best, Item(items, i));
+    result = Internal(best);
+    return true;
+}
+
+bool MinRule(const stack& items, std::string& result) {
+    if (items.empty()) return false;
+    Extended best = Item(items, 1);
+    for (int i = 2; i <= items.count(); ++i) best = std::min(best, Item(items, i));
+    result = Internal(best);
+    return true;
+}
+
+bool IfRule(const stack& items, std::string& result) {
+    if (items.count() != 3) Raise(kind::InOutError, msg::IfArguments);
+    result = Internal(Item(items, Item(items, 1) != 0 ? 2 : 3));
+    return true;
+}
+
+bool LogarithmRule(const stack& items, std::string& result) {
+    if (items.count() != 2) return false;
+    Extended base = Item(items, 1);
+    if (!(base > 0)) Raise(kind::InOutError, msg::LogBasePositive);
+    if (base == 1) Raise(kind::InOutError, msg::LogBaseNotOne);
+    result = Internal(LnChecked(Item(items, 2)) / std::log(base));
+    return true;
+}
+
+bool NckRule(const stack& items, std::string& result) {
+    if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
+    Extended n = Item(items, 1), k = Item(items, 2);
+    result = Internal(FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
+    return true;
+}
+
+bool NpkRule(const stack& items, std::string& result) {
+    if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
+    Extended n = Item(items, 1), k = Item(items, 2);
+    result = Internal(FactorialProduct(n) / FactorialProduct(n - k));
+    return true;
+}
+
+bool RandomRule(const stack& items, std::string& result) {
+    int n = items.count();
+    if (n == 2) {
+        int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
+        int64_t r = a;
+        if (a <= b)
+            r = RandomBetween(a, b);
+        else if (a > b + 1)
+            r = RandomBetween(b + 1, a - 1);
+        result = std::to_string(r);
+        return true;
+    }
+    if (n > 2) {
+        result = items[static_cast<int>(RandomBetween(1, n))];
+        return true;
+    }
+    return false;
+}
+
+bool CountRule(const stack& items, std::string& result) {
+    result = std::to_string(items.count());
+    return true;
+}
+
+bool RoundtoRule(const stack& items, std::string& result) {
+    if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
+    Extended d = RoundHalfEven(Item(items, 2));
+    if (!(d >= -20 && d <= 20)) Raise(kind::Exception, msg::InvalidArgument);
+    Extended x = Item(items, 1);
+    // Powers of ten up to 10^20 are exact, so a negative d multiplies rather than divides by 10^d.
+    Extended p = std::pow(10.0L, std::fabs(d));
+    result = Internal(d >= 0 ? RoundHalfEven(x / p) * p : RoundHalfEven(x * p) / p);
+    return true;
+}
+
+bool RangeRule(const stack& items, std::string& result) {
+    if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
+    int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
+    int64_t step = a <= b ? 1 : -1;
+    if (std::fabs(static_cast<Extended>(b) - static_cast<Extended>(a)) >= kListItemLimit)
+        Raise(kind::Overflow, msg::ListTooLong);
+    result = std::to_string(a);
+    for (int64_t k = a; k != b;) {
+        CheckStop();
+        k += step;
+        result += ',';
+        result += std::to_string(k);
+    }
+    return true;
+}
+
+int FindPosition(const stack& items, bool last) {
+    Extended v = Item(items, 1);
+    int n = items.count();
+    for (int j = 0; j < n - 1; ++j) {
+        int i = last ? n - j : j + 2;
+        if (Item(items, i) == v) return i - 1;
+    }
+    return 0;
+}
+
+bool FindFirstRule(const stack& items, std::string& result) {
+    result = std::to_string(FindPosition(items, false));
+    return true;
+}
+
+bool FindLastRule(const stack& items, std::string& result) {
+    result = std::to_string(FindPosition(items, true));
+    return true;
+}
+
+// Gcd and Lcm count in ten-thousandths, exactly.
+constexpr int64_t kFixedScale = 10000;
+
+int64_t ToFixed(const std::string& text) {
+    Extended scaled = RoundHalfEven(ParseNumber(text) * kFixedScale);
+    if (!(scaled > -9.2e18L && scaled < 9.2e18L)) InvalidOp();
+    return static_cast<int64_t>(scaled);
+}
+
+int64_t FixedGcd(int64_t a, int64_t b) {
+    uint64_t x = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    uint64_t y = b < 0 ? 0 - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
+    while (y != 0) {
+        uint64_t r = x % y;
+        x = y;
+        y = r;
+    }
+    return static_cast<int64_t>(x);
+}
+
+int64_t FixedLcm(int64_t a, int64_t b) {
+    int64_t g = FixedGcd(a, b);
+    if (g == 0) InvalidOp(); // 0/0
+    // |a·b| / g in ten-thousandths is |a|/g · |b| scaled once: g divides a, so this is exact.
+    __int128 l = static_cast<__int128>(a < 0 ? -static_cast<__int128>(a) : a) / g;
+    l *= (b < 0 ? -static_cast<__int128>(b) : b);
+    if (l > INT64_MAX) InvalidOp();
+    return static_cast<int64_t>(l);
+}
+
+std::string FixedText(int64_t v) {
+    bool negative = v < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(u / kFixedScale);
+    uint64_t fraction = u % kFixedScale;
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction + kFixedScale).substr(1);
+        while (digits.back() == '0') digits.pop_back();
+        text += '.';
+        text += digits;
+    }
+    return text;
+}
+
+bool FoldFixed(const stack& items, std::string& result, int64_t (*op)(int64_t, int64_t)) {
+    if (items.count() < 2) return false;
+    int64_t acc = ToFixed(items[1]);
+    for (int i = 2; i <= items.count(); ++i) acc = op(acc, ToFixed(items[i]));
+    result = FixedText(acc);
+    return true;
+}
+
+bool GcdRule(const stack& items, std::string& result) {
+    return FoldFixed(items, result, FixedGcd);
+}
+bool LcmRule(const stack& items, std::string& result) {
+    return FoldFixed(items, result, FixedLcm);
+}
+
+// ---- the table ----
+
+using Unary = Extended (*)(Extended);
+
+struct Builtin {
+    std::array<std::string_view, 3> names; // a name and its aliases; unused slots stay empty
+    Unary single;                          // nullptr: a single number goes to the user functions
+    Unary each;                            // applied to every element of a list, or nullptr
+    ListRule list;                         // the list rule when it is not element-wise, or nullptr
+};
+
+const Builtin kBuiltins[] = {
+    {{"Sin"}, Sin, Sin, nullptr},
+    {{"Cos"}, Cos, Cos, nullptr},
+    {{"Tg", "Tan"}, Tan, Tan, nullptr},
+    {{"Cotg", "Cotan"}, Cotg, Cotg, nullptr},
+    {{"Arcsin", "Asin"}, Arcsin, Arcsin, nullptr},
+    {{"Arccos", "Acos"}, Arccos, Arccos, nullptr},
+    {{"Arctg", "Arctan", "Atan"}, Arctan, Arctan, nullptr},
+    {{"Arccotg", "Arccotan", "Acotan"}, Arccot, ArccotEach, nullptr},
+    {{"Sinh"}, Sinh, Sinh, nullptr},
+    {{"Cosh"}, Cosh, Cosh, nullptr},
+    {{"Tanh"}, Tanh, Tanh, nullptr},
+    {{"Asinh", "Arcsinh"}, Asinh, Asinh, nullptr},
+    {{"Acosh", "Arccosh"}, Acosh, Acosh, nullptr},
+    {{"Atanh", "Arctanh"}, Atanh, Atanh, nullptr},
+    {{"Sqr"}, Sqr, Sqr, nullptr},
+    {{"Sqrt"}, Sqrt, Sqrt, nullptr},
+    {{"Exp"}, Exp, Exp, nullptr},
+    {{"Ln"}, Ln, Ln, nullptr},
+    {{"Log"}, Log10, nullptr, LogarithmRule},
+    {{"Log10"}, Log10, Log10, nullptr},
+    {{"Log2"}, Log2, Log2, nullptr},
+    {{"Abs"}, Abs, Abs, nullptr},
+    {{"Trunc"}, Trunc, Trunc, nullptr},
+    {{"Round"}, Round, Round, nullptr},
+    {{"Fac", "Factorial"}, Fac, Fac, nullptr},
+    {{"Fib"}, Fib, Fib, nullptr},
+    {{"Ran", "Rnd", "Random"}, RandomBelow, nullptr, RandomRule},
+    {{"Count"}, One, nullptr, CountRule},
+    {{"Prime"}, Prime, Prime, nullptr},
+    {{"IsPrime", "Isprime"}, IsPrime, IsPrime, nullptr},
+    {{"Max"}, nullptr, nullptr, MaxRule},
+    {{"Min"}, nullptr, nullptr, MinRule},
+    {{"If"}, nullptr, nullptr, IfRule},
+    {{"Logarit"}, nullptr, nullptr, LogarithmRule},
+    {{"Nck", "C"}, nullptr, nullptr, NckRule},
+    {{"Npk", "P"}, nullptr, nullptr, NpkRule},
+    {{"Roundto"}, nullptr, nullptr, RoundtoRule},
+    {{"Int", "Range"}, nullptr, nullptr, RangeRule},
+    {{"Find", "FindFirst"}, nullptr, nullptr, FindFirstRule},
+    {{"FindLast"}, nullptr, nullptr, FindLastRule},
+    {{"Gcd"}, nullptr, nullptr, GcdRule},
+    {{"Lcm"}, nullptr, nullptr, LcmRule},
+};
+
+const Builtin* FindBuiltin(std::string_view name) {
+    static const auto index = [] {
+        std::unordered_map<std::string_view, const Builtin*> map;
+        for (const Builtin& b : kBuiltins)
+            for (std::string_view n : b.names)
+                if (!n.empty()) map.emplace(n, &b);
+        return map;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+std::string ApplyToEach(Unary f, const stack& items) {
+    stack results;
+    for (int i = 1; i <= items.count(); ++i) {
+        CheckStop();
+        results.Push(Internal(f(Item(items, i))));
+    }
+    return JoinList(results, false);
+}
+
+std::string ApplyToList(const Builtin* f, const std::string& name, const std::string& argument) {
+    Random().reseed = true;
+    if (f) {
+        stack items = SplitList(argument, ',');
+        std::string result;
+        if (f->list && f->list(items, result)) return result;
+        if (f->each) return ApplyToEach(f->each, items);
+    }
+    return UserFunctions().CallFunction(name, argument);
+}
+
+std::string FunctionError(const std::string& name) {
+    return std::string(msg::FunctionErrorHead) + name + "\r" + std::string(msg::FunctionErrorTail);
+}
+
+} // namespace
+
+int64_t RoundToInt64(Extended x) {
+    Extended r = RoundHalfEven(x);
+    if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) InvalidOp();
+    return static_cast<int64_t>(r);
+}
+
+namespace {
+
+// Every failure of a single-number rule becomes the one function error, except the two signals that end
+// the whole evaluation (a stop request, the nesting limit): they are not the function's fault.
+template <typename Rule> auto ReportingFunctionError(const std::string& name, Rule rule) {
+    try {
+        return rule();
+    } catch (const EngineError& e) {
+        if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
+    } catch (const std::exception&) {
+    }
+    Raise(kind::MathError, FunctionError(name));
+}
+
+} // namespace
+
+std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList) {
+    const Builtin* f = FindBuiltin(name);
+    if (isList) return ApplyToList(f, name, argument);
+    return ReportingFunctionError(name, [&] {
+        if (f && f->single) return Internal(f->single(ParseNumber(argument)));
+        return UserFunctions().CallFunction(name, argument);
+    });
+}
+
+NumberRule FindNumberRule(std::string_view name) {
+    const Builtin* f = FindBuiltin(name);
+    return f ? f->single : nullptr;
+}
+
+Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
+    return ReportingFunctionError(name, [&] { return Checked(rule(x)); });
+}
+
+void SetAngleUnit(int code) {
+    switch (code) {
+    case 0:
+        AngleFactor() = 1;
+        break;
+    case 1:
+        AngleFactor() = kPi / 180;
+        break;
+    case 2:
+        AngleFactor() = kPi / 200;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace drovane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/number_text.h"
+
+namespace drovane {
+
+// Applies the function `name` to an argument whose TokenKind is number (isList false) or list.
+// Built-ins first; other names go to the user-function store.
+std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList);
+
+// The single-number rule of a built-in, for evaluators that keep numbers as values and apply a rule
+// many times: nullptr when the name has no such rule (user functions, list-only names), so the caller
+// goes by text. ApplyNumberRule raises the errors ApplyFunction raises for `name`; its result still
+// wants rounding to the internal form.
+using NumberRule = Extended (*)(Extended);
+NumberRule FindNumberRule(std::string_view name);
+Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x);
+
+// Code 0 radians, 1 degrees, 2 grads; any other code leaves the unit alone.
+void SetAngleUnit(int code);
+
+// The nearest integer (halves to even) as a whole number; EInvalidOp when it does not fit.
+int64_t RoundToInt64(Extended x);
+
+} // namespace drovane

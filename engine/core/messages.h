@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string_view>
+
+// Every text the engine can raise or report, in one place.
+namespace drovane::msg {
+
+// Arithmetic traps
+inline constexpr std::string_view InvalidOperation = "Invalid floating point operation";
+inline constexpr std::string_view DivisionByZero = "Floating point division by zero";
+inline constexpr std::string_view FloatOverflow = "Floating point overflow";
+
+// Stack
+inline constexpr std::string_view PopEmpty = "Lỗi tính toán, POP từ Stack rỗng";
+inline constexpr std::string_view TopEmpty = "Lỗi tính toán, GET từ Stack rỗng";
+
+// Comments and brackets
+inline constexpr std::string_view SyntaxStarStar = "Lỗi cú pháp: **";
+inline constexpr std::string_view SyntaxStarSlash = "Lỗi cú pháp: */";
+inline constexpr std::string_view SyntaxSlashStar = "Lỗi cú pháp: /*";
+inline constexpr std::string_view Brackets = "Dấu đóng ngoặc, mở ngoặc không đúng";
+
+// Evaluator
+inline constexpr std::string_view SyntaxNotUnderstood = "Lỗi cú pháp, chương trình không hiểu ở:";
+inline constexpr std::string_view DivideByZero = "Lỗi chia cho 0";
+inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lủy thừa";
+inline constexpr std::string_view NestingTooDeep = "Lỗi tính toán, lồng nhau quá sâu";
+inline constexpr std::string_view ListTooLong = "Lỗi tính toán, mảng quá dài";
+
+// Missing-variable prompt: caption and prompt are built around the variable's name.
+inline constexpr std::string_view AskCaptionBefore = "Biến ";
+inline constexpr std::string_view AskCaptionAfter = " chưa nhập giá trị";
+inline constexpr std::string_view AskPromptBefore = "Nhập giá trị mới cho ";
+inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mãng, ...";
+
+// The main window's error report in its history
+inline constexpr std::string_view ErrorRule = "----------------";
+inline constexpr std::string_view ErrorHeading = "Chương trình phát hiện lỗi:";
+
+// Stop request
+inline constexpr std::string_view Stopped = "Đã dừng tính toán";
+
+// Calculus: roots, integrals, limits and the tools' reports
+inline constexpr std::string_view InnerEquationNoRoot =
+    "Phương trình con vô nghiệm, ko giải pt ngoài đc, chương trình dừng";
+inline constexpr std::string_view IntegralNoSteps = "Số đoạn chia phải lớn hơn 0";
+inline constexpr std::string_view IntegralDiscontinuousAt = "hàm tính tích phân bị nghi ngờ không liên tục tại x = ";
+inline constexpr std::string_view IntegralDiscontinuous = "hàm tính tích phân bị nghi ngờ không liên tục";
+inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
+inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
+inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
+
+// Scripts
+inline constexpr std::string_view ScriptExit = "SCRIPTEXIT";
+inline constexpr std::string_view ScriptBreak = "SCRIPTBREAK";
+inline constexpr std::string_view ScriptContinue = "SCRIPTCONTINUE";
+inline constexpr std::string_view ScriptInputCaption = "Nhập giá trị của biến ";              // + name
+inline constexpr std::string_view ScriptInputPrompt = "Mời nhập giá trị của biến ";           // + name + "?"
+inline constexpr std::string_view ScriptBlockUnclosed = "Kịch bản thiếu dòng kết thúc khối "; // + keyword
+inline constexpr std::string_view ScriptForItems = "Lệnh FOR cần dạng FOR:biến:từ:đến";
+
+// Graph pictures
+inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";
+
+// Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
+
+// Number tools: base conversion, prime table, exact factorial
+inline constexpr std::string_view BaseBadDigit = "Chuổi vào không đúng với cơ sở "; // followed by the base
+inline constexpr std::string_view BaseOutOfRange = "Cơ số phải từ 2 đến 18";
+inline constexpr std::string_view PrimeFileUnreadable = "Lỗi đọc File "; // followed by the file name
+inline constexpr std::string_view PrimeTableMissing = "Chưa tải gói số nguyên tố";
+inline constexpr std::string_view PrimeIndexOutside = "Số thứ tự nằm ngoài bảng số nguyên tố";
+inline constexpr std::string_view PrimeLineNotInteger = " không phải là số nguyên"; // after the quoted line
+inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chử số";
+inline constexpr std::string_view FactorialPrompt = "Bạn cần tính giai thừa của bao nhiêu (2..5000)";
+inline constexpr std::string_view FactorialDefault = "1000";
+
+// Linear systems: the no-solution line of the text page and of the grid page
+inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";
+inline constexpr std::string_view SystemNoSolutionGrid = "Hệ Vô Nghiệm";
+
+// Built-in functions
+inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lí hàm ";
+inline constexpr std::string_view FunctionErrorTail = "Có thể đối số nằm ngoài vùng xác định hoặc tràn";
+inline constexpr std::string_view IfArguments = "Lỗi đối số của hàm IF, 3 đối số, đối số 1 là biểu thức điều kiện, 2,3 "
+                                                "lần lượt thực hiện nếu bt đó đúng hoặc sai";
+inline constexpr std::string_view NckArguments = "Lỗi đối số của hàm tổ hợp nCk\rVí dụ c(5,4)";
+inline constexpr std::string_view NpkArguments = "Lỗi đối số của hàm chỉnh hợp nPk\rVí dụ p(5,4)";
+inline constexpr std::string_view LogBasePositive = "Cơ số hàm lôga phải dương(và khác 1)";
+inline constexpr std::string_view LogBaseNotOne = "Cơ số hàm lôga khác 1 ( và dương )";
+inline constexpr std::string_view InvalidArgument = "Invalid argument";
+
+// Aggregate forms
+inline constexpr std::string_view SumFailed = "Biểu thức vào tổng bị lỗi";
+inline constexpr std::string_view ArrayFailed = "Biểu thức vào Array bị lỗi";
+// For a Loop group without "[count]" or with a count past the 32-bit range, worded like the two above.
+inline constexpr std::string_view LoopFailed = "Biểu thức vào Loop bị lỗi";
+
+// User functions
+inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm:";
+inline constexpr std::string_view UserFunctionArguments =
+    "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
+
+// Main window
+inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ";
+
+} // namespace drovane::msg

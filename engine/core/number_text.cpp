@@ -1,0 +1,661 @@
+#include "engine/core/number_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
+#include "engine/core/state.h"
+
+namespace drovane {
+namespace {
+
+constexpr int kMaxPow10 = 4932;
+
+// 10^0 .. 10^27 are exact in the 64-bit mantissa (5^27 < 2^64).
+struct SmallPowers {
+    Extended p[28];
+    constexpr SmallPowers() : p() {
+        Extended v = 1;
+        for (int i = 0; i < 28; ++i) {
+            p[i] = v;
+            v *= 10;
+        }
+    }
+};
+constexpr SmallPowers kSmallPowers;
+
+// 10^k for 28 <= k <= 4932, correctly rounded; filled on first use so that start-up stays cheap.
+Extended LargePow10(int k) {
+    static Extended table[kMaxPow10 + 1];
+    static bool known[kMaxPow10 + 1];
+    if (!known[k]) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "1e%d", k);
+        table[k] = std::strtold(buf, nullptr);
+        known[k] = true;
+    }
+    return table[k];
+}
+
+inline Extended Pow10(int k) {
+    return k < 28 ? kSmallPowers.p[k] : LargePow10(k);
+}
+
+// 10^-k for 0 <= k <= 4951, correctly rounded (subnormal at the end), filled on first use.
+Extended Pow10Negative(int k) {
+    static Extended table[4952];
+    static bool known[4952];
+    if (!known[k]) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "1e-%d", k);
+        table[k] = std::strtold(buf, nullptr);
+        known[k] = true;
+    }
+    return table[k];
+}
+
+// The internal form, " d.ddddddddddddddE+dddd", read without the general scanner.
+bool ParseInternalForm(std::string_view t, uint64_t& mantissa, int& exponent, bool& negative) {
+    if (t.size() != 23 || (t[0] != ' ' && t[0] != '-') || t[2] != '.' || t[17] != 'E' || (t[18] != '+' && t[18] != '-'))
+        return false;
+    uint64_t m = static_cast<uint64_t>(t[1] - '0');
+    if (m > 9) return false;
+    // Eight digits at once: subtract '0' from each byte, check every byte is 0..9, then combine pairs.
+    uint64_t chunk;
+    std::memcpy(&chunk, t.data() + 3, 8);
+    chunk -= 0x3030303030303030ULL;
+    if (((chunk + 0x7676767676767676ULL) | chunk) & 0x8080808080808080ULL) return false;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFULL;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFULL;
+    chunk = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFULL;
+    m = m * 100000000 + chunk;
+    for (int i = 11; i < 17; ++i) {
+        const unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (d > 9) return false;
+        m = m * 10 + d;
+    }
+    int e = 0;
+    for (int i = 19; i < 23; ++i) {
+        const unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (d > 9) return false;
+        e = e * 10 + static_cast<int>(d);
+    }
+    mantissa = m;
+    exponent = (t[18] == '-' ? -e : e) - 14;
+    negative = t[0] == '-';
+    return true;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The pieces of a number text read by the number grammar.
+struct Scan {
+    bool valid = false;    // the whole text follows the grammar
+    bool negative = false; // a "-" sign was read
+    uint64_t mantissa = 0; // the first 19 significant digits
+    int exponent = 0;      // value = mantissa * 10^exponent when exact
+    bool exact = true;     // false when digits beyond the 19th were dropped
+};
+
+// Reads the longest prefix that follows the grammar. Spaces are skipped everywhere when ignoreSpaces
+// (the classification removes every space first), otherwise only leading ones.
+Scan ScanNumber(std::string_view t, bool ignoreSpaces) {
+    Scan s;
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    auto skip = [&] {
+        if (ignoreSpaces)
+            while (i < n && t[i] == ' ') ++i;
+    };
+    bool skipped = false;
+    while (i < n && t[i] == ' ') {
+        ++i;
+        skipped = !ignoreSpaces;
+    }
+    bool sign = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        s.negative = t[i] == '-';
+        sign = true;
+        ++i;
+        skip();
+    }
+    if (i == n) {
+        s.valid = !(skipped || sign);
+        return s;
+    }
+    int significant = 0;
+    long long exponent = 0;
+    auto digit = [&](char c, bool fraction) {
+        if (significant < 19) {
+            if (c != '0' || significant > 0) {
+                s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+                ++significant;
+            }
+            if (fraction) --exponent;
+        } else {
+            if (c != '0') s.exact = false;
+            if (!fraction) ++exponent;
+        }
+    };
+    while (i < n && IsDigit(t[i])) {
+        digit(t[i], false);
+        ++i;
+        skip();
+    }
+    if (i < n && t[i] == '.') {
+        ++i;
+        skip();
+        while (i < n && IsDigit(t[i])) {
+            digit(t[i], true);
+            ++i;
+            skip();
+        }
+    }
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        std::size_t j = i + 1;
+        auto skipJ = [&] {
+            if (ignoreSpaces)
+                while (j < n && t[j] == ' ') ++j;
+        };
+        skipJ();
+        bool expNegative = false;
+        if (j < n && (t[j] == '+' || t[j] == '-')) {
+            expNegative = t[j] == '-';
+            ++j;
+            skipJ();
+        }
+        if (j < n && IsDigit(t[j])) {
+            long long e = 0;
+            while (j < n && IsDigit(t[j])) {
+                if (e < 1000000) e = e * 10 + (t[j] - '0');
+                ++j;
+                skipJ();
+            }
+            exponent += expNegative ? -e : e;
+            i = j;
+        } else {
+            // An exponent mark without digits: the text is invalid there; its value is the mantissa's.
+            s.exponent = static_cast<int>(exponent);
+            return s;
+        }
+    }
+    s.valid = i == n;
+    if (exponent > 1000000) exponent = 1000000;
+    if (exponent < -1000000) exponent = -1000000;
+    s.exponent = static_cast<int>(exponent);
+    return s;
+}
+
+Extended Finish(Extended v) {
+    if (std::isinf(v)) Raise(kind::Overflow, msg::FloatOverflow);
+    return v;
+}
+
+// 10^k for 0 <= k <= 48 in binary128, exact (5^48 < 2^113).
+struct QuadPowers {
+    __float128 p[49];
+    QuadPowers() {
+        __float128 v = 1;
+        for (int i = 0; i < 49; ++i) {
+            p[i] = v;
+            v *= 10;
+        }
+    }
+};
+
+// Rounds an exactly-computed-then-rounded binary128 value to extended. Rounding twice is exact unless
+// the first rounding landed on a midpoint between two extended values; then false.
+bool QuadToExtended(__float128 r, Extended& out) {
+    uint64_t low;
+    std::memcpy(&low, &r, sizeof low);             // the low 64 of the 112 fraction bits (little-endian)
+    constexpr uint64_t dropped = (1ULL << 49) - 1; // 112 - 63 fraction bits go
+    if ((low & dropped) == (1ULL << 48)) return false;
+    out = static_cast<Extended>(r);
+    return true;
+}
+
+// mantissa * 10^exponent, correctly rounded.
+Extended DecimalToExtended(uint64_t mantissa, int exponent, bool negative) {
+    if (mantissa == 0) return negative ? -0.0L : 0.0L;
+    Extended v;
+    if (exponent >= 0 && exponent <= 27) {
+        v = static_cast<Extended>(mantissa) * Pow10(exponent);
+    } else if (exponent < 0 && exponent >= -27) {
+        v = static_cast<Extended>(mantissa) / Pow10(-exponent);
+    } else {
+        // Up to 10^48 the binary128 power is exact, so one binary128 operation and one narrowing give the
+        // correctly rounded value; beyond that, or on a midpoint, the C library converts the text.
+        static const QuadPowers quad;
+        const __float128 m = static_cast<__float128>(mantissa);
+        bool done = false;
+        if (exponent > 0 && exponent <= 48)
+            done = QuadToExtended(m * quad.p[exponent], v);
+        else if (exponent < 0 && exponent >= -48)
+            done = QuadToExtended(m / quad.p[-exponent], v);
+        if (!done) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(mantissa), exponent);
+            v = std::strtold(buf, nullptr);
+        }
+    }
+    return Finish(negative ? -v : v);
+}
+
+// The slow path for more than 19 significant digits: digits without the point, so no locale is involved.
+Extended SlowParse(std::string_view t, bool negative) {
+    std::string digits;
+    long long exponent = 0;
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '+' || t[i] == '-')) ++i;
+    bool fraction = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '.') {
+            if (fraction) break;
+            fraction = true;
+            continue;
+        }
+        if (!IsDigit(c)) break;
+        if (digits.empty() && c == '0') {
+            if (fraction) --exponent;
+            continue;
+        }
+        digits.push_back(c);
+        if (fraction) --exponent;
+    }
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        bool expNegative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
+        long long e = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i)
+            if (e < 1000000) e = e * 10 + (t[i] - '0');
+        exponent += expNegative ? -e : e;
+    }
+    if (digits.empty()) return negative ? -0.0L : 0.0L;
+    digits += 'e';
+    digits += std::to_string(exponent);
+    Extended v = std::strtold(digits.c_str(), nullptr);
+    return Finish(negative ? -v : v);
+}
+
+// The binary exponent of a finite m > 0, or one more when m lies just below a power of two (the digit
+// loop below corrects an estimate either way). Read from the value as a double where it has that range:
+// reading the bits of a just-stored 80-bit value stalls the processor on the store.
+inline int BinaryExponent(Extended m) {
+    static_assert(sizeof(Extended) >= 10, "80-bit extended precision expected");
+    const double d = static_cast<double>(m);
+    uint64_t word;
+    std::memcpy(&word, &d, sizeof word);
+    const int biasedDouble = static_cast<int>((word >> 52) & 0x7FF);
+    if (biasedDouble != 0 && biasedDouble != 0x7FF) return biasedDouble - 1023;
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &m, sizeof bytes);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    return biased ? biased - 16383 : std::ilogb(m);
+}
+
+// The nearest integer (halves to even) of 0 <= s < 2^62: adding 2^63 leaves no fraction bits, and the
+// 64-bit mantissa of the sum is then 2^63 + the integer. Reading those bits spares the x87 conversion,
+// whose change of rounding mode is slow.
+inline uint64_t RoundToInteger(Extended s) {
+    Extended shifted = s + 9223372036854775808.0L;
+    __asm__("" : "+t"(shifted)); // keep the compiler from folding the addition away
+    uint64_t mantissa;
+    std::memcpy(&mantissa, &shifted, sizeof mantissa);
+    return mantissa - 9223372036854775808ULL;
+}
+
+// 18 significant digits of m > 0 (finite): m ~ n * 10^(e - 17) with 10^17 <= n < 10^18.
+__attribute__((always_inline)) inline void Digits18(Extended m, uint64_t& n, int& e) {
+    // floor(b * log10(2)), off by at most one; the loop corrects it.
+    const long long b = BinaryExponent(m);
+    e = static_cast<int>((b * 315653) >> 20);
+    if (e + 1 >= 0 ? (e + 1 <= kMaxPow10 && m >= Pow10(e + 1)) : m >= Pow10Negative(-(e + 1))) ++e;
+    for (int guard = 0; guard < 4; ++guard) {
+        const int k = 17 - e;
+        Extended s;
+        if (k >= 0) {
+            s = k <= kMaxPow10 ? m * Pow10(k) : m * Pow10(k - 64) * Pow10(64);
+        } else {
+            s = m / Pow10(-k);
+        }
+        if (s >= 1e18L - 0.5L) {
+            ++e;
+        } else if (s < 1e17L - 0.5L) {
+            --e;
+        } else {
+            n = RoundToInteger(s);
+            if (n >= 1000000000000000000ULL) {
+                n /= 10;
+                ++e;
+            }
+            return;
+        }
+    }
+    n = 100000000000000000ULL;
+}
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Writes v < 10^(2*pairs) as exactly 2*pairs digits.
+void WritePairs(char* out, uint32_t v, int pairs) {
+    for (int i = pairs - 1; i >= 0; --i) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        out[2 * i] = kPairs[2 * r];
+        out[2 * i + 1] = kPairs[2 * r + 1];
+    }
+}
+
+std::string Padded(const char* text) {
+    std::string s(23, ' ');
+    std::string_view t(text);
+    s.replace(23 - t.size(), t.size(), t);
+    return s;
+}
+
+std::string InternalForm(Extended x) {
+    if (std::isnan(x)) return Padded("Nan");
+    if (std::isinf(x)) return Padded(x > 0 ? "+Inf" : "-Inf");
+    char out[23];
+    out[0] = std::signbit(x) ? '-' : ' ';
+    uint64_t q = 0;
+    int e = 0;
+    const Extended m = std::fabs(x);
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        q = n / 1000;
+        if (n % 1000 >= 500) ++q;
+        if (q == 1000000000000000ULL) {
+            q = 100000000000000ULL;
+            ++e;
+        }
+    }
+    // q has 15 digits: the first before the point, then 14 written as 6 + 8.
+    const uint32_t low = static_cast<uint32_t>(q % 100000000);
+    const uint32_t high = static_cast<uint32_t>(q / 100000000); // 7 digits
+    out[1] = static_cast<char>('0' + high / 1000000);
+    WritePairs(out + 3, high % 1000000, 3);
+    WritePairs(out + 9, low, 4);
+    out[2] = '.';
+    out[17] = 'E';
+    out[18] = e < 0 ? '-' : '+';
+    const unsigned ae = static_cast<unsigned>(e < 0 ? -e : e);
+    WritePairs(out + 19, ae, 2);
+    return std::string(out, 23);
+}
+
+// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string.
+std::string FixedText(Extended x, int d) {
+    const bool negative = std::signbit(x);
+    const Extended m = std::fabs(x);
+    std::string digits; // the digits shown, the first at 10^e
+    int e = 0;
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        char d18[18];
+        for (int i = 17; i >= 0; --i) {
+            d18[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        const int k = e + 1 + d;
+        if (k >= 18) {
+            digits.assign(d18, 18);
+            digits.append(static_cast<std::size_t>(k - 18), '0');
+        } else if (k >= 0) {
+            digits.assign(d18, static_cast<std::size_t>(k));
+            if (d18[k] >= '5') {
+                int i = k - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits.insert(digits.begin(), '1');
+                    ++e;
+                }
+            }
+        }
+        if (digits.empty() || digits.find_first_not_of('0') == std::string::npos) {
+            digits.clear();
+            e = 0;
+        }
+    }
+    std::string out;
+    if (negative) out += '-';
+    if (digits.empty()) {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(d), '0');
+        }
+        return out;
+    }
+    if (e >= 0) {
+        out.append(digits, 0, static_cast<std::size_t>(e) + 1);
+        if (d > 0) {
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(e) + 1, std::string::npos);
+        }
+    } else {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            out += digits;
+        }
+    }
+    return out;
+}
+
+struct Bounds {
+    float upper[256], lower[256];
+    Bounds() {
+        for (int d = 0; d < 256; ++d) {
+            upper[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(d)));
+            lower[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)));
+        }
+    }
+};
+
+bool IsSpaceOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trimmed(std::string_view t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && IsSpaceOrControl(t[b])) ++b;
+    while (e > b && IsSpaceOrControl(t[e - 1])) --e;
+    return std::string(t.substr(b, e - b));
+}
+
+} // namespace
+
+std::string TextBefore(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return std::string(p == std::string_view::npos ? text : text.substr(0, p));
+}
+
+std::string TextAfter(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return Trimmed(p == std::string_view::npos ? text : text.substr(p + separator.size()));
+}
+
+std::string TrimNumberText(std::string text) {
+    if (text.empty() || text.find('E') != std::string::npos) return text;
+    if (text.find('.') != std::string::npos)
+        while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+Extended ParseNumber(std::string_view text) {
+    uint64_t mantissa;
+    int exponent;
+    bool negative;
+    if (ParseInternalForm(text, mantissa, exponent, negative)) return DecimalToExtended(mantissa, exponent, negative);
+    const Scan s = ScanNumber(text, false);
+    if (s.exact) return DecimalToExtended(s.mantissa, s.exponent, s.negative);
+    return SlowParse(text, s.negative);
+}
+
+bool IsNumberText(std::string_view text) {
+    return ScanNumber(text, false).valid;
+}
+
+Extended RoundToInternalForm(const Extended& x) {
+    if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
+    // An integer of at most 15 digits is written exactly, so it reads back as itself. The test goes
+    // through a double, which leaves the FPU without a stall.
+    const double d = static_cast<double>(x);
+    if (std::fabs(d) < 1e15 && static_cast<Extended>(d) == x && d == static_cast<double>(static_cast<int64_t>(d)))
+        return x;
+    const Extended m = std::fabs(x);
+    uint64_t n;
+    int e;
+    Digits18(m, n, e);
+    uint64_t q = n / 1000;
+    if (n % 1000 >= 500) ++q;
+    return DecimalToExtended(q, e - 14, std::signbit(x));
+}
+
+std::string FormatNumber(bool useDecimals, Extended x) {
+    if (!useDecimals) return InternalForm(x);
+    static const Bounds bounds;
+    const int d = Decimals();
+    const Extended m = std::fabs(x);
+    if (m >= static_cast<Extended>(bounds.upper[d])) return InternalForm(x);
+    if (m > static_cast<Extended>(bounds.lower[d]) || m == 0 || std::isnan(x)) {
+        if (std::isnan(x)) return "Nan";
+        return TrimNumberText(FixedText(x, d));
+    }
+    return InternalForm(x);
+}
+
+stack SplitList(std::string_view text, char separator) {
+    stack out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            if (i > start) out.Push(std::string(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+std::string JoinList(const stack& items, bool round4) {
+    std::string out;
+    for (int i = 1; i <= items.count(); ++i) {
+        const std::string& item = items[i];
+        if (TokenKind(item) != kindNumber) {
+            out += item;
+        } else {
+            Extended v = ParseNumber(item);
+            if (round4) v = RoundHalfEven(v * 10000) / 10000;
+            out += FormatNumber(true, v);
+        }
+        out += ',';
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string FormatListText(std::string_view text) {
+    stack items = SplitList(text, ',');
+    for (int i = 1; i <= items.count(); ++i)
+        if (TokenKind(items[i]) == kindNumber) items[i] = FormatNumber(true, ParseNumber(items[i]));
+    return JoinList(items, false);
+}
+
+int TokenKind(std::string_view text) {
+    // Most tokens are one digit or one operator: answer those before the general scan.
+    if (text.size() == 1) {
+        const char c = text[0];
+        if (c >= '0' && c <= '9') return kindNumber;
+        switch (c) {
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+        case '!':
+        case '#':
+        case '%':
+        case ':':
+        case '<':
+        case '=':
+        case '>':
+        case '[':
+        case ',':
+            return kindOperator;
+        default:
+            break;
+        }
+    }
+    if (ScanNumber(text, true).valid) return kindNumber;
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    const char c0 = text[first];
+    if (c0 == '&' || (c0 >= 'a' && c0 <= 'z')) return kindVariable;
+    enum { OP = 1, LOWER = 2, COMMA = 4, DIGIT = 8, UPPER = 16 };
+    int flags = 0;
+    for (char c : text) {
+        switch (c) {
+        case '!':
+        case '#':
+        case '%':
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+        case ':':
+        case '<':
+        case '=':
+        case '>':
+        case '[':
+        case '^':
+            flags |= OP;
+            break;
+        case '&':
+            flags |= LOWER;
+            break;
+        case ',':
+            flags |= COMMA;
+            break;
+        case '.':
+            flags |= DIGIT;
+            break;
+        default:
+            if (c >= 'a' && c <= 'z')
+                flags |= LOWER;
+            else if (c >= '0' && c <= '9')
+                flags |= DIGIT;
+            else if (c >= 'A' && c <= 'Z')
+                flags |= UPPER;
+        }
+    }
+    if (flags == COMMA) return kindOperator;
+    if (flags & UPPER) return (c0 >= 'A' && c0 <= 'Z') ? kindFunction : kindList;
+    if (flags == OP) return kindOperator;
+    if ((flags & COMMA) && flags != COMMA) return kindList;
+    if ((flags & LOWER) && (flags & OP)) return kindVariable;
+    return kindNone;
+}
+
+Extended RoundHalfEven(Extended x) {
+    return std::rint(x); // as nearbyint in the default rounding mode, without saving the FP environment
+}
+
+} // namespace drovane

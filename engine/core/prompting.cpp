@@ -1,0 +1,51 @@
+#include "engine/core/prompting.h"
+
+#include <vector>
+
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+
+namespace drovane {
+
+void AskMissingVariables(stack& tokens, const std::string& excludedName) {
+    std::vector<std::string> asked;
+    const int n = tokens.count();
+    for (int i = 1; i <= n; ++i) {
+        // Only a text led by a small letter or "&" can be a name; the test spares a copy of every token.
+        const std::string& token = tokens[i];
+        const std::size_t lead = token.find_first_not_of(' ');
+        if (lead == std::string::npos) continue;
+        const char c = token[lead];
+        if (c != '&' && (c < 'a' || c > 'z')) continue;
+        const std::string name = token;
+        if (name == excludedName || TokenKind(name) != kindVariable) continue;
+        if (i < n && tokens[i + 1] == "=") continue;
+        std::string value;
+        const bool found = Memory().Get(name, value);
+        if (found || !AskForMissingVariables()) {
+            tokens[i] = EvalToText(value, true);
+            continue;
+        }
+        bool already = false;
+        for (const std::string& a : asked) already = already || a == name;
+        if (already) {
+            tokens[i].assign(1, '0');
+            continue;
+        }
+        asked.push_back(name);
+        const std::string caption = std::string(msg::AskCaptionBefore) + name + std::string(msg::AskCaptionAfter);
+        const std::string prompt = std::string(msg::AskPromptBefore) + name + std::string(msg::AskPromptAfter);
+        const std::string answer = AskHost(caption, prompt, "");
+        if (answer.empty()) {
+            tokens[i].assign(1, '0');
+            continue;
+        }
+        std::string t = EvalToText(answer, true);
+        Memory().Set(name, t);
+        tokens[i] = std::move(t);
+    }
+}
+
+} // namespace drovane

@@ -1,0 +1,61 @@
+#include "engine/core/stack.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
+#include "engine/core/number_text.h"
+
+namespace drovane {
+
+void stack::PushAll(const stack& other) {
+    items_.reserve(items_.size() + static_cast<std::size_t>(other.count()));
+    for (int i = 1; i <= other.count(); ++i) items_.push_back(other[i]);
+}
+
+std::string stack::Pop() {
+    if (items_.size() <= 1) Raise(kind::Overflow, msg::PopEmpty);
+    std::string top = std::move(items_.back());
+    items_.pop_back();
+    return top;
+}
+
+const std::string& stack::Top() const {
+    if (items_.size() <= 1) Raise(kind::Overflow, msg::TopEmpty);
+    return items_.back();
+}
+
+void stack::SetCount(int n) {
+    items_.resize(static_cast<std::size_t>(n < 0 ? 0 : n) + 1);
+}
+
+void stack::SortAndMerge(bool useDecimals) {
+    const int n = count();
+    std::vector<Extended> a(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) a[i] = ParseNumber(items_[i]);
+    // Exchange sort as the root finder expects; its lists are short.
+    for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            if (a[j] < a[i]) std::swap(a[i], a[j]);
+
+    std::vector<Extended> merged;
+    Extended best = 0, bestDistance = 0;
+    for (int i = 1; i <= n; ++i) {
+        const Extended distance = std::fabs(a[i] - RoundHalfEven(a[i]));
+        if (i == 1 || std::fabs(a[i] - a[i - 1]) > 1e-5L) {
+            if (i > 1) merged.push_back(best);
+            best = a[i];
+            bestDistance = distance;
+        } else if (distance < bestDistance) {
+            best = a[i];
+            bestDistance = distance;
+        }
+    }
+    if (n > 0) merged.push_back(best);
+
+    items_.assign(1, std::string());
+    for (Extended v : merged) items_.push_back(FormatNumber(useDecimals, v));
+}
+
+} // namespace drovane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/host.h"
+#include "engine/core/number_text.h"
+#include "engine/store/memory.h"
+#include "engine/store/primes.h"
+#include "engine/store/user_functions.h"
+
+namespace drovane {
+
+// Every process-wide single instance and setting of the engine, in one place.
+struct EngineState {
+    TBộ_nhớ memory;
+    HHàm userFunctions;
+    Cprime primes;
+    uint8_t decimals = 10;
+    Extended angleFactor = 1.0L;
+    bool askForMissingVariables = true;
+    std::vector<Extended> fibonacciCache;
+    Host* host = nullptr; // nullptr: nobody to ask, every input box returns its default
+    int nestingDepth = 0;
+};
+
+EngineState& State();
+// Back to the start-up state: empty stores, default settings, no host. Test fixtures call it.
+void ResetEngineState();
+
+inline TBộ_nhớ& Memory() {
+    return State().memory;
+}
+inline HHàm& UserFunctions() {
+    return State().userFunctions;
+}
+inline Cprime& Primes() {
+    return State().primes;
+}
+inline uint8_t& Decimals() {
+    return State().decimals;
+}
+inline Extended& AngleFactor() {
+    return State().angleFactor;
+}
+inline bool& AskForMissingVariables() {
+    return State().askForMissingVariables;
+}
+
+// The host's input box, or the default text when there is no host.
+std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText);
+void TellHost(const std::string& text);
+
+// Bounds re-entrant evaluation; raises EStackOverflow "Lỗi tính toán, lồng nhau quá sâu" past the limit.
+class NestingGuard {
+public:
+    static constexpr int kLimit = 256;
+    NestingGuard();
+    ~NestingGuard() { --State().nestingDepth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// The most elements a list built by Range, Int or Array may have (some 100 MB of text): beyond it the
+// machine's memory, not the user, would end the computation.
+inline constexpr int64_t kListItemLimit = 10'000'000;
+
+// Sets a value for one scope and puts the old one back on every way out.
+template <typename T> class ScopedValue {
+public:
+    ScopedValue(T& target, T value) : target_(target), old_(target) { target_ = value; }
+    ~ScopedValue() { target_ = old_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& target_;
+    T old_;
+};
+
+} // namespace drovane

@@ -1,0 +1,304 @@
+#include "engine/core/tokenizer.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/calculus/aggregate.h"
+#include "engine/calculus/equation.h"
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
+#include "engine/core/normalise.h"
+#include "engine/core/number_text.h"
+
+namespace drovane {
+namespace {
+
+bool IsOperatorChar(char c) {
+    switch (c) {
+    case '!':
+    case '#':
+    case '%':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '/':
+    case ':':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '^':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsNameStart(char c) {
+    return c == '&' || IsLetter(c);
+}
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+bool IsNumberChar(char c) {
+    return c == '.' || c == '_' || (c >= '0' && c <= '9');
+}
+
+char ToUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char ToLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+enum class Form { None, Equation, Sum, Array, Loop };
+
+Form AggregateForm(const std::string& name) {
+    if (name == "Eqn" || name == "Equation" || name == "Solve") return Form::Equation;
+    if (name == "Sum" || name == "Summa") return Form::Sum;
+    if (name == "Array") return Form::Array;
+    if (name == "Loop" || name == "Loops") return Form::Loop;
+    return Form::None;
+}
+
+std::string Expand(Form form, const std::string& argument) {
+    switch (form) {
+    case Form::Equation:
+        return ExpandEquation(argument, 12);
+    case Form::Sum:
+        return ExpandSum(argument);
+    case Form::Array:
+        return ExpandArray(argument);
+    case Form::Loop:
+        return ExpandLoop(argument);
+    case Form::None:
+        break;
+    }
+    return std::string();
+}
+
+// In a text without ")(" left: replaces "..." by "E-", then ".." by "E+".
+void DecodeExponents(std::string& run) {
+    if (run.find("..") == std::string::npos) return;
+    std::string out;
+    out.reserve(run.size());
+    for (std::size_t i = 0; i < run.size();) {
+        if (run.compare(i, 3, "...") == 0) {
+            out += "E-";
+            i += 3;
+        } else {
+            out += run[i++];
+        }
+    }
+    std::string out2;
+    out2.reserve(out.size());
+    for (std::size_t i = 0; i < out.size();) {
+        if (out.compare(i, 2, "..") == 0) {
+            out2 += "E+";
+            i += 2;
+        } else {
+            out2 += out[i++];
+        }
+    }
+    run.swap(out2);
+}
+
+} // namespace
+
+int OperatorPriority(std::string_view token) {
+    if (token.empty()) return 100;
+    const char c = token[0];
+    if (c == '!' || c == '%' || IsLetter(c)) return 6;
+    switch (c) {
+    case '^':
+        return 5;
+    case '*':
+    case '.':
+    case '/':
+        return 4;
+    case '+':
+    case '-':
+        return 3;
+    case '#':
+    case '<':
+    case '=':
+    case '>':
+        return 2;
+    case ',':
+    case ':':
+        return 1;
+    case '(':
+    case '[':
+        return 0;
+    default:
+        return 100;
+    }
+}
+
+int FindClosingBracket(std::string_view text, int position) {
+    long depth = 0;
+    for (std::size_t i = static_cast<std::size_t>(position < 1 ? 1 : position) - 1; i < text.size(); ++i) {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')')
+            --depth;
+        if (depth == 0) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+stack Tokenize(std::string text) {
+    NormaliseExpression(text);
+    const std::size_t n = text.size();
+    stack out;
+    // Hardly ever more tokens than characters: one block spares the copies of a growing one on
+    // machine-made megabyte texts.
+    if (n < (1u << 24)) out.Reserve(static_cast<int>(n));
+    // A value just ended (a number, or ")" of a bracket or of an expanded form): a name or "(" right after
+    // it is a factor of an implicit product, and so is a number right after ")".
+    enum class Last { Other, Value, Close } last = Last::Other;
+    auto product = [&](bool isNumber) {
+        if (last == Last::Value && !isNumber)
+            out.Push("*");
+        else if (last == Last::Close)
+            out.Push("*");
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (IsOperatorChar(c)) {
+            if (c == '(') product(false);
+            // ")=" is one token, and what follows it comes after "=", not after a bracket.
+            last = Last::Other;
+            if (i + 1 < n && text[i + 1] == '=') {
+                out.Emplace(text, i, 2);
+                i += 2;
+            } else {
+                out.Emplace(1, c);
+                ++i;
+                if (c == ')') last = Last::Close;
+            }
+        } else if (IsNameStart(c)) {
+            std::size_t j = i;
+            while (j < n && IsNameChar(text[j])) ++j;
+            std::string name = text.substr(i, j - i);
+            product(false);
+            if (j >= n || text[j] != '(') {
+                name[0] = ToLower(name[0]);
+                out.Push(std::move(name));
+                last = Last::Other;
+                i = j;
+                continue;
+            }
+            name[0] = ToUpper(name[0]);
+            const Form form = AggregateForm(name);
+            if (form == Form::None) {
+                out.Push(std::move(name));
+                last = Last::Other;
+                i = j;
+                continue;
+            }
+            const int close = FindClosingBracket(text, static_cast<int>(j) + 1);
+            const std::size_t end = close == 0 ? n : static_cast<std::size_t>(close);
+            std::string argument = text.substr(j, end - j);
+            for (char& ch : argument)
+                if (ch == '_') ch = '-';
+            out.Push(Expand(form, argument));
+            // The group ends in ")", so what follows multiplies as after any bracket.
+            last = Last::Close;
+            i = end;
+        } else if (IsNumberChar(c)) {
+            std::size_t j = i;
+            bool digits = false;
+            while (j < n && IsNumberChar(text[j])) digits |= text[j++] != '_';
+            if (digits && last == Last::Close) out.Push("*");
+            std::string& run = out.Emplace(text, i, j - i);
+            for (char& ch : run)
+                if (ch == '_') ch = '-';
+            DecodeExponents(run);
+            last = digits ? Last::Value : Last::Other;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+int ToPostfix(const stack& infix, PostfixSink& sink) {
+    static const std::string index = "[";
+    // Pending operators point into the infix: no token is copied on its way through.
+    std::vector<const std::string*> pending;
+    int depth = 0, root = 0;
+    auto pop = [&]() -> const std::string& {
+        if (pending.empty()) Raise(kind::Overflow, msg::PopEmpty);
+        const std::string& top = *pending.back();
+        pending.pop_back();
+        return top;
+    };
+    for (int i = 1; i <= infix.count(); ++i) {
+        const std::string& t = infix[i];
+        const char c = t.empty() ? '\0' : t[0];
+        if (c == '(' || c == '[') {
+            pending.push_back(&t);
+            ++depth;
+            continue;
+        }
+        if (c == ')' || c == ']') {
+            --depth;
+            const char opener = c == ')' ? '(' : '[';
+            const std::string* popped;
+            do {
+                popped = &pop();
+                if (!popped->empty() && (*popped)[0] == opener) break;
+                sink.Token(*popped);
+            } while (!pending.empty());
+            if (!popped->empty() && (*popped)[0] == '[') sink.Token(index);
+            continue;
+        }
+        const int k = TokenKind(t);
+        if (k == kindOperator) {
+            const int priority = OperatorPriority(t);
+            while (!pending.empty() && OperatorPriority(*pending.back()) >= priority) sink.Token(pop());
+            pending.push_back(&t);
+        } else if (k == kindNumber || k == kindVariable || k == kindList) {
+            sink.Token(t);
+            continue;
+        } else if (k == kindFunction) {
+            pending.push_back(&t);
+        } else {
+            continue;
+        }
+        if (static_cast<int>(pending.size()) == depth + 1) root = i;
+    }
+    while (!pending.empty()) sink.Token(pop());
+    return root;
+}
+
+stack ToPostfix(const stack& infix, int* rootPosition) {
+    struct Collect final : PostfixSink {
+        stack output;
+        void Token(const std::string& token) override { output.Push(token); }
+    } collect;
+    collect.output.Reserve(infix.count());
+    const int root = ToPostfix(infix, collect);
+    if (rootPosition) *rootPosition = root;
+    return std::move(collect.output);
+}
+
+bool IsPlainExpression(std::string_view text) {
+    static constexpr std::array<std::string_view, 8> forms = {"Eqn",   "Equation", "Solve", "Sum",
+                                                              "Summa", "Array",    "Loop",  "Loops"};
+    for (std::string_view f : forms)
+        if (text.find(f) != std::string_view::npos) return false;
+    return true;
+}
+
+} // namespace drovane

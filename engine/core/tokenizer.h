@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/stack.h"
+
+namespace drovane {
+
+int OperatorPriority(std::string_view token);
+// 1-based positions; 0 when the text ends before the bracket closes.
+int FindClosingBracket(std::string_view text, int position);
+stack Tokenize(std::string text);
+
+// Receives a postfix program one token at a time. Every token is one of the infix's own strings or a
+// static one, so it stays valid while the infix lives.
+class PostfixSink {
+public:
+    virtual void Token(const std::string& token) = 0;
+
+protected:
+    ~PostfixSink() = default;
+};
+
+// Hands the postfix form of infix to sink in order; returns the position of the root operator.
+int ToPostfix(const stack& infix, PostfixSink& sink);
+stack ToPostfix(const stack& infix, int* rootPosition = nullptr);
+bool IsPlainExpression(std::string_view text);
+
+} // namespace drovane

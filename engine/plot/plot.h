@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/number_text.h"
+
+namespace drovane {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+namespace colour {
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb White{255, 255, 255};
+inline constexpr Rgb Red{255, 0, 0};
+inline constexpr Rgb Blue{0, 0, 255};
+inline constexpr Rgb GrayText{109, 109, 109}; // the usual desktop colour of disabled text
+inline constexpr Rgb Green{0, 128, 0};
+inline constexpr Rgb Gray{128, 128, 128};
+} // namespace colour
+
+enum class PenStyle { Solid, Dotted };
+
+struct Pen {
+    Rgb colour = colour::Black;
+    PenStyle style = PenStyle::Solid;
+    int width = 1;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// What the plotter draws on: the engine's raster, or a window's painter. Pixel (0, 0) is the top-left
+// corner. The plotter only passes coordinates within a small margin around the surface, so an
+// implementation never sees a coordinate that could overflow.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetPen(const Pen& pen) = 0;
+    // Fills [x1, x2) x [y1, y2) with the fill colour and outlines it with the pen.
+    virtual void FillRect(int x1, int y1, int x2, int y2, Rgb fill) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    // A line from the pen position to (x, y), the end pixel excluded; the pen position becomes (x, y).
+    virtual void LineTo(int x, int y) = 0;
+    // A circle filled with the fill colour and outlined with the pen.
+    virtual void Circle(int cx, int cy, int radius, Rgb fill) = 0;
+};
+
+// The world window and the pixel size of the picture.
+struct PlotView {
+    double x1 = -10, x2 = 10, y1 = -10, y2 = 10; // left, right, bottom, top
+    int width = 0, height = 0;
+};
+
+// World to pixel, unrounded: x1 maps to column 0, x2 to column width, y2 to row 0, y1 to row height.
+Extended PixelXf(const PlotView& view, Extended x);
+Extended PixelYf(const PlotView& view, Extended y);
+// Pixel to world, as the pointer's coordinates are shown.
+Extended WorldX(const PlotView& view, Extended px);
+Extended WorldY(const PlotView& view, Extended py);
+
+// Cuts the segment a-b to the rectangle; false when nothing of it lies inside.
+bool ClipSegment(Extended& ax, Extended& ay, Extended& bx, Extended& by, Extended xmin, Extended ymin, Extended xmax,
+                 Extended ymax);
+
+struct PlotRequest {
+    std::string formulas;
+    int mode = 0; // 0 y = f(x), 1 parametric pairs X(t); Y(t), anything else only grid and axes
+    int divisions = 500;
+    double x1 = -10, x2 = 10, y1 = -10, y2 = 10;
+    Extended t1 = 0, t2 = 20;
+    bool clear = true;
+    bool joinAll = false; // mode 0: never lift the pen at jumps
+};
+
+// The six colours curves take in turn, the first curve of a drawing being black.
+Rgb CurveColour(int index); // index 1..6
+
+// Draws background, grid, axes and curves. Errors of the window (x2 <= x1, y2 <= y1) and of compiling
+// a formula are raised. lastPen, when given, always holds the pen the drawing has left so far: the one
+// MarkPoint outlines with.
+void PlotGraph(Surface& surface, const PlotRequest& request, Pen* lastPen = nullptr);
+
+// A circle of radius 5 around the pixel of (x, y), filled white, outlined with the pen's colour.
+void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen);
+
+// The graph window's arithmetic on its limits.
+struct PlotLimits {
+    double x1 = -10, x2 = 10, y1 = -10, y2 = 10;
+    friend bool operator==(const PlotLimits&, const PlotLimits&) = default;
+};
+enum class PanDirection { Left, Right, Down, Up };
+// The edits moved by a twentieth of the current width or height.
+PlotLimits PanLimits(const PlotLimits& current, const PlotLimits& edits, PanDirection direction);
+// Around the world point (mx, my): the visible size divided (in) or multiplied (out) by factor.
+PlotLimits ZoomIn(const PlotLimits& current, Extended mx, Extended my, int factor);
+PlotLimits ZoomOut(const PlotLimits& current, Extended mx, Extended my, int factor);
+// x1 <= x2 and y1 <= y2, swapping where needed.
+PlotLimits OrderLimits(PlotLimits limits);
+
+// Whole-name replacement of a variable as the tokenizer reads names: "t" in "Sqrt(t)+2t" but not in
+// "Sqrt" or "t2".
+std::string ReplaceVariableName(const std::string& text, const std::string& name, const std::string& replacement);
+
+} // namespace drovane

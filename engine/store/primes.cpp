@@ -1,0 +1,97 @@
+#include "engine/store/primes.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
+#include "engine/core/stop.h"
+#include "engine/text/text_file.h"
+
+namespace drovane {
+
+namespace {
+
+// A plain decimal integer of 32 bits, optionally signed; nothing else on the line.
+bool ParseLine(const std::string& line, int32_t& value) {
+    const char* first = line.data();
+    const char* last = line.data() + line.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && first != last;
+}
+
+} // namespace
+
+void Cprime::LoadTable(const std::string& fileName) {
+    if (loaded_) return;
+    loaded_ = true;
+    list_.clear();
+    values_.clear();
+    if (!ReadTextLines(fileName, list_)) {
+        loaded_ = false;
+        list_.clear();
+        Raise(kind::Exception, std::string(msg::PrimeFileUnreadable) + fileName);
+    }
+    values_.reserve(list_.size());
+    for (const std::string& line : list_) {
+        int32_t value = 0;
+        if (!ParseLine(line, value) || (!values_.empty() && value <= values_.back())) {
+            values_.clear();
+            break;
+        }
+        values_.push_back(value);
+    }
+}
+
+void Cprime::UnloadTable() {
+    pending_.clear();
+    loaded_ = false;
+    list_.clear();
+    list_.shrink_to_fit();
+    values_.clear();
+    values_.shrink_to_fit();
+}
+
+void Cprime::RequireTable() const {
+    if (!pending_.empty()) {
+        std::string fileName;
+        fileName.swap(pending_);
+        const_cast<Cprime*>(this)->LoadTable(fileName); // Primes() itself is never const
+    }
+    if (!loaded_ || list_.empty()) Raise(kind::Exception, msg::PrimeTableMissing);
+}
+
+int32_t Cprime::LineValue(std::size_t index) const {
+    if (!values_.empty()) return static_cast<int32_t>(values_[index]);
+    int32_t value = 0;
+    if (!ParseLine(list_[index], value))
+        Raise(kind::Exception, "'" + list_[index] + "'" + std::string(msg::PrimeLineNotInteger));
+    return value;
+}
+
+int32_t Cprime::NthPrime(int32_t n) const {
+    RequireTable();
+    if (n < 1 || static_cast<std::size_t>(n) > list_.size()) Raise(kind::Exception, msg::PrimeIndexOutside);
+    return LineValue(static_cast<std::size_t>(n) - 1);
+}
+
+bool Cprime::TestPrime(int32_t v) const {
+    RequireTable();
+    const int64_t largest = LineValue(list_.size() - 1);
+    if (v <= largest) {
+        if (!values_.empty()) return std::binary_search(values_.begin(), values_.end(), int64_t{v});
+        // An irregular file: keep the exact-text answer.
+        const std::string text = std::to_string(v);
+        return std::find(list_.begin(), list_.end(), text) != list_.end();
+    }
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if ((i & 0xFFF) == 0) CheckStop();
+        const int64_t p = LineValue(i);
+        if (p != 0 && v % p == 0) return false;
+        if (p * p > v) break;
+    }
+    return true;
+}
+
+} // namespace drovane

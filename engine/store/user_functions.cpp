@@ -1,0 +1,119 @@
+#include "engine/store/user_functions.h"
+
+#include "engine/calculus/aggregate.h"
+#include "engine/core/errors.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/messages.h"
+#include "engine/core/number_text.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/text/text_file.h"
+
+namespace drovane {
+namespace {
+
+// The tokenizer writes every called name with a capital first letter, so heads are matched that way:
+// "f(x)=x^2" answers the call "F(2)" and stays stored as typed.
+std::string WithCapital(std::string name) {
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The parameter text of a head: what lies after its first "(", without the head's last character.
+std::string ParameterText(const std::string& head) {
+    std::size_t open = head.find('(');
+    if (open == std::string::npos || head.size() < open + 2) return "";
+    return head.substr(open + 1, head.size() - open - 2);
+}
+
+} // namespace
+
+void HHàm::Define(const std::string& definition) {
+    int index = -1;
+    if (FindDefinition(TextBefore(definition, "="), index))
+        definitions_[static_cast<std::size_t>(index)] = definition;
+    else
+        definitions_.push_back(definition);
+}
+
+bool HHàm::FindDefinition(const std::string& key, int& index) const {
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+        const std::string& line = definitions_[i];
+        // An empty key begins no line, it only equals an empty one.
+        if (line == key || (!key.empty() && line.starts_with(key))) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    index = -1;
+    return false;
+}
+
+void HHàm::DeleteDefinition(const std::string& line) {
+    for (auto it = definitions_.begin(); it != definitions_.end(); ++it) {
+        if (SameIgnoringCase(*it, line)) {
+            definitions_.erase(it);
+            return;
+        }
+    }
+}
+
+std::string HHàm::CallFunction(const std::string& name, const std::string& argument) {
+    NestingGuard guard; // a definition that calls itself never ends on its own
+    CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
+    const std::string key = WithCapital(name);
+    std::string head = name, body;
+    for (const std::string& line : definitions_) {
+        std::string candidate = TextBefore(line, "=");
+        std::string capital = WithCapital(candidate);
+        if (capital == key || capital.starts_with(key + "(")) {
+            head = candidate;
+            body = TextAfter(line, "=");
+            break;
+        }
+    }
+    if (body.empty()) Raise(kind::Exception, std::string(msg::UndefinedFunction) + head);
+
+    const std::string params = ParameterText(head);
+    stack p = SplitList(params, ',');
+    stack a = SplitList(argument, ',');
+    if (p.empty()) return EvalToText(body + "(" + argument + ")", false);
+    if (p.count() == a.count()) {
+        // One parameter after the other, so a later one also meets the text put in for an earlier one.
+        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + a[i] + ")");
+        return EvalToText(body, false);
+    }
+    if (p.count() == 1 && a.count() >= 2) {
+        CompiledExpression program = CompileExpression(body, false, "");
+        std::string result;
+        for (int i = 1; i <= a.count(); ++i) {
+            CheckStop();
+            result += EvalCompiledText(program, params, ParseNumber(a[i]));
+            result += ',';
+        }
+        return result;
+    }
+    Raise(kind::Exception, msg::UserFunctionArguments);
+}
+
+void HHàm::LoadFromFile(const std::string& path) {
+    std::vector<std::string> lines;
+    if (ReadTextLines(path, lines)) definitions_ = std::move(lines);
+}
+
+void HHàm::SaveToFile(const std::string& path) const {
+    WriteTextLinesAtomic(path, definitions_);
+}
+
+} // namespace drovane

@@ -1,0 +1,201 @@
+#include "ui/common/dialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "engine/core/state.h"
+#include "ui/common/ui_host.h"
+
+namespace drovane::ui {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+QWidget* DialogParent() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+namespace {
+constexpr int kInputLimit = 5000;
+
+QLabel* IconLabel(QStyle::StandardPixmap which, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(parent->style()->standardIcon(which).pixmap(size, size));
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+} // namespace
+
+InputBoxDialog::InputBoxDialog(const QString& caption, const QString& prompt, const QString& defaultText,
+                               QWidget* parent)
+    : QDialog(parent), edit_(new QLineEdit(defaultText, this)), defaultText_(defaultText) {
+    setWindowTitle(caption);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(prompt, this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    edit_->setMaxLength(kInputLimit);
+    edit_->selectAll();
+    layout->addWidget(edit_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Hủy"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setMinimumWidth(440);
+}
+
+QString InputBoxDialog::answer() const {
+    return result() == QDialog::Accepted ? edit_->text() : defaultText_;
+}
+
+ChoiceDialog::ChoiceDialog(const QString& caption, const QString& title, const QString& text,
+                           const QStringList& choices, Buttons buttons, bool footer, QWidget* parent)
+    : QDialog(parent), group_(new QButtonGroup(this)) {
+    setWindowTitle(caption);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(IconLabel(QStyle::SP_MessageBoxInformation, 32, this));
+    auto* texts = new QVBoxLayout;
+    auto* titleLabel = new QLabel(title, this);
+    QFont big = titleLabel->font();
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    big.setBold(true);
+    titleLabel->setFont(big);
+    titleLabel->setStyleSheet(QStringLiteral("color: #1f3f8f;"));
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    auto* textLabel = new QLabel(text, this);
+    textLabel->setWordWrap(true);
+    texts->addWidget(textLabel);
+    head->addLayout(texts, 1);
+    layout->addLayout(head);
+
+    // Long lists (many variables) scroll instead of growing past the screen.
+    auto* box = new QWidget;
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(40, 4, 4, 4);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* radio = new QRadioButton(choices[i], box);
+        group_->addButton(radio, i);
+        boxLayout->addWidget(radio);
+    }
+    boxLayout->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(box);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(std::min<int>(static_cast<int>(choices.size()), 8) * 26 + 10);
+    layout->addWidget(scroll, 1);
+    if (auto* first = group_->button(0)) first->setChecked(true);
+
+    auto* buttonBox = new QDialogButtonBox(this);
+    if (buttons == Buttons::Okie) {
+        QPushButton* ok = buttonBox->addButton(QStringLiteral("Ôkiê"), QDialogButtonBox::AcceptRole);
+        ok->setDefault(true);
+    } else {
+        buttonBox->addButton(QDialogButtonBox::Ok)->setDefault(true);
+        buttonBox->addButton(QStringLiteral("Hủy"), QDialogButtonBox::RejectRole);
+    }
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttonBox);
+
+    if (footer) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        layout->addWidget(line);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(IconLabel(QStyle::SP_MessageBoxInformation, 16, this));
+        foot->addWidget(new QLabel(QStringLiteral("Máy tính: thiết kế Tevanin"), this), 1);
+        layout->addLayout(foot);
+    }
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    setMinimumWidth(420);
+}
+
+int ChoiceDialog::selected() const {
+    return std::max(0, group_->checkedId());
+}
+
+void ChoiceDialog::select(int index) {
+    if (auto* b = group_->button(index)) b->setChecked(true);
+}
+
+// ---- the real host ----
+
+std::string QtHost::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+    InputBoxDialog dialog(Q(caption), Q(prompt), Q(defaultText), DialogParent());
+    dialog.exec();
+    return S(dialog.answer());
+}
+
+void QtHost::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Máy tính bỏ túi Drovane"), Q(text), QMessageBox::Ok,
+                    DialogParent());
+    box.exec();
+}
+
+int QtHost::Choose(const ChoiceRequest& request) {
+    QStringList choices;
+    for (const std::string& c : request.choices) choices << Q(c);
+    ChoiceDialog dialog(Q(request.caption), Q(request.title), Q(request.text), choices, ChoiceDialog::Buttons::Okie,
+                        true, DialogParent());
+    return dialog.exec() == QDialog::Accepted ? dialog.selected() : 0;
+}
+
+bool QtHost::AllowSecondCopy() {
+    ChoiceDialog dialog(QStringLiteral("Thông báo quảng cáo nhắn tin..."),
+                        QStringLiteral("Cảnh báo, 1 phiên bản của chương trình đang chạy"),
+                        QStringLiteral("Chọn chế độ nào?"),
+                        {QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Mở thêm nữa!")},
+                        ChoiceDialog::Buttons::OkCancel, false, nullptr);
+    dialog.exec();
+    return dialog.selected() == 1;
+}
+
+std::string QtHost::OpenFileName(const std::string& title) {
+    return S(QFileDialog::getOpenFileName(DialogParent(), Q(title), QString(), QStringLiteral("Mọi tệp (*)")));
+}
+
+std::string QtHost::SaveFileName(const std::string& title) {
+    return S(QFileDialog::getSaveFileName(DialogParent(), Q(title), QString(), QStringLiteral("Mọi tệp (*)")));
+}
+
+namespace {
+UiHost* g_host = nullptr;
+} // namespace
+
+UiHost& CurrentUiHost() {
+    static QtHost real;
+    return g_host ? *g_host : real;
+}
+
+void SetUiHost(UiHost* host) {
+    g_host = host;
+    State().host = &CurrentUiHost();
+}
+
+} // namespace drovane::ui

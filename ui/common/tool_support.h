@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/common/dialogs.h" // Q() and S()
+
+class QLineEdit;
+class QWidget;
+
+namespace drovane::ui {
+
+// The face the tool windows are designed in, at the given pixel size.
+QFont DesignFont(const char* family = "Times New Roman", int pixels = 16);
+
+// The run of ASCII letters just before the caret gets an upper-case first letter: typing "(" or a digit
+// after "sin" leaves "Sin(". Returns whether the text changed.
+bool CapitaliseWordBeforeCaret(QString& text, int caret);
+// Applies the rule above to an edit whenever "(" or a digit is typed, before the key is inserted.
+void CapitaliseFunctionNames(QLineEdit* edit);
+
+// Whole and decimal numbers read strictly; a text that is not one raises EConvertError.
+int StrictInt(const QString& text);
+double StrictFloat(const QString& text);
+
+// Lines of an engine report as the text of a multi-line field.
+QString JoinLines(const std::vector<std::string>& lines);
+
+// Runs one command; an engine or conversion error ends it and is shown in a message box.
+void RunCommand(const std::function<void()>& command);
+
+// The file choosers and questions of the tool windows, replaceable so that tests can answer them.
+class ToolDialogs {
+public:
+    virtual ~ToolDialogs() = default;
+    virtual QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
+    // Empty when cancelled. filter: in the preset filter index, out the chosen one. confirmOverwrite: the
+    // chooser asks before an existing file is chosen; off when the caller writes to another name.
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
+                                 const QStringList& filters, int& filter, bool confirmOverwrite);
+    virtual bool ConfirmOverwrite(QWidget* parent, const QString& path);
+    virtual QString OpenFileName(QWidget* parent, const QString& title);
+};
+ToolDialogs& Dialogs();
+// nullptr puts the real dialogs back.
+void SetDialogs(ToolDialogs* dialogs);
+
+} // namespace drovane::ui
