@@ -113,10 +113,4 @@ bool SetPrimeTableLoaded(bool loaded, std::string& error) {
     return Guarded([] { Primes().LoadTable(FindDataFile("prime.txt")); }, kindName, error);
 }
 
-void SetDecimalsSetting(int index) {
-    if (index < 0 || index > 15) return;
-    Decimals() = static_cast<uint8_t>(index);
-    Memory().Set("digit", std::to_string(index));
-}
-
 } // namespace drovane

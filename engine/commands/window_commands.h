@@ -34,7 +34,5 @@ bool FractionOf(const std::string& input, std::string& text, std::string& error)
 bool FactorialCommandLine(const std::string& answer, std::string& line, std::string& error);
 // Loads "prime.txt" or unloads the table; false with the error's message when the load fails.
 bool SetPrimeTableLoaded(bool loaded, std::string& error);
-// Decimals := index and `digit` := index.
-void SetDecimalsSetting(int index);
 
 } // namespace drovane

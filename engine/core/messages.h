@@ -101,6 +101,16 @@ inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm
 inline constexpr std::string_view UserFunctionArguments =
     "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
 
+// Saving the session's files: the head, the file's path, ": " and one of the reasons
+inline constexpr std::string_view SaveFailed = "Không ghi được tệp ";
+inline constexpr std::string_view SaveNoPermission = "không có quyền ghi";
+inline constexpr std::string_view SaveReadOnlyFileSystem = "hệ thống tệp chỉ đọc";
+inline constexpr std::string_view SaveDiskFull = "đĩa đã đầy";
+inline constexpr std::string_view SaveTooLarge = "tệp quá lớn";
+inline constexpr std::string_view SaveIsFolder = "đó là một thư mục";
+inline constexpr std::string_view SaveNotRegular = "không phải là tệp thường";
+inline constexpr std::string_view SaveNoFolder = "thư mục không tồn tại";
+
 // Main window
 inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ";
 

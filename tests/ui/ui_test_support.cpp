@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/state.h"
-#include "engine/core/stop.h"
 
 namespace drovane::test {
 
@@ -25,7 +24,6 @@ int TestUiHost::Choose(const ui::ChoiceRequest& request) {
 
 void UiTest::SetUp() {
     ResetEngineState();
-    ClearStop();
     ui::SetUiHost(&host);
 }
 
