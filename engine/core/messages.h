@@ -101,8 +101,17 @@ inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm
 inline constexpr std::string_view UserFunctionArguments =
     "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
 
-// Saving the session's files: the head, the file's path, ": " and one of the reasons
-inline constexpr std::string_view SaveFailed = "Không ghi được tệp ";
+// Main window: the status panel after a live evaluation, and the fields of every window
+inline constexpr std::string_view StatusFinished = "Kết thúc";
+inline constexpr std::string_view StatusErrorPrefix = "Lổi: ";                         // before the error's message
+inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ"; // after the quoted text
+inline constexpr std::string_view NotARealNumber = " không phải là số thực hợp lệ";    // after the quoted text
+
+// Files the windows open and save
+inline constexpr std::string_view FileNotOpened = "Không mở được tệp ";   // followed by the path
+inline constexpr std::string_view FileNotWritten = "Không ghi được tệp "; // followed by the path
+
+// Why a session file could not be saved: after FileNotWritten, the path and ": "
 inline constexpr std::string_view SaveNoPermission = "không có quyền ghi";
 inline constexpr std::string_view SaveReadOnlyFileSystem = "hệ thống tệp chỉ đọc";
 inline constexpr std::string_view SaveDiskFull = "đĩa đã đầy";
@@ -110,8 +119,5 @@ inline constexpr std::string_view SaveTooLarge = "tệp quá lớn";
 inline constexpr std::string_view SaveIsFolder = "đó là một thư mục";
 inline constexpr std::string_view SaveNotRegular = "không phải là tệp thường";
 inline constexpr std::string_view SaveNoFolder = "thư mục không tồn tại";
-
-// Main window
-inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ";
 
 } // namespace drovane::msg

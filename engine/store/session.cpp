@@ -94,7 +94,7 @@ void LoadSession(const SessionFiles& files) {
 }
 
 std::string SaveFailure::Message() const {
-    return std::string(msg::SaveFailed) + path + ": " + Reason(error);
+    return std::string(msg::FileNotWritten) + path + ": " + Reason(error);
 }
 
 std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
