@@ -1,7 +1,6 @@
 #include "ui/common/tool_support.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -49,11 +48,6 @@ public:
     Raise("EConvertError", S(what));
 }
 
-class QtDialogs : public ToolDialogs {};
-
-QtDialogs g_qtDialogs;
-ToolDialogs* g_dialogs = &g_qtDialogs;
-
 } // namespace
 
 void CapitaliseFunctionNames(QLineEdit* edit) {
@@ -88,41 +82,6 @@ void RunCommand(const std::function<void()>& command) {
     } catch (const std::exception& e) {
         TellHost(e.what());
     }
-}
-
-QMessageBox::StandardButton ToolDialogs::AskYesNoCancel(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, QApplication::applicationName(), text,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-}
-
-QString ToolDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& preset,
-                                  const QStringList& filters, int& filter, bool confirmOverwrite) {
-    QFileDialog dialog(parent, title, QString(), filters.join(";;"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    if (!preset.isEmpty()) dialog.selectFile(preset);
-    if (filter >= 0 && filter < filters.size()) dialog.selectNameFilter(filters[filter]);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    filter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    return dialog.selectedFiles().first();
-}
-
-bool ToolDialogs::ConfirmOverwrite(QWidget* parent, const QString& path) {
-    return QMessageBox::question(parent, QApplication::applicationName(),
-                                 QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path)) ==
-           QMessageBox::Yes;
-}
-
-QString ToolDialogs::OpenFileName(QWidget* parent, const QString& title) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
-}
-
-ToolDialogs& Dialogs() {
-    return *g_dialogs;
-}
-void SetDialogs(ToolDialogs* dialogs) {
-    g_dialogs = dialogs ? dialogs : &g_qtDialogs;
 }
 
 } // namespace drovane::ui

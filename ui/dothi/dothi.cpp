@@ -25,8 +25,10 @@
 #include "engine/core/state.h"
 #include "engine/plot/picture.h"
 #include "ui/common/long_work.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::ui {
 
@@ -506,8 +508,8 @@ void TfmGraph::SavePicture() {
                                         QString::fromUtf8("Hình PNG (*.png)")};
     int filter = 0;
     // The chooser cannot know the name written, which always gets the format's ending: the window asks.
-    const QString name = Dialogs().SaveFileName(this, QString::fromUtf8("Lưu đồ thị thành hình vẽ trên máy tính"), {},
-                                                filters, filter, false);
+    const QString name = CurrentUiHost().SaveFileName(this, QString::fromUtf8("Lưu đồ thị thành hình vẽ trên máy tính"),
+                                                      {}, filters, filter, false);
     if (name.isEmpty()) return;
     static const struct {
         const char* ending;
@@ -515,7 +517,7 @@ void TfmGraph::SavePicture() {
     } kinds[] = {{".JPG", PictureFormat::Jpeg}, {".BMP", PictureFormat::Bmp}, {".PNG", PictureFormat::Png}};
     const auto& kind = kinds[filter >= 0 && filter < 3 ? filter : 0];
     const QString target = name + kind.ending;
-    if (QFile::exists(target) && !Dialogs().ConfirmOverwrite(this, target)) return;
+    if (QFile::exists(target) && !CurrentUiHost().ConfirmOverwrite(this, target)) return;
     bool saved = false;
     if (!picture_.isNull()) {
         const QImage rgb = picture_.convertToFormat(QImage::Format_RGB888);

@@ -13,12 +13,14 @@
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/script/script.h"
-#include "engine/text/rtf.h"
+#include "engine/script/script_file.h"
 #include "engine/text/rtf_writer.h"
 #include "engine/text/text_file.h"
 #include "ui/common/long_work.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::ui {
 
@@ -125,14 +127,14 @@ void TfmScripts::NewScript() {
 }
 
 void TfmScripts::OpenScript() {
-    const QString path = Dialogs().OpenFileName(this, QString());
+    const QString path = CurrentUiHost().OpenFileName(this, QString());
     if (path.isEmpty()) return;
-    std::string bytes;
-    if (!ReadFileBytes(S(path), bytes)) {
+    std::string text;
+    if (!ReadScriptFile(S(path), text)) {
         TellHost("Không mở được tệp " + S(path));
         return;
     }
-    SetScriptText(Q(IsRtf(bytes) ? RtfToPlainText(bytes) : DecodeText(bytes)));
+    SetScriptText(Q(text));
     fileName_ = path;
     setWindowTitle(fileName_ + " : " + QString::fromUtf8(kOpenedCaption));
 }
@@ -153,7 +155,7 @@ void TfmScripts::SaveScript() {
         return;
     }
     int filter = -1;
-    const QString path = Dialogs().SaveFileName(this, QString(), QString::fromUtf8(kUntitled), {}, filter, true);
+    const QString path = CurrentUiHost().SaveFileName(this, QString(), QString::fromUtf8(kUntitled), {}, filter, true);
     if (!path.isEmpty()) WriteScript(path);
 }
 
@@ -180,12 +182,12 @@ void TfmScripts::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (Dialogs().AskYesNoCancel(this, QString::fromUtf8(kAskSave))) {
-    case QMessageBox::Yes:
+    switch (CurrentUiHost().AskYesNoCancel(this, QString::fromUtf8(kAskSave))) {
+    case Answer::Yes:
         SaveScript();
         event->accept();
         break;
-    case QMessageBox::No:
+    case Answer::No:
         event->accept();
         break;
     default:
