@@ -49,7 +49,7 @@ TEST_F(EngineTest, DigitDrivesDecimals) {
     EXPECT_ENGINE_ERROR(Memory().Set("digit", "1/0"), "EDivByZero", "Lỗi chia cho 0");
     std::string v;
     Memory().Get("digit", v);
-    EXPECT_EQ(v, "1/0"); // stored before it was evaluated
+    EXPECT_EQ(v, "x"); // a value that cannot be used is not stored
 }
 
 TEST_F(EngineTest, ResetWritesTheDefaultsInOrder) {
@@ -85,16 +85,22 @@ TEST_F(EngineTest, LoadMergesLineByLine) {
     EXPECT_EQ(Memory().count(), 8);
 }
 
-TEST_F(EngineTest, LoadStopsAtADigitThatCannotBeEvaluated) {
+// A line that cannot be used is skipped; every other record loads and is saved back.
+TEST_F(EngineTest, LoadSkipsADigitThatCannotBeEvaluated) {
     TempDir dir;
-    WriteAll("mem.txt", "a=1\r\ndigit=1/0\r\nb=2\r\n");
-    Memory().LoadFromFile("mem.txt");
-    EXPECT_EQ(Listing(), "a=1;digit=1/0;");
-    // A signed number reads as a number but is no expression (found by fuzzing).
-    Memory().Clear();
-    WriteAll("mem.txt", "a=1\r\ndigit=+000\r\nb=2\r\n");
-    Memory().LoadFromFile("mem.txt");
-    EXPECT_EQ(Listing(), "a=1;digit=+000;");
+    const std::pair<const char*, const char*> files[] = {
+        {"before=1\r\ndigit=1/0\r\nafter=2\r\n", "before=1;after=2;"},
+        {"a=1\r\ndigit=2**3\r\nb=2\r\ndigit=3\r\n", "a=1;b=2;digit=3;"},
+        {"a=1\r\ndigit=+000\r\nb=2\r\n", "a=1;digit=+000;b=2;"},
+    };
+    for (const auto& [bytes, listing] : files) {
+        Memory().Clear();
+        WriteAll("mem.txt", bytes);
+        Memory().LoadFromFile("mem.txt");
+        EXPECT_EQ(Listing(), listing) << bytes;
+    }
+    Memory().SaveToFile("saved.txt");
+    EXPECT_EQ(ReadAll("saved.txt"), "a=1\r\ndigit=+000\r\nb=2\r\n");
 }
 
 TEST_F(EngineTest, LoadHonoursEncodings) {

@@ -20,12 +20,14 @@ void SetDecimalsFrom(const std::string& value) {
 
 } // namespace
 
-TBộ_nhớ::TBộ_nhớ(int initialCount) : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)) {}
+TBộ_nhớ::TBộ_nhớ(int initialCount) : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)) {
+    // Records made empty by the sized constructor all carry the empty name: the first one answers.
+    if (!items_.empty()) index_.emplace(std::string(), 0);
+}
 
 int TBộ_nhớ::IndexOf(const std::string& name) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].name == name) return static_cast<int>(i);
-    return -1;
+    const auto it = index_.find(name);
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
 bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
@@ -39,21 +41,26 @@ bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
 }
 
 void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
-    const int i = IndexOf(name);
-    if (i >= 0)
-        items_[static_cast<std::size_t>(i)].value = value;
-    else
-        items_.push_back({name, value});
+    // A digit value that cannot be used is not stored either.
     if (name == "digit") SetDecimalsFrom(value);
+    const auto [it, added] = index_.try_emplace(name, items_.size());
+    if (added)
+        items_.push_back({name, value});
+    else
+        items_[it->second].value = value;
 }
 
 void TBộ_nhớ::Delete(const std::string& name) {
-    const int i = IndexOf(name);
-    if (i >= 0) items_.erase(items_.begin() + i);
+    const auto it = index_.find(name);
+    if (it == index_.end()) return;
+    const std::size_t i = it->second;
+    index_.erase(it);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t j = i; j < items_.size(); ++j) index_[items_[j].name] = j;
 }
 
 void TBộ_nhớ::Reset() {
-    items_.clear();
+    Clear();
     Set("pi", "3.1415926535897932384626433");
     Set("e", "2.71828182845904523536028747");
     Set("digit", std::to_string(static_cast<int>(Decimals())));
@@ -69,10 +76,12 @@ void TBộ_nhớ::SaveToFile(const std::string& path) const {
 void TBộ_nhớ::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadTextLines(path, lines)) return;
-    try {
-        for (const std::string& line : lines) Set(TextBefore(line, "="), TextAfter(line, "="));
-    } catch (const EngineError&) {
-        // a digit line that cannot be evaluated ends the load; what was read stays
+    for (const std::string& line : lines) {
+        try {
+            Set(TextBefore(line, "="), TextAfter(line, "="));
+        } catch (const EngineError&) {
+            // A line that cannot be used (a digit that does not evaluate) is skipped; the others load.
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace drovane {
@@ -10,7 +11,7 @@ struct Tbiến {
     std::string value;
 };
 
-// The store of variables, in the order names were first stored.
+// The store of variables, in the order names were first stored, with an index of the names.
 class TBộ_nhớ {
 public:
     explicit TBộ_nhớ(int initialCount = 0);
@@ -26,10 +27,14 @@ public:
 
     int count() const noexcept { return static_cast<int>(items_.size()); }
     const Tbiến& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        index_.clear();
+    }
 
 private:
     std::vector<Tbiến> items_;
+    std::unordered_map<std::string, std::size_t> index_; // name -> position in items_
 };
 
 } // namespace drovane
