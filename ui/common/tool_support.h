@@ -23,7 +23,7 @@ bool CapitaliseWordBeforeCaret(QString& text, int caret);
 // Applies the rule above to an edit whenever "(" or a digit is typed, before the key is inserted.
 void CapitaliseFunctionNames(QLineEdit* edit);
 
-// Whole and decimal numbers read strictly; a text that is not one raises EConvertError.
+// Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);
 double StrictFloat(const QString& text);
 
