@@ -49,7 +49,7 @@ TEST_F(EngineTest, DigitDrivesDecimals) {
     EXPECT_ENGINE_ERROR(Memory().Set("digit", "1/0"), "EDivByZero", "Lỗi chia cho 0");
     std::string v;
     Memory().Get("digit", v);
-    EXPECT_EQ(v, "x"); // a value that cannot be used is not stored
+    EXPECT_EQ(v, "1/0"); // stored before it was evaluated
 }
 
 TEST_F(EngineTest, ResetWritesTheDefaultsInOrder) {
@@ -85,22 +85,24 @@ TEST_F(EngineTest, LoadMergesLineByLine) {
     EXPECT_EQ(Memory().count(), 8);
 }
 
-// A line that cannot be used is skipped; every other record loads and is saved back.
-TEST_F(EngineTest, LoadSkipsADigitThatCannotBeEvaluated) {
+// Loading computes nothing: a digit that is no number (one that would compute for ever among them) is kept
+// as text, the decimals stay, and the lines after it load.
+TEST_F(EngineTest, LoadTakesADigitThatIsNoNumberAsText) {
     TempDir dir;
-    const std::pair<const char*, const char*> files[] = {
-        {"before=1\r\ndigit=1/0\r\nafter=2\r\n", "before=1;after=2;"},
-        {"a=1\r\ndigit=2**3\r\nb=2\r\ndigit=3\r\n", "a=1;b=2;digit=3;"},
-        {"a=1\r\ndigit=+000\r\nb=2\r\n", "a=1;digit=+000;b=2;"},
-    };
-    for (const auto& [bytes, listing] : files) {
+    for (const char* digit : {"1/0", "Sum(Sin(k),[k,1,1e18])", "Loop(b=(b,b),[40])"}) {
         Memory().Clear();
-        WriteAll("mem.txt", bytes);
+        Decimals() = 7;
+        WriteAll("mem.txt", std::string("a=1\r\ndigit=") + digit + "\r\nb=2\r\n");
         Memory().LoadFromFile("mem.txt");
-        EXPECT_EQ(Listing(), listing) << bytes;
+        EXPECT_EQ(Listing(), std::string("a=1;digit=") + digit + ";b=2;");
+        EXPECT_EQ(Decimals(), 7) << digit;
     }
-    Memory().SaveToFile("saved.txt");
-    EXPECT_EQ(ReadAll("saved.txt"), "a=1\r\ndigit=+000\r\nb=2\r\n");
+    // A signed number reads as a number (found by fuzzing).
+    Memory().Clear();
+    WriteAll("mem.txt", "a=1\r\ndigit=+003\r\nb=2\r\n");
+    Memory().LoadFromFile("mem.txt");
+    EXPECT_EQ(Listing(), "a=1;digit=+003;b=2;");
+    EXPECT_EQ(Decimals(), 3);
 }
 
 TEST_F(EngineTest, LoadHonoursEncodings) {

@@ -1,6 +1,6 @@
 #include "engine/store/memory.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -9,20 +9,16 @@
 #include "engine/text/text_file.h"
 
 namespace drovane {
-namespace {
 
-void SetDecimalsFrom(const std::string& value) {
-    // An unsigned 8-bit setting: the rounded value modulo 256.
-    Extended r = std::fmod(RoundHalfEven(EvalToNumber(value, false)), 256.0L);
-    if (r < 0) r += 256;
-    Decimals() = static_cast<uint8_t>(std::isfinite(r) ? static_cast<int>(r) : 0);
+TBộ_nhớ::TBộ_nhớ(int initialCount)
+    : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)), stored_(items_.size(), 0) {
+    Reindex();
 }
 
-} // namespace
-
-TBộ_nhớ::TBộ_nhớ(int initialCount) : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)) {
-    // Records made empty by the sized constructor all carry the empty name: the first one answers.
-    if (!items_.empty()) index_.emplace(std::string(), 0);
+// A name met twice (a file may hold it twice) answers with its first record, as a search would.
+void TBộ_nhớ::Reindex() {
+    index_.clear();
+    for (std::size_t j = 0; j < items_.size(); ++j) index_.try_emplace(items_[j].name, j);
 }
 
 int TBộ_nhớ::IndexOf(const std::string& name) const {
@@ -40,48 +36,99 @@ bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
     return true;
 }
 
-void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
-    // A digit value that cannot be used is not stored either.
-    if (name == "digit") SetDecimalsFrom(value);
-    const auto [it, added] = index_.try_emplace(name, items_.size());
-    if (added)
+void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
+    const int i = IndexOf(name);
+    if (i >= 0) {
+        items_[static_cast<std::size_t>(i)].value = value;
+        stored_[static_cast<std::size_t>(i)] = 1;
+    } else {
+        index_.emplace(name, items_.size());
         items_.push_back({name, value});
-    else
-        items_[it->second].value = value;
+        stored_.push_back(1);
+    }
+    if (!deleted_.empty()) std::erase(deleted_, name);
+}
+
+void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
+    Store(name, value);
+    if (name == "digit") Decimals() = DecimalsFromValue(EvalToNumber(value, false));
 }
 
 void TBộ_nhớ::Delete(const std::string& name) {
-    const auto it = index_.find(name);
-    if (it == index_.end()) return;
-    const std::size_t i = it->second;
-    index_.erase(it);
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-    for (std::size_t j = i; j < items_.size(); ++j) index_[items_[j].name] = j;
+    const int i = IndexOf(name);
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    stored_.erase(stored_.begin() + i);
+    Reindex(); // erasing moved the later records
+    deleted_.push_back(name);
 }
 
 void TBộ_nhớ::Reset() {
-    Clear();
+    items_.clear();
+    index_.clear();
+    stored_.clear();
+    deleted_.clear();
+    cleared_ = true;
     Set("pi", "3.1415926535897932384626433");
     Set("e", "2.71828182845904523536028747");
     Set("digit", std::to_string(static_cast<int>(Decimals())));
 }
 
-void TBộ_nhớ::SaveToFile(const std::string& path) const {
+void TBộ_nhớ::Clear() {
+    items_.clear();
+    index_.clear();
+    stored_.clear();
+    deleted_.clear();
+    cleared_ = false;
+}
+
+bool TBộ_nhớ::Changed() const {
+    return cleared_ || !deleted_.empty() || std::find(stored_.begin(), stored_.end(), 1) != stored_.end();
+}
+
+void TBộ_nhớ::ForgetChanges() {
+    std::fill(stored_.begin(), stored_.end(), 0);
+    deleted_.clear();
+    cleared_ = false;
+}
+
+std::vector<Tbiến> TBộ_nhớ::MergedOver(std::vector<Tbiến> onFile) const {
+    TBộ_nhớ merged;
+    if (!cleared_) merged.items_ = std::move(onFile);
+    merged.stored_.assign(merged.items_.size(), 0);
+    merged.Reindex();
+    for (const std::string& name : deleted_) merged.Delete(name);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (stored_[i]) merged.Store(items_[i].name, items_[i].value);
+    return std::move(merged.items_);
+}
+
+Tbiến TBộ_nhớ::ParseLine(const std::string& line) {
+    return {TextBefore(line, "="), TextAfter(line, "=")};
+}
+
+bool TBộ_nhớ::SaveToFile(const std::string& path) const {
     std::vector<std::string> lines;
     lines.reserve(items_.size());
-    for (const Tbiến& v : items_) lines.push_back(v.name + "=" + v.value);
-    WriteTextLinesAtomic(path, lines); // failures stay silent; the old file is left whole
+    for (const Tbiến& v : items_) lines.push_back(RecordLine(v));
+    return WriteTextLinesAtomic(path, lines);
 }
 
 void TBộ_nhớ::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) return;
+    if (!ReadStoreLines(path, lines)) return;
+    bool sawDigit = false;
     for (const std::string& line : lines) {
-        try {
-            Set(TextBefore(line, "="), TextAfter(line, "="));
-        } catch (const EngineError&) {
-            // A line that cannot be used (a digit that does not evaluate) is skipped; the others load.
-        }
+        const Tbiến record = ParseLine(line);
+        sawDigit = sawDigit || record.name == "digit";
+        Store(record.name, record.value);
+    }
+    std::string digit;
+    if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return;
+    try {
+        Decimals() = DecimalsFromValue(ParseNumber(digit));
+    } catch (const EngineError&) {
+        // beyond the range: the decimals stay as they were
     }
 }
 
