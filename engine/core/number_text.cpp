@@ -459,15 +459,22 @@ std::string FixedText(Extended x, int d) {
     return out;
 }
 
-struct Bounds {
-    float upper[256], lower[256];
-    Bounds() {
-        for (int d = 0; d < 256; ++d) {
-            upper[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(d)));
-            lower[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)));
-        }
-    }
+// The window of the display form for d decimals: 10^d and 10^-d as floats. Only the entry for the
+// decimals in use is computed, at its first use: a start that shows one result needs one entry, not 256.
+struct Bound {
+    float upper, lower;
 };
+
+const Bound& BoundFor(int d) {
+    static Bound bounds[256];
+    static bool known[256];
+    if (!known[d]) {
+        bounds[d] = {static_cast<float>(std::pow(10.0L, static_cast<Extended>(d))),
+                     static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)))};
+        known[d] = true;
+    }
+    return bounds[d];
+}
 
 bool IsSpaceOrControl(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -532,11 +539,11 @@ Extended RoundToInternalForm(const Extended& x) {
 
 std::string FormatNumber(bool useDecimals, Extended x) {
     if (!useDecimals) return InternalForm(x);
-    static const Bounds bounds;
     const int d = Decimals();
+    const Bound& bound = BoundFor(d);
     const Extended m = std::fabs(x);
-    if (m >= static_cast<Extended>(bounds.upper[d])) return InternalForm(x);
-    if (m > static_cast<Extended>(bounds.lower[d]) || m == 0 || std::isnan(x)) {
+    if (m >= static_cast<Extended>(bound.upper)) return InternalForm(x);
+    if (m > static_cast<Extended>(bound.lower) || m == 0 || std::isnan(x)) {
         if (std::isnan(x)) return "Nan";
         return TrimNumberText(FixedText(x, d));
     }
