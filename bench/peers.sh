@@ -186,10 +186,12 @@ run() { # row tool watchdog
     rc=$?
     end=$EPOCHREALTIME
   fi
+  [ "$1" = save ] && rm -f mem.txt function.txt # the other rows start from no store
   seconds=""
   [ $rc -eq 0 ] || return
-  local want="${expect[$key]}"
-  [ -z "$want" ] || head -c 4096 out.txt | head -n 1 | grep -qF -- "$want" || return
+  local want="${expect[$key]}" first=""
+  IFS= read -r -n 4096 first <out.txt
+  [ -z "$want" ] || [[ "$first" == *"$want"* ]] || return
   seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
 }
 
