@@ -89,9 +89,9 @@ TEST_F(EngineTest, FactorialsBuiltInPiecesFollowFromTheirPredecessors) {
 TEST_F(EngineTest, FactorialAboveAMillionIsRefusedAtOnce) {
     for (int32_t n : {1000001, 20000000, 2147483647})
         EXPECT_ENGINE_ERROR(ExactFactorial(n), kind::MathError, msg::FactorialTooLarge);
-    std::string line, error;
-    EXPECT_FALSE(FactorialCommandLine("2147483647", line, error));
-    EXPECT_NE(error.find(msg::FactorialTooLarge), std::string::npos) << error;
+    const CommandResult r = FactorialCommandLine("2147483647");
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.errorMessage, msg::FactorialTooLarge);
 }
 
 TEST_F(EngineTest, FactorialStopsOnRequest) {
