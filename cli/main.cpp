@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         ::close(fd);
     }
     drovane::cli::SignalAwareInput input(STDIN_FILENO);
-    std::istream in(&input);
+    std::istream in(&input); // tied to nothing: reading must not flush every answer; cli::Run flushes when input waits
     drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty};
     const int status = drovane::cli::Run(args, io);
     std::cout.flush();

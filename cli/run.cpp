@@ -19,12 +19,9 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/version.h"
 #include "engine/store/data_files.h"
 #include "engine/store/session.h"
-
-#ifndef DROVANE_VERSION
-#define DROVANE_VERSION "0.1.0"
-#endif
 
 namespace drovane::cli {
 namespace {
@@ -44,7 +41,8 @@ const Command* FindCommand(const std::string& word) {
 // Questions for missing variables, asked on the terminal itself so that piped input stays data.
 class TtyHost : public Host {
 public:
-    TtyHost() : tty_(std::fopen("/dev/tty", "r+")) {}
+    // answers: the results shown so far, which must be out before a question is asked.
+    explicit TtyHost(std::ostream& answers) : tty_(std::fopen("/dev/tty", "r+")), answers_(answers) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -54,6 +52,7 @@ public:
 
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& defaultText) override {
+        answers_.flush();
         std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
         if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
         std::fprintf(tty_, ": ");
@@ -70,12 +69,14 @@ public:
         return line.empty() ? defaultText : line;
     }
     void ShowMessage(const std::string& text) override {
+        answers_.flush();
         std::fprintf(tty_, "%s\n", text.c_str());
         std::fflush(tty_);
     }
 
 private:
     std::FILE* tty_;
+    std::ostream& answers_;
 };
 
 // Without a terminal nobody can be asked: a missing variable counts as 0, and the user is told so once
@@ -114,13 +115,16 @@ public:
         const Calculation c = Calculate(expression, o_.ask);
         SetComputing(false);
         if (c.status == Calculation::Status::Failed) {
+            io_.out.flush(); // the answers before it come first
             io_.err << c.ErrorReport() << "\n";
             io_.err.flush();
             return false;
         }
         if (c.ok()) {
             io_.out << (o_.raw ? c.result : c.display) << "\n";
-            io_.out.flush();
+            // At the prompt each answer goes out at once; otherwise ReadLines and the exit flush, so
+            // that many lines leave in a few writes.
+            if (io_.interactive) io_.out.flush();
         }
         return true;
     }
@@ -135,10 +139,14 @@ bool GoingOn(Io& io) {
     return !EndSignal() && io.out.good();
 }
 
+// Answers are held back while more input is waiting and sent before a read that would wait, so a
+// program talking through pipes has each answer before it writes its next line.
 int ReadLines(Session& session, Io& io) {
     int status = kOk;
     std::string line;
-    while (GoingOn(io) && std::getline(io.in, line)) {
+    while (GoingOn(io)) {
+        if (io.in.rdbuf()->in_avail() <= 0) io.out.flush();
+        if (!std::getline(io.in, line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         if (!session.Evaluate(line)) status = kFailed;
@@ -202,7 +210,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     if (o.version) {
-        io.out << "drovane-calc " << DROVANE_VERSION << "\n";
+        io.out << "drovane-calc " << kVersion << "\n";
         return kOk;
     }
 
@@ -218,7 +226,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     StartEngine(o);
-    TtyHost tty;
+    TtyHost tty(io.out);
     NoTerminalHost noTerminal(io.err);
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())
@@ -256,6 +264,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     State().host = previousHost;
+    io.out.flush(); // the answers before anything saving reports
     if (!StopEngine(o, io) && status == kOk) status = kFailed;
     return status;
 }
