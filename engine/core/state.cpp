@@ -21,6 +21,8 @@ void ResetEngineState() {
     s.fibonacciCache.clear();
     s.host = nullptr;
     s.nestingDepth = 0;
+    s.history = CalcHistory();
+    s.keepHistory = true;
 }
 
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/host.h"
 #include "engine/core/number_text.h"
+#include "engine/store/history.h"
 #include "engine/store/memory.h"
 #include "engine/store/primes.h"
 #include "engine/store/user_functions.h"
@@ -22,6 +23,8 @@ struct EngineState {
     std::vector<Extended> fibonacciCache;
     Host* host = nullptr; // nullptr: nobody to ask, every input box returns its default
     int nestingDepth = 0;
+    CalcHistory history;     // the main windows' committed calculations
+    bool keepHistory = true; // "Ghi nhớ lịch sử khi thoát"
 };
 
 EngineState& State();

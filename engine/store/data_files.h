@@ -11,4 +11,12 @@ namespace drovane {
 // "mem.txt" and "function.txt" are not data files: they always stay in the working folder.
 std::string FindDataFile(const std::string& name);
 
+// The folder for what the programs keep between runs that is no document of the user's (the history of
+// calculations, window options): $XDG_STATE_HOME/drovane, or ~/.local/state/drovane when that is unset or
+// not an absolute path. Nothing is created here.
+std::string StateFolder();
+// A file in StateFolder(); the folder is made (mode 0700, as the base-directory rules ask) when
+// `create` is set and it is missing. Empty when there is no home folder to put it in.
+std::string StateFile(const std::string& name, bool create = false);
+
 } // namespace drovane
