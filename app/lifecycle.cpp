@@ -19,6 +19,8 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
+#include "ui/common/program_icon.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/ui_host.h"
 #include "ui/main/fmmain.h"
@@ -41,6 +43,14 @@ void OnSignal(int) {
 
 void SaveAtExit() {
     if (g_running) EngineShutdown();
+}
+
+// Ends at once: no further window event runs, whatever modal dialog or computation is under way.
+void EndProgram() {
+    g_running = false;
+    EngineShutdown();
+    std::fflush(nullptr);
+    g_processExit(0);
 }
 } // namespace
 
@@ -99,6 +109,7 @@ void InstanceGuard::Release() {
 }
 
 void InstallExitHandlers(QApplication& app) {
+    ui::SetQuitHandler(EndProgram);
     if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { ui::QuitProgram(); });
@@ -152,15 +163,3 @@ int RunProgram(QApplication& app) {
 }
 
 } // namespace drovane::app
-
-namespace drovane::ui {
-
-void QuitProgram() {
-    // Ends at once: no further window event runs, whatever modal dialog or computation is under way.
-    app::g_running = false;
-    app::EngineShutdown();
-    std::fflush(nullptr);
-    app::g_processExit(0);
-}
-
-} // namespace drovane::ui

@@ -5,8 +5,7 @@
 #include "engine/core/host.h"
 #include "engine/core/state.h"
 #include "engine/script/script.h"
-#include "engine/text/rtf.h"
-#include "engine/text/text_file.h"
+#include "engine/script/script_file.h"
 
 namespace drovane::cli {
 
@@ -53,12 +52,6 @@ private:
     Host* questions_;
 };
 
-// A script file is an RTF document as the editor saves it, or plain text (byte-order marks as for every
-// text file).
-std::string ScriptFileText(const std::string& bytes) {
-    return IsRtf(bytes) ? RtfToPlainText(bytes) : DecodeText(bytes);
-}
-
 } // namespace
 
 int CmdScript(const std::vector<std::string>& args, Io& io) {
@@ -66,15 +59,15 @@ int CmdScript(const std::vector<std::string>& args, Io& io) {
         io.err << "Cách dùng: drovane-calc script TỆP\n";
         return kUsage;
     }
-    std::string bytes;
-    if (!ReadFileBytes(args[0], bytes)) {
+    std::string text;
+    if (!ReadScriptFile(args[0], text)) {
         io.err << "Không đọc được tệp " << args[0] << '\n';
         return kFailed;
     }
     ScriptTerminalHost host(io, State().host);
     ScopedValue<Host*> useHost(State().host, &host);
     TerminalOutput output(io);
-    return RunScriptText(ScriptFileText(bytes), output) == ScriptEnd::Failed ? kFailed : kOk;
+    return RunScriptText(text, output) == ScriptEnd::Failed ? kFailed : kOk;
 }
 
 } // namespace drovane::cli

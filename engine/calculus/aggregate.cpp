@@ -11,17 +11,11 @@
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
 
 namespace drovane {
 namespace {
-
-bool IsNameStart(char c) {
-    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9');
-}
 
 // The normalisation turns every "E+" and "E-" into the exponent marks "..", "...", so such an E never
 // belongs to a name; this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach.
@@ -81,8 +75,7 @@ template <typename Body> std::string ReplacingErrors(std::string_view message, B
     try {
         return body();
     } catch (const EngineError& e) {
-        // A stop request and the nesting limit end the whole evaluation, not just this form.
-        if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
+        if (EndsEvaluation(e)) throw;
     } catch (const std::exception&) {
     }
     Raise(kind::MathError, message);

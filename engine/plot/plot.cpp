@@ -6,6 +6,7 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 
 namespace drovane {
 
@@ -148,10 +149,6 @@ private:
     int index_ = 1;
 };
 
-bool IsAbort(const EngineError& e) {
-    return e.kind() == kind::Abort;
-}
-
 bool Sample(const CompiledExpression& f, Extended at, Extended& value) {
     CheckStop();
     return TryEvalCompiledAtX(f, at, value) && std::isfinite(value);
@@ -195,7 +192,7 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
             DrawFunction(d, f, r);
             cycle.Advance(d);
         } catch (const EngineError& e) {
-            if (IsAbort(e)) throw;
+            if (EndsEvaluation(e)) throw;
         }
     }
 }
@@ -230,13 +227,6 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
         }
         cycle.Advance(d);
     }
-}
-
-bool IsNameChar(char c) {
-    return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameStart(char c) {
-    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 } // namespace

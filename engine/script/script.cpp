@@ -12,6 +12,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
@@ -62,18 +63,6 @@ bool IsControlSignal(const EngineError& e) {
     return IsSignal(e, msg::ScriptExit) || IsSignal(e, msg::ScriptBreak) || IsSignal(e, msg::ScriptContinue);
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-        out.append(text, pos, hit - pos);
-        out += to;
-    }
-    out.append(text, pos);
-    return out;
-}
-
 // Items 1... as one text: a literal gives its text, an expression its value as the windows show it.
 // An empty item (two colons in a row) adds nothing.
 std::string Concatenate(const std::vector<std::string>& items, std::string_view before, std::string_view newline) {
@@ -87,7 +76,7 @@ std::string Concatenate(const std::vector<std::string>& items, std::string_view 
         else
             text += FormatListText(EvalToText(item, true));
     }
-    return ReplaceAll(std::move(text), "\\n", newline);
+    return ReplaceAll(text, "\\n", newline);
 }
 
 // Appends text to the output area, one line per line break in it.
@@ -201,13 +190,13 @@ private:
 
     enum class Step { Next, Break };
     // A loop body: BREAK stops the loop; CONTINUE, EXIT and every error end only this repetition.
-    // A stop request is never swallowed.
+    // A stop request and the nesting limit are never swallowed.
     Step Body(std::size_t begin, std::size_t end) {
         CheckStop();
         try {
             Run(begin, end);
         } catch (const EngineError& e) {
-            if (e.kind() == kind::Abort) throw;
+            if (EndsEvaluation(e)) throw;
             if (IsSignal(e, msg::ScriptBreak)) return Step::Break;
         }
         return Step::Next;
@@ -278,7 +267,7 @@ ScriptEnd RunScriptText(const std::string& text, ScriptOutput& output) {
         if (IsControlSignal(e)) return ScriptEnd::Ended;
         output.AddErrorLine(e.Report());
     } catch (const std::exception& e) {
-        output.AddErrorLine(std::string(kind::Exception) + " : " + e.what());
+        output.AddErrorLine(EngineError(kind::Exception, e.what()).Report());
     }
     return ScriptEnd::Failed;
 }

@@ -88,6 +88,7 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
 TEST_F(AppTest, ExitCommandSavesLikeClosing) {
     static int exitCode = -1;
     app::SetProcessExit([](int code) { exitCode = code; });
+    app::InstallExitHandlers(*qApp); // the shell's way out, which the exit items call
     app::EngineStartUp();
     ui::Tfmmain window(false);
     window.CbInput->setEditText("z=9");

@@ -146,11 +146,11 @@ TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
 }
 
 TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
-    dialogs.saveName = dir.file("graph").c_str();
+    host.saveName = dir.file("graph").c_str();
     w->SavePicture();
     EXPECT_EQ(host.messages, std::vector<std::string>{"Bạn vẽ hình đi đã rồi lưu nhé"}); // nothing drawn yet
-    EXPECT_FALSE(QFile::exists(dialogs.saveName + ".JPG"));
-    EXPECT_EQ(dialogs.saveFilters,
+    EXPECT_FALSE(QFile::exists(host.saveName + ".JPG"));
+    EXPECT_EQ(host.saveFilters,
               QStringList({QString::fromUtf8("Hình JPEG (*.jpg)"), QString::fromUtf8("Hình Bít mép (*.bmp)"),
                            QString::fromUtf8("Hình PNG (*.png)")}));
 
@@ -163,8 +163,8 @@ TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
     } cases[] = {{0, "graph", "graph.JPG", false}, {1, "a.bmp", "a.bmp.BMP", true}, {2, "p", "p.PNG", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        dialogs.saveFilter = c.filter;
-        dialogs.saveName = QString::fromStdString(dir.file(c.typed));
+        host.saveFilter = c.filter;
+        host.saveName = QString::fromStdString(dir.file(c.typed));
         w->SavePicture();
         QImage saved(QString::fromStdString(dir.file(c.written)));
         ASSERT_FALSE(saved.isNull());
@@ -175,7 +175,7 @@ TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
     }
     EXPECT_EQ(host.messages.size(), 1u);
 
-    dialogs.saveName.clear(); // cancelled: nothing written, nothing said
+    host.saveName.clear(); // cancelled: nothing written, nothing said
     w->SavePicture();
     EXPECT_EQ(host.messages.size(), 1u);
 }
@@ -184,11 +184,11 @@ TEST_F(GraphWindowTest, AsksBeforeOverwritingTheFileActuallyWritten) {
     w->Button1->click();
     const std::string target = dir.file("graph.PNG");
     WriteAll(target, "old");
-    dialogs.saveFilter = 2;
-    dialogs.saveName = QString::fromStdString(dir.file("graph"));
-    dialogs.overwrite = {false, true};
+    host.saveFilter = 2;
+    host.saveName = QString::fromStdString(dir.file("graph"));
+    host.overwrite = {false, true};
     w->SavePicture();
-    EXPECT_EQ(dialogs.overwriteAsked, QStringList{QString::fromStdString(target)});
+    EXPECT_EQ(host.overwriteAsked, QStringList{QString::fromStdString(target)});
     EXPECT_EQ(ReadAll(target), "old");
     w->SavePicture();
     EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());

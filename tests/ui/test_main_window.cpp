@@ -312,9 +312,9 @@ TEST_F(MainWindowTest, VariableCommands) {
     EXPECT_EQ(Memory()[0].name, "pi");
     EXPECT_EQ(window->HistoryLine(1), QStringLiteral("Trạng thái bộ nhớ:"));
 
-    host.fileName = dir.file("saved.txt");
+    host.saveName = host.openName = QString::fromStdString(dir.file("saved.txt"));
     Trigger(QStringLiteral("Lưu vào tệp"));
-    EXPECT_NE(ReadAll(host.fileName).find("pi="), std::string::npos);
+    EXPECT_NE(ReadAll(dir.file("saved.txt")).find("pi="), std::string::npos);
     Memory().Clear();
     Trigger(QStringLiteral("Tải từ tệp"));
     EXPECT_EQ(Memory().count(), 3);

@@ -93,26 +93,25 @@ TEST_F(ScriptWindowTest, TypingHidesTheOutputWhichARunKeeps) {
 
 TEST_F(ScriptWindowTest, CloseCheckFollowsTheAnswer) {
     struct Case {
-        QMessageBox::StandardButton answer;
+        ui::Answer answer;
         const char* saveAs; // the save chooser's answer; empty for Cancel
         bool closed;
-    } cases[] = {{QMessageBox::Yes, "", true},
-                 {QMessageBox::Yes, "kept.rtf", true},
-                 {QMessageBox::No, "", true},
-                 {QMessageBox::Cancel, "", false}};
+    } cases[] = {{ui::Answer::Yes, "", true},
+                 {ui::Answer::Yes, "kept.rtf", true},
+                 {ui::Answer::No, "", true},
+                 {ui::Answer::Cancel, "", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.answer << " " << c.saveAs);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.answer) << " " << c.saveAs);
         ui::ShowToolWindow(ui::ToolWindow::Scripts);
         Type("x");
-        dialogs.questions.clear();
-        dialogs.answers = {c.answer};
-        dialogs.saveName = *c.saveAs ? QString::fromStdString(dir.file(c.saveAs)) : QString();
+        host.questions.clear();
+        host.yesNoAnswers = {c.answer};
+        host.saveName = *c.saveAs ? QString::fromStdString(dir.file(c.saveAs)) : QString();
         w->actClose->trigger();
-        EXPECT_EQ(dialogs.questions,
-                  QStringList{QString::fromUtf8("Bạn chưa có lưu kịch bản, bạn muốn lưu nó không?")});
+        EXPECT_EQ(host.questions, QStringList{QString::fromUtf8("Bạn chưa có lưu kịch bản, bạn muốn lưu nó không?")});
         EXPECT_EQ(w->isVisible(), !c.closed);
         if (*c.saveAs) {
-            EXPECT_TRUE(QFile::exists(dialogs.saveName));
+            EXPECT_TRUE(QFile::exists(host.saveName));
         }
         EXPECT_TRUE(w->RichEdit1->toPlainText().endsWith("x")); // the text stays for the next showing
     }
@@ -120,29 +119,29 @@ TEST_F(ScriptWindowTest, CloseCheckFollowsTheAnswer) {
 
 TEST_F(ScriptWindowTest, SavingAnUntitledScriptAsksEveryTime) {
     Type("\nWRITE:3");
-    dialogs.saveName = QString::fromStdString(dir.file("s.rtf"));
+    host.saveName = QString::fromStdString(dir.file("s.rtf"));
     w->actSave->trigger();
     w->actSave->trigger();
-    EXPECT_EQ(dialogs.saves, 2);
-    EXPECT_EQ(dialogs.savePreset, Untitled());
+    EXPECT_EQ(host.saves, 2);
+    EXPECT_EQ(host.savePreset, Untitled());
     EXPECT_EQ(w->fileName(), Untitled());
     EXPECT_FALSE(w->modified());
     w->close();
-    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(host.questions.isEmpty());
 }
 
 TEST_F(ScriptWindowTest, SavedRtfOpensAgainAndNamesTheWindow) {
     w->RichEdit1->setPlainText(QString::fromUtf8("OUTPUT:\"Phương trình {vô} nghiệm\\n\"\nWRITE:1+1"));
     const QString text = w->RichEdit1->toPlainText();
     const QString path = QString::fromStdString(dir.file("giai.rtf"));
-    dialogs.saveName = path;
+    host.saveName = path;
     w->actSave->trigger();
     EXPECT_TRUE(ReadAll(path.toStdString()).rfind("{\\rtf", 0) == 0);
 
     w->actNew->trigger();
     EXPECT_TRUE(w->RichEdit1->toPlainText().isEmpty());
     EXPECT_FALSE(w->modified());
-    dialogs.openName = path;
+    host.openName = path;
     w->actOpen->trigger();
     EXPECT_EQ(w->RichEdit1->toPlainText(), text);
     EXPECT_EQ(w->fileName(), path);
@@ -152,9 +151,9 @@ TEST_F(ScriptWindowTest, SavedRtfOpensAgainAndNamesTheWindow) {
     // A known file name is saved without asking; afterwards closing does not ask either.
     Type("\nWRITE:2");
     w->actSave->trigger();
-    EXPECT_EQ(dialogs.saves, 1);
+    EXPECT_EQ(host.saves, 1);
     w->close();
-    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(host.questions.isEmpty());
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -168,11 +167,11 @@ TEST_F(ScriptWindowTest, PlainTextScriptsFollowTheirByteOrderMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(dir.file(c.name), c.bytes);
-        dialogs.openName = QString::fromStdString(dir.file(c.name));
+        host.openName = QString::fromStdString(dir.file(c.name));
         w->actOpen->trigger();
         EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("WRITE:\"biến\""));
     }
-    dialogs.openName.clear(); // cancelled: nothing changes
+    host.openName.clear(); // cancelled: nothing changes
     w->actOpen->trigger();
     EXPECT_EQ(w->fileName(), QString::fromStdString(dir.file("utf16.txt")));
 }

@@ -23,6 +23,31 @@ int TestUiHost::Choose(const ui::ChoiceRequest& request) {
     return c;
 }
 
+ui::Answer TestUiHost::AskYesNoCancel(QWidget*, const QString& text) {
+    questions << text;
+    if (yesNoAnswers.empty()) return ui::Answer::Cancel;
+    const ui::Answer a = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return a;
+}
+
+QString TestUiHost::SaveFileName(QWidget*, const QString&, const QString& preset, const QStringList& filters,
+                                 int& filter, bool) {
+    ++saves;
+    savePreset = preset;
+    saveFilters = filters;
+    filter = saveFilter;
+    return saveName;
+}
+
+bool TestUiHost::ConfirmOverwrite(QWidget*, const QString& path) {
+    overwriteAsked << path;
+    if (overwrite.empty()) return false;
+    const bool a = overwrite.front();
+    overwrite.pop_front();
+    return a;
+}
+
 void UiTest::SetUp() {
     ResetEngineState();
     ClearStop();

@@ -176,12 +176,46 @@ bool QtHost::AllowSecondCopy() {
     return dialog.selected() == 1;
 }
 
-std::string QtHost::OpenFileName(const std::string& title) {
-    return S(QFileDialog::getOpenFileName(DialogParent(), Q(title), QString(), QStringLiteral("Mọi tệp (*)")));
+namespace {
+QWidget* ParentOr(QWidget* parent) {
+    return parent ? parent : DialogParent();
+}
+} // namespace
+
+Answer QtHost::AskYesNoCancel(QWidget* parent, const QString& text) {
+    switch (QMessageBox::warning(ParentOr(parent), QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
-std::string QtHost::SaveFileName(const std::string& title) {
-    return S(QFileDialog::getSaveFileName(DialogParent(), Q(title), QString(), QStringLiteral("Mọi tệp (*)")));
+QString QtHost::OpenFileName(QWidget* parent, const QString& title) {
+    return QFileDialog::getOpenFileName(ParentOr(parent), title, QString(), QString(), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString QtHost::SaveFileName(QWidget* parent, const QString& title, const QString& preset, const QStringList& filters,
+                             int& filter, bool confirmOverwrite) {
+    QFileDialog dialog(ParentOr(parent), title, QString(), filters.join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    if (!preset.isEmpty()) dialog.selectFile(preset);
+    if (filter >= 0 && filter < filters.size()) dialog.selectNameFilter(filters[filter]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    filter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().first();
+}
+
+bool QtHost::ConfirmOverwrite(QWidget* parent, const QString& path) {
+    return QMessageBox::question(ParentOr(parent), QApplication::applicationDisplayName(),
+                                 QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path)) ==
+           QMessageBox::Yes;
 }
 
 namespace {

@@ -1,11 +1,11 @@
 #include "ui/common/tool_support.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "engine/core/errors.h"
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 
 namespace drovane::ui {
@@ -45,14 +45,10 @@ public:
     }
 };
 
-[[noreturn]] void ConvertError(const QString& what) {
-    Raise("EConvertError", S(what));
+// A field that holds no number is an argument error like any other.
+[[noreturn]] void NotANumber(const QString& text, std::string_view what) {
+    Raise(kind::InOutError, "'" + S(text) + "'" + std::string(what));
 }
-
-class QtDialogs : public ToolDialogs {};
-
-QtDialogs g_qtDialogs;
-ToolDialogs* g_dialogs = &g_qtDialogs;
 
 } // namespace
 
@@ -63,14 +59,14 @@ void CapitaliseFunctionNames(QLineEdit* edit) {
 int StrictInt(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    if (!ok) ConvertError("'" + text + QString::fromUtf8("' không phải là số nguyên hợp lệ"));
+    if (!ok) NotANumber(text, msg::NotAWholeNumber);
     return value;
 }
 
 double StrictFloat(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok) ConvertError("'" + text + QString::fromUtf8("' không phải là số thực hợp lệ"));
+    if (!ok) NotANumber(text, msg::NotARealNumber);
     return value;
 }
 
@@ -88,41 +84,6 @@ void RunCommand(const std::function<void()>& command) {
     } catch (const std::exception& e) {
         TellHost(e.what());
     }
-}
-
-QMessageBox::StandardButton ToolDialogs::AskYesNoCancel(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, QApplication::applicationName(), text,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-}
-
-QString ToolDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& preset,
-                                  const QStringList& filters, int& filter, bool confirmOverwrite) {
-    QFileDialog dialog(parent, title, QString(), filters.join(";;"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    if (!preset.isEmpty()) dialog.selectFile(preset);
-    if (filter >= 0 && filter < filters.size()) dialog.selectNameFilter(filters[filter]);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    filter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    return dialog.selectedFiles().first();
-}
-
-bool ToolDialogs::ConfirmOverwrite(QWidget* parent, const QString& path) {
-    return QMessageBox::question(parent, QApplication::applicationName(),
-                                 QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path)) ==
-           QMessageBox::Yes;
-}
-
-QString ToolDialogs::OpenFileName(QWidget* parent, const QString& title) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
-}
-
-ToolDialogs& Dialogs() {
-    return *g_dialogs;
-}
-void SetDialogs(ToolDialogs* dialogs) {
-    g_dialogs = dialogs ? dialogs : &g_qtDialogs;
 }
 
 } // namespace drovane::ui

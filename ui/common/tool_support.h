@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +23,7 @@ bool CapitaliseWordBeforeCaret(QString& text, int caret);
 // Applies the rule above to an edit whenever "(" or a digit is typed, before the key is inserted.
 void CapitaliseFunctionNames(QLineEdit* edit);
 
-// Whole and decimal numbers read strictly; a text that is not one raises EConvertError.
+// Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);
 double StrictFloat(const QString& text);
 
@@ -33,21 +32,5 @@ QString JoinLines(const std::vector<std::string>& lines);
 
 // Runs one command; an engine or conversion error ends it and is shown in a message box.
 void RunCommand(const std::function<void()>& command);
-
-// The file choosers and questions of the tool windows, replaceable so that tests can answer them.
-class ToolDialogs {
-public:
-    virtual ~ToolDialogs() = default;
-    virtual QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
-    // Empty when cancelled. filter: in the preset filter index, out the chosen one. confirmOverwrite: the
-    // chooser asks before an existing file is chosen; off when the caller writes to another name.
-    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
-                                 const QStringList& filters, int& filter, bool confirmOverwrite);
-    virtual bool ConfirmOverwrite(QWidget* parent, const QString& path);
-    virtual QString OpenFileName(QWidget* parent, const QString& title);
-};
-ToolDialogs& Dialogs();
-// nullptr puts the real dialogs back.
-void SetDialogs(ToolDialogs* dialogs);
 
 } // namespace drovane::ui

@@ -12,8 +12,4 @@ void CreateToolWindows();
 void ShowToolWindow(ToolWindow window);
 void DestroyToolWindows();
 
-// Ends the program the way closing the first main window does (saves, then quits).
-// Implemented by the application shell; the exit items of every window call it.
-void QuitProgram();
-
 } // namespace drovane::ui

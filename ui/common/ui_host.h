@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
 #include "engine/core/host.h"
+
+class QWidget;
 
 namespace drovane::ui {
 
@@ -15,7 +19,9 @@ struct ChoiceRequest {
     std::vector<std::string> choices;
 };
 
-// Every question a window asks the user goes through here, so that tests can answer in place of a person.
+enum class Answer { Yes, No, Cancel };
+
+// Every question any window asks the user goes through here, so that tests can answer in place of a person.
 // The engine's prompts (missing variables, script input) reach the same object as the engine's Host.
 class UiHost : public Host {
 public:
@@ -23,12 +29,18 @@ public:
     virtual int Choose(const ChoiceRequest& request) = 0;
     // The single-instance warning: true when "Mở thêm nữa!" was selected, however the dialog closed.
     virtual bool AllowSecondCopy() = 0;
-    // File choosers; the empty text when cancelled.
-    virtual std::string OpenFileName(const std::string& title) = 0;
-    virtual std::string SaveFileName(const std::string& title) = 0;
+    // A warning with Yes, No and Cancel; closing the box is Cancel.
+    virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // File choosers; the empty text when cancelled. filters: "Name (*.x)" entries, none for every file;
+    // filter: in the preset filter index, out the chosen one. confirmOverwrite: the chooser asks before an
+    // existing file is chosen; off when the caller writes to another name.
+    virtual QString OpenFileName(QWidget* parent, const QString& title) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
+                                 const QStringList& filters, int& filter, bool confirmOverwrite) = 0;
+    virtual bool ConfirmOverwrite(QWidget* parent, const QString& path) = 0;
 };
 
-// The real dialogs, parented to the active window.
+// The real dialogs; a null parent means the active window.
 class QtHost : public UiHost {
 public:
     std::string InputBox(const std::string& caption, const std::string& prompt,
@@ -36,8 +48,11 @@ public:
     void ShowMessage(const std::string& text) override;
     int Choose(const ChoiceRequest& request) override;
     bool AllowSecondCopy() override;
-    std::string OpenFileName(const std::string& title) override;
-    std::string SaveFileName(const std::string& title) override;
+    Answer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    QString OpenFileName(QWidget* parent, const QString& title) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& preset, const QStringList& filters,
+                         int& filter, bool confirmOverwrite) override;
+    bool ConfirmOverwrite(QWidget* parent, const QString& path) override;
 };
 
 // The host the windows use: the one installed with SetUiHost, or a QtHost.

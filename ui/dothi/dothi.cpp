@@ -21,12 +21,15 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/plot/picture.h"
 #include "ui/common/long_work.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::ui {
 
@@ -50,7 +53,6 @@ const char* const kSamples[] = {"x^2-5*x+6",
 
 const char* const kDrawHint = "Vẽ đồ thị hàm số";
 const char* const kResetHint = "Đặt lại giới hạn về mặc định";
-const char* const kSaveFailed = "Bạn vẽ hình đi đã rồi lưu nhé";
 
 // The plotter's surface over a painter on the window's picture.
 class PainterSurface : public Surface {
@@ -506,8 +508,8 @@ void TfmGraph::SavePicture() {
                                         QString::fromUtf8("Hình PNG (*.png)")};
     int filter = 0;
     // The chooser cannot know the name written, which always gets the format's ending: the window asks.
-    const QString name = Dialogs().SaveFileName(this, QString::fromUtf8("Lưu đồ thị thành hình vẽ trên máy tính"), {},
-                                                filters, filter, false);
+    const QString name = CurrentUiHost().SaveFileName(this, QString::fromUtf8("Lưu đồ thị thành hình vẽ trên máy tính"),
+                                                      {}, filters, filter, false);
     if (name.isEmpty()) return;
     static const struct {
         const char* ending;
@@ -515,14 +517,14 @@ void TfmGraph::SavePicture() {
     } kinds[] = {{".JPG", PictureFormat::Jpeg}, {".BMP", PictureFormat::Bmp}, {".PNG", PictureFormat::Png}};
     const auto& kind = kinds[filter >= 0 && filter < 3 ? filter : 0];
     const QString target = name + kind.ending;
-    if (QFile::exists(target) && !Dialogs().ConfirmOverwrite(this, target)) return;
+    if (QFile::exists(target) && !CurrentUiHost().ConfirmOverwrite(this, target)) return;
     bool saved = false;
     if (!picture_.isNull()) {
         const QImage rgb = picture_.convertToFormat(QImage::Format_RGB888);
         const ImageView image{rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.constBits()};
         saved = drovane::SavePicture(image, S(target), kind.format);
     }
-    if (!saved) TellHost(kSaveFailed);
+    if (!saved) TellHost(std::string(msg::PictureNotDrawn));
 }
 
 } // namespace drovane::ui

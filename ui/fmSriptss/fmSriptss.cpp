@@ -10,15 +10,18 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/script/script.h"
-#include "engine/text/rtf.h"
+#include "engine/script/script_file.h"
 #include "engine/text/rtf_writer.h"
 #include "engine/text/text_file.h"
 #include "ui/common/long_work.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/ui_host.h"
 
 namespace drovane::ui {
 
@@ -125,14 +128,14 @@ void TfmScripts::NewScript() {
 }
 
 void TfmScripts::OpenScript() {
-    const QString path = Dialogs().OpenFileName(this, QString());
+    const QString path = CurrentUiHost().OpenFileName(this, QString());
     if (path.isEmpty()) return;
-    std::string bytes;
-    if (!ReadFileBytes(S(path), bytes)) {
-        TellHost("Không mở được tệp " + S(path));
+    std::string text;
+    if (!ReadScriptFile(S(path), text)) {
+        TellHost(std::string(msg::FileNotOpened) + S(path));
         return;
     }
-    SetScriptText(Q(IsRtf(bytes) ? RtfToPlainText(bytes) : DecodeText(bytes)));
+    SetScriptText(Q(text));
     fileName_ = path;
     setWindowTitle(fileName_ + " : " + QString::fromUtf8(kOpenedCaption));
 }
@@ -140,7 +143,7 @@ void TfmScripts::OpenScript() {
 bool TfmScripts::WriteScript(const QString& path) {
     const std::string rtf = PlainTextToRtf(S(RichEdit1->toPlainText()), kEditorFont, kEditorHalfPoints, true);
     if (!WriteFileAtomic(S(path), rtf)) {
-        TellHost("Không ghi được tệp " + S(path));
+        TellHost(std::string(msg::FileNotWritten) + S(path));
         return false;
     }
     modified_ = false;
@@ -153,7 +156,7 @@ void TfmScripts::SaveScript() {
         return;
     }
     int filter = -1;
-    const QString path = Dialogs().SaveFileName(this, QString(), QString::fromUtf8(kUntitled), {}, filter, true);
+    const QString path = CurrentUiHost().SaveFileName(this, QString(), QString::fromUtf8(kUntitled), {}, filter, true);
     if (!path.isEmpty()) WriteScript(path);
 }
 
@@ -180,12 +183,12 @@ void TfmScripts::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (Dialogs().AskYesNoCancel(this, QString::fromUtf8(kAskSave))) {
-    case QMessageBox::Yes:
+    switch (CurrentUiHost().AskYesNoCancel(this, QString::fromUtf8(kAskSave))) {
+    case Answer::Yes:
         SaveScript();
         event->accept();
         break;
-    case QMessageBox::No:
+    case Answer::No:
         event->accept();
         break;
     default:

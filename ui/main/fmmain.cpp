@@ -10,13 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -25,14 +21,19 @@
 #include <charconv>
 
 #include "engine/commands/calculate.h"
+#include "engine/commands/examples.h"
 #include "engine/commands/window_commands.h"
 #include "engine/core/functions.h"
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/long_work.h"
+#include "ui/common/program_icon.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/ui_host.h"
+#include "ui/main/history_view.h"
 
 namespace drovane::ui {
 
@@ -46,88 +47,12 @@ Tfmmain* g_first = nullptr;
 QList<Tfmmain*> g_others;
 } // namespace
 
-QIcon ProgramIcon() {
-    // Drawn rather than loaded, so the program needs no image plugin or resource file.
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size / 64.0;
-        p.scale(s, s);
-        p.setPen(QPen(QColor(20, 40, 90), 2));
-        p.setBrush(QColor(48, 88, 170));
-        p.drawRoundedRect(QRectF(8, 3, 48, 58), 7, 7);
-        p.setBrush(QColor(214, 240, 214));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(14, 9, 36, 14), 3, 3);
-        p.setBrush(QColor(240, 240, 240));
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) p.drawRoundedRect(QRectF(14 + c * 13, 28 + r * 10, 10, 7), 2, 2);
-        p.setPen(QPen(QColor(0, 110, 0), 3));
-        p.drawLine(QPointF(34, 14), QPointF(46, 14));
-        p.drawLine(QPointF(34, 18), QPointF(46, 18));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 const QStringList& Tfmmain::Examples() {
-    static const QStringList examples = {
-        QStringLiteral("(1,3,4,2)[2]  // số thứ 2 của mảng 1,3,4,2"),
-        QStringLiteral("1,2,4,3  // mãng 1,2,4,3"),
-        QStringLiteral("1+2*3 "),
-        QStringLiteral("1+5 2 // 1+52, dấu trắng bị bỏ qua khi đọc, từ dấu // máy sẽ hiểu là phần chú thích, ko tính"),
-        QStringLiteral("1+Asin0.5 // hàm 1 đối số có thể bỏ qua cặp dấu ngoặc"),
-        QStringLiteral("1+Sin3"),
-        QStringLiteral("-2(1+2)^3 // phép nhân trước dấu ngoặc có thể bỏ qua cho gọn"),
-        QStringLiteral("a=(1,3,4),Sum(a) // gán a bằng mảng sau đó tính tổng mảng"),
-        QStringLiteral("a=1+(b=2) // a sẽ bằng 3, b=2"),
-        QStringLiteral("a=1+2*3"),
-        QStringLiteral(
-            "Array(Random(1,i),[i,1,10]) // tạo mãng ngẩu nhiên, phần tử thứ i có giá trị ngẩu nhiên từ 1 đến i"),
-        QStringLiteral("Array(x^2+1,[x,1,5]) // tạo 1 mãng với giá trị là giá trị của hàm từ 1 tới 5"),
-        QStringLiteral(
-            "b=(1,3,2,4),b[2] // gán b bằng 1 mãng rồi và hiện phần tử thứ 2 của B, nhấn enter 2 lần để cập nhật"),
-        QStringLiteral("b=(4+2,5) // b là 1 mãng"),
-        QStringLiteral(
-            "b=a+b // khi lấy 1 mãng thực hiện phép +-*/ thì chương trình sẽ rút phần tử đầu tiên đem tính toán"),
-        QStringLiteral("Cos(Sin1+4^2)  // các hàm lồng nhau bao nhiêu lớp cũng đc, riêng hàm giải phương trình (eqn) "
-                       "tính tổng (sum) lặp lại (loop) ko đc lòng vào nhau"),
-        QStringLiteral("Count(a) // đếm số phần tử của a"),
-        QStringLiteral("Count(Eqn(x^3-3x)) // đếm số nghiệm của PT"),
-        QStringLiteral("e^2  // e bình phương, nếu e chưa có thì reset lại bộ nhớ"),
-        QStringLiteral("Eqn(x^2-2) // mặc định giải từ đoạn [-15,15]"),
-        QStringLiteral("Eqn(x^2-5,[-15,15]) // giải phương trình X^2-5=0 trên đoạn [-15,15]"),
-        QStringLiteral("Eqn(x+Sin(x)+Eqn(x+Cos(x),[-10,10])+2,[-15,15]) // giải PT Eqn(x+Cos(x),[-10,10]) rồi lấy "
-                       "nghiệm đầu tiên thay vào PT giải tiếp ^_^"),
-        QStringLiteral("Fac(Range(1,10)) // xuất giai thừa 10 số tự nhiên đầu tiên"),
-        QStringLiteral("Fib(Range(1,10)) // xuất 10 số fibonaci đầu tiên"),
-        QStringLiteral("IsPrime(11!+1) // Kiểm tra một số có phải nguyên tố ko!"),
-        QStringLiteral("Knf(2,6) //  ước chung của 2,6"),
-        QStringLiteral("Loop(Sqrt(ans)+1,[100]) // lặp lại việc lấy căn của kết quả rồi cộng 1 , 100 lần"),
-        QStringLiteral("Loop(x=Sqrt(x)+1,[100]) // lặp lại việc gán X=xqrtX+1, 100 lần"),
-        QStringLiteral("Max(1,2+3,1-2-Sin(3)) // giá trị lớn nhất của mãng"),
-        QStringLiteral("Max(1+2^Min(3,4),4,5) // giá trị lớn nhất vào nhỏ nhất lòng nhau"),
-        QStringLiteral("Max(b,3) // giá trị lớn nhất của mãng B và số 3"),
-        QStringLiteral("Max(Eqn(x^2-5,[-15,15])) // tìm nghiệm lớn nhất của phương trình"),
-        QStringLiteral("Max(Sin(1,2,3),4)"),
-        QStringLiteral("pi=3.1415926536 // gán lại Pi, ít chính xác hơn tẹo"),
-        QStringLiteral("Prime(100) // Số nguyên tố thứ 100, Nếu gặp lỗi, vào tùy chọn -> Tải gói số nguyên tố."),
-        QStringLiteral("Range(-2,10) // khởi tạo 1 mãng từ -2 đến 10"),
-        QStringLiteral("Rnd(1,4,5,7,2) // số ngẩu nhiên từ 1 trong số 1,4,5,7,2"),
-        QStringLiteral("Rnd(4,9) // số ngẩu nhiên từ 4,9"),
-        QStringLiteral("Rnd(6) // số ngẩu nhiên từ 0 đến 5"),
-        QStringLiteral("Round(123.4) // 123"),
-        QStringLiteral("Round(132.4,456,45.5) // 132,465,45"),
-        QStringLiteral("Roundto(123,456,-2) //123.45"),
-        QStringLiteral("Roundto(123.456,2) // 100"),
-        QStringLiteral("Sin(pi)"),
-        QStringLiteral("Sum(1,5,4,1+2*3) //tổng của"),
-        QStringLiteral("Sum(1/x!,[x,0,20]) // tỏng nghịch đảo giai thừa từ 0 đến 20, trả về e"),
-    };
+    static const QStringList examples = [] {
+        QStringList list;
+        for (const char* example : kMainExamples) list << QString::fromUtf8(example);
+        return list;
+    }();
     return examples;
 }
 
@@ -216,11 +141,8 @@ void Tfmmain::BuildWidgets() {
     ComboBoxDecimal->setGeometry(Px(280), Px(64), decimalWidth, EdPreview->sizeHint().height());
     layout->addWidget(top_);
 
-    Viewer = new QTextEdit(central);
+    Viewer = new HistoryView(central);
     Viewer->setObjectName(QStringLiteral("Viewer"));
-    Viewer->setReadOnly(true);
-    Viewer->setUndoRedoEnabled(false);
-    Viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Viewer->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Viewer, 1);
 
@@ -405,64 +327,40 @@ void Tfmmain::BuildTray() {
 // ---- history ----
 
 int Tfmmain::HistoryCount() const {
-    return historyLines_;
+    return Viewer->count();
 }
-
 QString Tfmmain::HistoryLine(int index) const {
-    if (index < 0 || index >= historyLines_) return {};
-    return Viewer->document()->findBlockByNumber(index).text();
+    return Viewer->line(index);
 }
-
 QColor Tfmmain::HistoryColour(int index) const {
-    const QTextBlock block = Viewer->document()->findBlockByNumber(index);
-    return block.begin().atEnd() ? block.charFormat().foreground().color()
-                                 : block.begin().fragment().charFormat().foreground().color();
+    return Viewer->colour(index);
 }
-
 Qt::Alignment Tfmmain::HistoryAlignment(int index) const {
-    return Viewer->document()->findBlockByNumber(index).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return Viewer->alignment(index);
 }
 
 void Tfmmain::InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment) {
-    QTextCursor c(Viewer->document());
-    c.movePosition(QTextCursor::Start);
-    // The first block is split off empty, keeping the old top line's format on its own block.
-    if (historyLines_ > 0) {
-        c.insertBlock();
-        c.movePosition(QTextCursor::Start);
-    }
-    QTextBlockFormat blockFormat;
-    blockFormat.setAlignment(alignment);
-    c.setBlockFormat(blockFormat);
-    QTextCharFormat charFormat;
-    charFormat.setForeground(colour);
-    c.setBlockCharFormat(charFormat);
-    c.insertText(text, charFormat);
-    ++historyLines_;
-    Viewer->verticalScrollBar()->setValue(0);
+    Viewer->insertTop(text, colour, alignment);
 }
 
 void Tfmmain::InsertListing(const std::vector<std::string>& lines) {
-    // Inserted bottom line first, so that it reads downwards in order.
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) InsertTop(Q(*it), kGreen);
+    Viewer->insertListing(lines, kGreen);
 }
 
 void Tfmmain::ClearHistory() {
-    Viewer->clear();
-    historyLines_ = 0;
+    Viewer->clearLines();
 }
 
 // ---- evaluation ----
 
 void Tfmmain::CbInputChange() {
     const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
-    if (r.skipped) return;
-    if (r.ok) {
-        EdPreview->setText(Q(r.preview));
-        StatusPanel0->setText(Q(r.raw));
-        StatusPanel1->setText(QStringLiteral("Kết thúc"));
-    } else {
-        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(r.errorMessage));
+    if (r.ok()) {
+        EdPreview->setText(Q(r.display));
+        StatusPanel0->setText(Q(r.result));
+        StatusPanel1->setText(Q(std::string(msg::StatusFinished)));
+    } else if (r.failed()) {
+        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
     }
 }
 
@@ -523,13 +421,14 @@ void Tfmmain::ResetMemory() {
 }
 
 void Tfmmain::SaveMemory() {
-    const std::string name = CurrentUiHost().SaveFileName("Chọn nơi lưu tệp");
-    if (!name.empty()) Memory().SaveToFile(name);
+    int filter = -1;
+    const QString name = CurrentUiHost().SaveFileName(this, QStringLiteral("Chọn nơi lưu tệp"), {}, {}, filter, true);
+    if (!name.isEmpty()) Memory().SaveToFile(S(name));
 }
 
 void Tfmmain::LoadMemory() {
-    const std::string name = CurrentUiHost().OpenFileName("Chọn file để mở");
-    if (!name.empty()) Memory().LoadFromFile(name);
+    const QString name = CurrentUiHost().OpenFileName(this, QStringLiteral("Chọn file để mở"));
+    if (!name.isEmpty()) Memory().LoadFromFile(S(name));
     ListVariables();
 }
 
@@ -589,35 +488,33 @@ void Tfmmain::DeleteFunction() {
 // ---- number tools ----
 
 void Tfmmain::ExactFactorialCommand() {
-    const std::string answer =
-        AskHost("Tính giai thừa với đầy đủ chử số", "Bạn cần tính giai thừa của bao nhiêu (2..5000)", "1000");
-    std::string line;
-    std::string error;
-    bool done = false;
-    RunLongWork(StatusBar1, [&] { done = FactorialCommandLine(answer, line, error); });
-    if (!done) {
-        CurrentUiHost().ShowMessage(error);
+    const std::string answer = AskHost(std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt),
+                                       std::string(msg::FactorialDefault));
+    CommandResult r;
+    RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
+    if (!r.ok()) {
+        CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
-    InsertTop(Q(line), kGreen);
+    InsertTop(Q(r.display), kGreen);
 }
 
 void Tfmmain::ShowRpn() {
-    std::string line, error;
-    if (RpnLine(S(CbInput->currentText()), line, error))
-        InsertTop(Q(line), kGreen);
+    const CommandResult r = RpnLine(S(CbInput->currentText()));
+    if (r.ok())
+        InsertTop(Q(r.display), kGreen);
     else
-        StatusPanel1->setText(Q(error));
+        StatusPanel1->setText(Q(r.ErrorReport()));
 }
 
 void Tfmmain::ToFractionCommand() {
     const std::string input = S(CbInput->currentText());
     if (input.empty()) return;
-    std::string text, error;
-    if (FractionOf(input, text, error))
-        EdPreview->setText(Q(text));
+    const CommandResult r = FractionOf(input);
+    if (r.ok())
+        EdPreview->setText(Q(r.display));
     else
-        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(error));
+        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
 }
 
 // ---- options ----
@@ -636,8 +533,8 @@ void Tfmmain::ToggleStayOnTop() {
 }
 
 void Tfmmain::TogglePrimes() {
-    std::string error;
-    if (!SetPrimeTableLoaded(actPrimes_->isChecked(), error)) CurrentUiHost().ShowMessage(error);
+    const CommandResult r = SetPrimeTableLoaded(actPrimes_->isChecked());
+    if (!r.ok()) CurrentUiHost().ShowMessage(r.errorMessage);
 }
 
 void Tfmmain::SetAngle(int code) {

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace drovane::ui {
 
-QIcon ProgramIcon();
+class HistoryView;
 
 // The calculator window. The first instance is the program's main window; "Thêm cửa sổ nữa" opens more,
 // each with its own history, input list and ticks, all sharing the engine's state.
@@ -42,7 +42,7 @@ public:
     QComboBox* CbInput;
     QLineEdit* EdPreview;
     QComboBox* ComboBoxDecimal;
-    QTextEdit* Viewer;
+    HistoryView* Viewer;
     QToolButton* btOK;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel0;
@@ -120,7 +120,6 @@ private:
     QAction* actPrimes_ = nullptr;
     QAction* actAsk_ = nullptr;
     QAction* actAddResults_ = nullptr;
-    int historyLines_ = 0;
     QPoint viewerMenuPos_;
     QStringList recall_; // inputs put into the history, oldest first
     int recallIndex_ = -1;

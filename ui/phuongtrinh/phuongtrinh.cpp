@@ -18,6 +18,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "ui/common/long_work.h"
+#include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
 #include "ui/dothi/dothi.h"

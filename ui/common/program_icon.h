@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace drovane::ui {
+
+// The program's icon, for its windows and the tray.
+QIcon ProgramIcon();
+
+} // namespace drovane::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include <string>
+#include <vector>
+
+namespace drovane::ui {
+
+// The main window's history: read-only lines, the newest on top, each with its colour and alignment.
+class HistoryView : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit HistoryView(QWidget* parent = nullptr);
+
+    // Lines from the top (0 is the newest).
+    int count() const { return lines_; }
+    QString line(int index) const;
+    QColor colour(int index) const;
+    Qt::Alignment alignment(int index) const;
+
+    void insertTop(const QString& text, const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft);
+    // A listing reads downwards in order above the older lines.
+    void insertListing(const std::vector<std::string>& lines, const QColor& colour);
+    void clearLines();
+
+private:
+    int lines_ = 0;
+};
+
+} // namespace drovane::ui
