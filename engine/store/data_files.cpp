@@ -33,18 +33,16 @@ std::vector<fs::path> DataFolders() {
     return folders;
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "";
-}
-
-// $VARIABLE/drovane when it names an absolute folder, else ~/fallback/drovane; empty without a home.
+// $VARIABLE/drovane when it names an absolute folder, else ~/fallback/drovane.
 std::string XdgFolder(const char* variable, const char* fallback) {
     if (const char* value = std::getenv(variable); value && value[0] == '/')
         return (fs::path(value) / "drovane").string();
-    const std::string home = HomeFolder();
-    return home.empty() ? std::string() : (fs::path(home) / fallback / "drovane").string();
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : "/";
+    }
+    return (fs::path(home) / fallback / "drovane").string();
 }
 
 } // namespace
@@ -55,7 +53,6 @@ std::string StateFolder() {
 
 std::string StateFile(const std::string& name, bool create) {
     const std::string folder = StateFolder();
-    if (folder.empty()) return {};
     if (create) {
         // Each missing level is made private; folders that exist keep their modes.
         fs::path made;
@@ -76,6 +73,17 @@ std::string FindDataFile(const std::string& name) {
         if (IsFile(candidate)) return candidate.string();
     }
     return name;
+}
+
+std::string DataHome() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string SessionFilePath(const std::string& name) {
+    struct stat st;
+    // lstat: a link named so counts, even one whose target is still to be written.
+    if (::lstat(name.c_str(), &st) == 0) return name;
+    return (fs::path(DataHome()) / name).string();
 }
 
 } // namespace drovane

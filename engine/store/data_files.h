@@ -8,15 +8,23 @@ namespace drovane {
 // program always did; then the installed data folder beside the executable (<bin>/../share/drovane),
 // the build tree's data folder (<bin>/../data) and the folder the build was configured to install to.
 // Returns the name unchanged when none has it, so that errors still name the file as asked.
-// "mem.txt" and "function.txt" are not data files: they always stay in the working folder.
+// "mem.txt" and "function.txt" are the user's, not the program's: see SessionFilePath.
 std::string FindDataFile(const std::string& name);
+
+// The user's data folder of the program: $XDG_DATA_HOME/drovane, or ~/.local/share/drovane when the
+// variable is unset or not an absolute path. Not created here.
+std::string DataHome();
+
+// Where a session file ("mem.txt", "function.txt") is kept: in the working folder when one of that name
+// is there already (a folder that carries its own files), otherwise in DataHome().
+std::string SessionFilePath(const std::string& name);
 
 // The folder for what the programs keep between runs that is no document of the user's (the history of
 // calculations, window options): $XDG_STATE_HOME/drovane, or ~/.local/state/drovane when that is unset or
 // not an absolute path. Nothing is created here.
 std::string StateFolder();
 // A file in StateFolder(); the folder is made (mode 0700, as the base-directory rules ask) when
-// `create` is set and it is missing. Empty when there is no home folder to put it in.
+// `create` is set and it is missing.
 std::string StateFile(const std::string& name, bool create = false);
 
 } // namespace drovane

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/state.h"
-#include "engine/core/stop.h"
 
 namespace drovane::test {
 
@@ -50,7 +49,6 @@ bool TestUiHost::ConfirmOverwrite(QWidget*, const QString& path) {
 
 void UiTest::SetUp() {
     ResetEngineState();
-    ClearStop();
     ui::SetUiHost(&host);
 }
 
