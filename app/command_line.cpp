@@ -3,13 +3,15 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/core/version.h"
+
 namespace drovane::app {
 
 bool AnswerInfoOption(int argc, char** argv, std::ostream& out) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--version") {
-            out << "drovane " << DROVANE_VERSION << "\n";
+            out << "drovane " << kVersion << "\n";
             return true;
         }
         if (a == "-h" || a == "--help") {

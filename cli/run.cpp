@@ -19,6 +19,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/version.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
 #include "engine/store/session.h"
@@ -361,7 +362,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     if (o.version) {
-        io.out << "drovane-calc " << DROVANE_VERSION << "\n";
+        io.out << "drovane-calc " << kVersion << "\n";
         return kOk;
     }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -192,6 +193,16 @@ TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
                              "C(n,k) — số tổ hợp chập k của n", "Hyp(a,b) — hàm tự định nghĩa: Sqrt(a^2+b^2)"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
     EXPECT_EQ(lines.size(), FunctionDescriptions().size() + 1);
+}
+
+// The version is the project's, as the top CMakeLists.txt states it.
+TEST(CliTest, VersionIsTheProjectVersion) {
+    const std::string lists = test::ReadAll(std::string(DROVANE_TEST_CASES) + "/../../CMakeLists.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lists, m, std::regex(R"(project\(drovane VERSION ([0-9.]+))")));
+    const test::CliResult r = test::RunCli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "drovane-calc " + m[1].str() + "\n");
 }
 
 } // namespace

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{")", kindNone}, KindCase{"1,x", kindList}, KindCase{"1,Ab", kindList},
                       KindCase{"- 1", kindNumber}, KindCase{"2x", kindNone}, KindCase{"2+x", kindVariable},
                       KindCase{" ", kindNumber}, KindCase{"                    Nan", kindFunction},
-                      KindCase{"1,2,3", kindList}, KindCase{"E5", kindNumber}));
+                      KindCase{"1,2,3", kindList}, KindCase{"E5", kindFunction}, KindCase{"e10", kindVariable},
+                      KindCase{"1e5", kindNumber}));
 
 TEST(NumberTextTest, TextSplittersAndTrimming) {
     EXPECT_EQ(TextAfter("a = 5 ", "="), "5");
