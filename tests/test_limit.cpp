@@ -152,5 +152,12 @@ TEST_F(LimitTest, LimitCommand) {
     }
 }
 
+TEST_F(LimitTest, StoredVariablesAndSyntaxErrors) {
+    Memory().Set("a", " 4.00000000000000E+0000");
+    EXPECT_EQ(LimitReport("a*x", LimitTarget::Point, LimitSide::Both, "1"), "4");
+    EXPECT_ENGINE_ERROR(LimitReport("2**x", LimitTarget::Point, LimitSide::Both, "1"), kind::InOutError,
+                        msg::SyntaxStarStar);
+}
+
 } // namespace
 } // namespace drovane
