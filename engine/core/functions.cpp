@@ -483,13 +483,16 @@ const Builtin* FindBuiltin(std::string_view name) {
     return it == index.end() ? nullptr : it->second;
 }
 
+// The results keep their full values (the internal form): they may be computed with further.
 std::string ApplyToEach(Unary f, const stack& items) {
-    stack results;
+    std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
-        results.Push(Internal(f(Item(items, i))));
+        out += Internal(f(Item(items, i)));
+        out += ',';
     }
-    return JoinList(results, false);
+    if (!out.empty()) out.pop_back();
+    return out;
 }
 
 std::string ApplyToList(const Builtin* f, const std::string& name, const std::string& argument) {
