@@ -150,12 +150,13 @@ private:
     int index_ = 1;
 };
 
-bool Sample(const CompiledExpression& f, Extended at, Extended& value) {
+bool Sample(CompiledSampler& f, Extended at, Extended& value) {
     CheckStop();
-    return TryEvalCompiledAtX(f, at, value) && std::isfinite(value);
+    return f.TryAt(at, value) && std::isfinite(value);
 }
 
-void DrawFunction(Drawer& d, const CompiledExpression& f, const PlotRequest& r) {
+void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotRequest& r) {
+    CompiledSampler f(formula, "x");
     const int n = r.divisions;
     auto xAt = [&](int j) { return (static_cast<Extended>(r.x2) - r.x1) * j / n + r.x1; };
     int j = 0;
@@ -210,8 +211,9 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
     const int n = r.divisions;
     auto tAt = [&](int j) { return (r.t2 - r.t1) * j / n + r.t1; };
     for (int i = 1; i <= items.count() / 2; ++i) {
-        const CompiledExpression fx = CompileFormula(items[2 * i - 1]);
-        const CompiledExpression fy = CompileFormula(items[2 * i]);
+        const CompiledExpression formulaX = CompileFormula(items[2 * i - 1]);
+        const CompiledExpression formulaY = CompileFormula(items[2 * i]);
+        CompiledSampler fx(formulaX, "x"), fy(formulaY, "x");
         Extended lastX = 0, lastY = 0;
         // Each coordinate keeps the latest value it produced.
         auto both = [&](Extended t) {
