@@ -13,14 +13,9 @@ namespace drovane {
 Extended Integrate(const std::string& expression, int n, Extended a, Extended b) {
     // With no step the sum would be 0 divided by 0.
     if (n < 1) Raise(kind::InOutError, msg::IntegralNoSteps);
-<<<<<<< HEAD
     const CompiledExpression f = CompileToolExpression(expression);
-    auto sample = [&f](Extended x) {
-=======
-    const CompiledExpression f = CompileExpression(expression, false, "");
     CompiledSampler sampler(f, "x");
     auto sample = [&sampler](Extended x) {
->>>>>>> main
         Extended value = 0;
         if (!sampler.TryAt(x, value))
             Raise(kind::MathError, std::string(msg::IntegralDiscontinuousAt) + FormatNumber(true, x));
