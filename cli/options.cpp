@@ -56,6 +56,8 @@ const Option kOptions[] = {
      [](Options& o, const std::string&, std::string&) { return o.raw = true, true; }},
     {'h', "help", nullptr, "hiện hướng dẫn này",
      [](Options& o, const std::string&, std::string&) { return o.help = true, true; }},
+    {0, "functions-list", nullptr, "liệt kê mọi hàm có sẵn và hàm người dùng, cùng dạng đối số và mô tả",
+     [](Options& o, const std::string&, std::string&) { return o.functionsList = true, true; }},
     {0, "version", nullptr, "hiện phiên bản",
      [](Options& o, const std::string&, std::string&) { return o.version = true, true; }},
     {0, "", nullptr, "các từ sau đó đều là biểu thức", nullptr},
@@ -153,6 +155,10 @@ void PrintUsage(std::ostream& out) {
         out << "  " << left << std::string(kColumn - std::min(kColumn - 1, Width(left)), ' ') << option.help << "\n";
     }
     out << "\n"
+           "Ở chế độ tương tác, phím Tab hoàn thành tên hàm và tên biến; các dòng đã nhập được giữ\n"
+           "trong \"calc_history\" ở thư mục trạng thái ($XDG_STATE_HOME/drovane, mặc định\n"
+           "~/.local/state/drovane), nạp khi mở và ghi thêm khi thoát.\n"
+           "\n"
            "Lệnh:\n";
     for (const Command& c : Commands()) out << "  " << c.usage << "\n";
     out << "\n"

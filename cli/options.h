@@ -18,6 +18,7 @@ struct Options {
     bool raw = false;
     bool help = false;
     bool version = false;
+    bool functionsList = false;
     bool onlyExpressions = false;   // "--" was given
     std::vector<std::string> words; // expressions, or a command and its arguments
 };

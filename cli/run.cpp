@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/signals.h"
 #include "engine/commands/calculate.h"
+#include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
 #include "engine/core/normalise.h"
@@ -21,6 +23,7 @@
 #include "engine/core/stop.h"
 #include "engine/core/version.h"
 #include "engine/store/data_files.h"
+#include "engine/store/history.h"
 #include "engine/store/session.h"
 
 namespace drovane::cli {
@@ -109,11 +112,14 @@ class Session {
 public:
     Session(const Options& o, Io& io) : o_(o), io_(io) {}
 
-    bool Evaluate(const std::string& expression) {
+    // `history`, when given, keeps the line and what came of it.
+    bool Evaluate(const std::string& expression, CalcHistory* history = nullptr) {
         if (OnlyComment(expression)) return true;
         SetComputing(true);
         const Calculation c = Calculate(expression, o_.ask);
         SetComputing(false);
+        if (history && c.status != Calculation::Status::Empty)
+            history->Add({expression, c.ok() ? c.display : c.ErrorReport(), !c.ok()});
         if (c.status == Calculation::Status::Failed) {
             io_.out.flush(); // the answers before it come first
             io_.err << c.ErrorReport() << "\n";
@@ -154,7 +160,39 @@ int ReadLines(Session& session, Io& io) {
     return status;
 }
 
+// Tab at the prompt: the names that start with the word before the cursor, a function with its "(".
+std::vector<std::string> g_matches;
+
+char* NextMatch(const char*, int state) {
+    static std::size_t next = 0;
+    if (state == 0) next = 0;
+    return next < g_matches.size() ? ::strdup(g_matches[next++].c_str()) : nullptr;
+}
+
+char** CompleteAtPrompt(const char* text, int start, int end) {
+    rl_attempted_completion_over = 1; // never file names
+    g_matches.clear();
+    std::size_t from = 0;
+    for (const Completion& c : CompletionsAt(std::string_view(rl_line_buffer, static_cast<std::size_t>(end)),
+                                             static_cast<std::size_t>(end), from))
+        g_matches.push_back(c.function() ? c.name + "(" : c.name);
+    if (g_matches.empty() || from != static_cast<std::size_t>(start)) return nullptr;
+    return rl_completion_matches(text, NextMatch);
+}
+
+void SetUpLineEditor() {
+    // The operators end a name as blanks do; "." and "_" stay, so that numbers are one word.
+    rl_basic_word_break_characters = " \t\n\"'`<>=;|{}()[]+-*/^,!%#:?";
+    rl_attempted_completion_function = CompleteAtPrompt;
+    rl_completion_append_character = '\0';
+    stifle_history(static_cast<int>(CalcHistory::kLimit));
+}
+
 int Interactive(Session& session, Io& io) {
+    SetUpLineEditor();
+    CalcHistory history;
+    history.Load(StateFile("calc_history"));
+    for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
     int status = kOk;
     while (GoingOn(io)) {
         TakeInterruptAtPrompt();
@@ -177,8 +215,9 @@ int Interactive(Session& session, Io& io) {
         std::free(raw);
         if (line.empty()) continue;
         add_history(line.c_str());
-        if (!session.Evaluate(line)) status = kFailed;
+        if (!session.Evaluate(line, &history)) status = kFailed;
     }
+    history.Save(StateFile("calc_history", true)); // merged with what other prompts saved meanwhile
     return status;
 }
 
@@ -226,6 +265,12 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     StartEngine(o);
+    if (o.functionsList) {
+        for (const FunctionDescription& f : FunctionDescriptions()) io.out << f.Line() << "\n";
+        for (const Completion& c : CompletionsFor(""))
+            if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
+        return kOk;
+    }
     TtyHost tty(io.out);
     NoTerminalHost noTerminal(io.err);
     Host* previousHost = State().host;

@@ -8,9 +8,9 @@ pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-de
 for want in "$@"; do
   case "$want" in
     gui) pkgs+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-liberation2) ;;
-    test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools) ;;
+    test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools help2man appstream desktop-file-utils lintian man-db) ;;
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
-    shots) pkgs+=(xvfb xauth xdotool imagemagick) ;; # screenshots of the windows under Xvfb
+    shots) pkgs+=(xvfb xauth xdotool imagemagick openbox) ;; # screenshots of the windows under Xvfb
     bench) pkgs+=(qalc apcalc bc python3-numpy) ;;   # the peers bench/peers.sh measures against
   esac
 done

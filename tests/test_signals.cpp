@@ -110,7 +110,7 @@ public:
 private:
     [[noreturn]] void Exec() {
         ::setenv("TERM", "dumb", 1);
-        ::execl(DROVANE_CLI_BINARY, "drovane-calc", static_cast<char*>(nullptr));
+        ::execl(DROVANE_CALC_BINARY, "drovane-calc", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     bool terminal_;
