@@ -5,6 +5,7 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
+#include "engine/core/operators.h"
 #include "tests/test_support.h"
 
 using namespace drovane;

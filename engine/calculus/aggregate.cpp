@@ -11,17 +11,11 @@
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
 
 namespace drovane {
 namespace {
-
-bool IsNameStart(char c) {
-    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9');
-}
 
 // The normalisation turns every "E+" and "E-" into the exponent marks "..", "...", so such an E never
 // belongs to a name; this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach.

@@ -10,6 +10,7 @@
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
 
 namespace drovane {
@@ -18,26 +19,6 @@ namespace {
 // The rules test for the letter anywhere, names included ("Exp" contains it): a plain substring test.
 bool ContainsX(std::string_view text) {
     return text.find('x') != std::string_view::npos;
-}
-
-bool IsNameChar(char c) {
-    return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Replaces left to right without rescanning. With keepCalls, an occurrence whose "(" opens the argument
-// list of a name is left alone: "Exp(1)" must not become the variable "Exp1", nor "F()" the variable "F".
-std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to, bool keepCalls = false) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, start)) {
-        const bool call = keepCalls && from.front() == '(' && p > 0 && IsNameChar(text[p - 1]);
-        out.append(text, start, p - start);
-        out.append(call ? from : to);
-        start = p + from.size();
-    }
-    out.append(text, start, std::string::npos);
-    return out;
 }
 
 // Whether the whole text is one "(" … ")" group.
@@ -394,6 +375,7 @@ std::string Differentiate(std::string text) {
     static constexpr std::pair<std::string_view, std::string_view> kShortenings[] = {
         {"(1)", "1"}, {")1)", "))"}, {"(1(", "(("}, {"+1(", "+("}, {"()", ""}, {"*1/", "/"}, {"+1*", "+"}, {"*1*", "*"},
     };
+    // keepCalls: "Exp(1)" must not become the variable "Exp1", nor "F()" the variable "F".
     for (const auto& [from, to] : kShortenings) r = ReplaceAll(r, from, to, true);
     std::erase(r, ' ');
     return r;

@@ -9,6 +9,7 @@
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
+#include "engine/core/operators.h"
 #include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -16,135 +17,6 @@
 
 namespace drovane {
 namespace {
-
-enum class Op : uint8_t {
-    None,
-    Plus,
-    Minus,
-    Times,
-    Divide,
-    Power,
-    Comma,
-    Colon,
-    Equal, // assignment when the left operand is a variable
-    Greater,
-    GreaterEqual,
-    Less,
-    LessEqual,
-    NotEqual,
-    Index,
-};
-
-// The binary operator of a token: its first character decides, ">=" and "<=" by the whole token.
-Op BinaryOp(std::string_view t) {
-    switch (t.empty() ? '\0' : t[0]) {
-    case '+':
-        return Op::Plus;
-    case '-':
-        return Op::Minus;
-    case '*':
-        return Op::Times;
-    case '/':
-        return Op::Divide;
-    case '^':
-        return Op::Power;
-    case ',':
-        return Op::Comma;
-    case ':':
-        return Op::Colon;
-    case '=':
-        return Op::Equal;
-    case '>':
-        return t == ">=" ? Op::GreaterEqual : Op::Greater;
-    case '<':
-        return t == "<=" ? Op::LessEqual : Op::Less;
-    case '#':
-        return Op::NotEqual;
-    case '[':
-        return Op::Index;
-    default:
-        return Op::None;
-    }
-}
-
-Extended CheckedArithmetic(Extended r) {
-    if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
-    return r;
-}
-
-[[noreturn]] void PowerFailure() {
-    Raise(kind::MathError, msg::PowerError);
-}
-
-Extended Power(Extended a, Extended b) {
-    Extended r;
-    if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
-        uint64_t n = static_cast<uint64_t>(std::fabs(b));
-        r = 1;
-        Extended base = a;
-        while (n) {
-            if (n & 1) r *= base;
-            n >>= 1;
-            if (n) base *= base;
-            if (!std::isfinite(r) || !std::isfinite(base)) PowerFailure();
-        }
-        if (b < 0) {
-            if (r == 0) PowerFailure();
-            r = 1 / r;
-        }
-    } else if (a == 0) {
-        r = 0;
-    } else if (a > 0) {
-        r = std::exp(b * std::log(a));
-    } else {
-        PowerFailure();
-    }
-    if (!std::isfinite(r)) PowerFailure();
-    return r;
-}
-
-// The result of a binary operator whose result is a number.
-Extended Arithmetic(Op op, Extended a, Extended b) {
-    switch (op) {
-    case Op::Plus:
-        return CheckedArithmetic(a + b);
-    case Op::Minus:
-        return CheckedArithmetic(a - b);
-    case Op::Times:
-        return CheckedArithmetic(a * b);
-    case Op::Divide:
-        if (b == 0) Raise(kind::DivByZero, msg::DivideByZero);
-        return CheckedArithmetic(a / b);
-    case Op::Power:
-        return Power(a, b);
-    default:
-        return 0;
-    }
-}
-
-// Comparisons give "1" or "0"; -1 when op is not a comparison.
-int Compare(Op op, Extended a, Extended b) {
-    switch (op) {
-    case Op::Equal:
-        return a == b;
-    case Op::Greater:
-        return a > b;
-    case Op::GreaterEqual:
-        return a >= b;
-    case Op::Less:
-        return a < b;
-    case Op::LessEqual:
-        return a <= b;
-    case Op::NotEqual:
-        return a != b;
-    default:
-        return -1;
-    }
-}
-
-bool IsArithmetic(Op op) {
-    return op >= Op::Plus && op <= Op::Power;
-}
 
 std::string Internal(Extended v) {
     return FormatNumber(false, v);
@@ -171,19 +43,12 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     const Extended a = ParseNumber(x);
     const Extended b = ParseNumber(y);
     const Op op = BinaryOp(t);
-    if (IsArithmetic(op)) {
-        st.push_back(Internal(Arithmetic(op, a, b)));
-        return;
-    }
     switch (op) {
     case Op::Comma:
         // Appending in place keeps long lists linear.
         x += ',';
         x += y;
         st.push_back(std::move(x));
-        return;
-    case Op::Colon:
-        st.push_back(std::move(y));
         return;
     case Op::Equal:
         if (TokenKind(x) == kindVariable) {
@@ -198,26 +63,30 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     default:
         break;
     }
-    const int c = Compare(op, a, b);
-    st.push_back(c > 0 ? "1" : "0");
+    const NumericResult r = ApplyNumeric(op, a, b);
+    switch (r.is) {
+    case NumericResult::Is::Value:
+        st.push_back(Internal(r.value));
+        return;
+    case NumericResult::Is::Right:
+        st.push_back(std::move(y));
+        return;
+    case NumericResult::Is::Truth:
+        st.push_back(r.value != 0 ? "1" : "0");
+        return;
+    }
 }
 
 // One postfix token of the text evaluator, on an evaluation stack that may already hold values.
 void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
     if (k == kindNumber || k == kindVariable || k == kindList) {
         st.push_back(t);
-    } else if (t[0] == '!' || t[0] == '%') {
-        const Extended v = ParseNumber(PopText(st));
-        st.push_back(Internal(t[0] == '!' ? FactorialProduct(v) : v / 100));
+    } else if (IsPostfixOperator(t[0])) {
+        st.push_back(Internal(PostfixOperator(t[0], ParseNumber(PopText(st)))));
     } else if (k == kindOperator && st.size() <= 1) {
         std::string x = PopText(st);
-        const Extended v = ParseNumber(x);
-        if (t[0] == '-')
-            st.push_back(Internal(-v));
-        else if (t[0] == ',')
-            st.push_back(std::move(x));
-        else
-            Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + t);
+        if (LoneOperator(t) == Lone::Negate) x = Internal(-ParseNumber(x));
+        st.push_back(std::move(x));
     } else if (k == kindOperator) {
         ApplyBinary(t, st);
     } else if (k == kindFunction) {
@@ -236,15 +105,6 @@ void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
 }
 
 } // namespace
-
-Extended FactorialProduct(Extended v) {
-    Extended r = 1;
-    for (Extended f = v; f > 1; f -= 1) {
-        r *= f;
-        if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
-    }
-    return r;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Evaluation on numbers. Every result is rounded to the value its internal-form text would read back
@@ -296,7 +156,7 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
         }
     } else if (k == kindVariable || k == kindList) {
         // names and lists need their texts
-    } else if (op.first == '!' || op.first == '%') {
+    } else if (IsPostfixOperator(op.first)) {
         op.code = Code::Postfix;
     } else if (k == kindOperator) {
         op.op = BinaryOp(t);
@@ -380,56 +240,58 @@ struct NumberRun {
             return Step::Next;
         case Code::Handover:
             return Step::Handover;
-        case Code::Postfix: {
-            const Extended v = Pop().value;
-            slots.push_back({RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100), kComputed, nullptr});
+        case Code::Postfix:
+            slots.push_back({RoundToInternalForm(PostfixOperator(op.first, Pop().value)), kComputed, nullptr});
             return Step::Next;
-        }
         case Code::Binary:
-            if (slots.size() <= 1) {
-                const Slot s = Pop();
-                if (op.first == '-')
-                    slots.push_back({RoundToInternalForm(-s.value), kComputed, nullptr});
-                else if (op.first == ',')
-                    slots.push_back(s);
-                else
-                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + token);
-            } else {
-                const Slot y = Pop();
-                const Slot xs = Pop();
-                if (IsArithmetic(op.op)) {
-                    slots.push_back({RoundToInternalForm(Arithmetic(op.op, xs.value, y.value)), kComputed, nullptr});
-                } else if (op.op == Op::Colon) {
-                    slots.push_back(y);
-                } else {
-                    const bool c = Compare(op.op, xs.value, y.value) > 0;
-                    slots.push_back({c ? 1.0L : 0.0L, c ? kOne : kZero, nullptr});
-                }
-            }
+            ApplyOperator(op, token);
             return Step::Next;
-        case Code::Function: {
+        case Code::Function:
+            return ApplyCall(op, token);
+        }
+        return Step::Next;
+    }
+
+    void ApplyOperator(const FastOp& op, const std::string& token) {
+        if (slots.size() <= 1) {
             const Slot s = Pop();
-            // Built-in rules take the value itself, which saves writing and reading it as text.
-            if (op.rule) {
-                slots.push_back({RoundToInternalForm(ApplyNumberRule(op.rule, token, s.value)), kComputed, nullptr});
-                return Step::Next;
-            }
-            Extended value;
-            std::string r = ApplyFunction(token, Text(s), false);
-            if (TokenKind(r) != kindNumber) {
-                PushResult(std::move(r), 0);
-                return Step::HandoverAfter;
-            }
-            try {
-                value = ParseNumber(r);
-            } catch (const EngineError&) {
-                PushResult(std::move(r), 0);
-                return Step::HandoverAfter;
-            }
-            PushResult(std::move(r), value);
+            if (LoneOperator(token) == Lone::Negate)
+                slots.push_back({RoundToInternalForm(-s.value), kComputed, nullptr});
+            else
+                slots.push_back(s);
+            return;
+        }
+        const Slot y = Pop();
+        const Slot xs = Pop();
+        const NumericResult r = ApplyNumeric(op.op, xs.value, y.value);
+        if (r.is == NumericResult::Is::Value)
+            slots.push_back({RoundToInternalForm(r.value), kComputed, nullptr});
+        else if (r.is == NumericResult::Is::Right)
+            slots.push_back(y);
+        else
+            slots.push_back({r.value, r.value != 0 ? kOne : kZero, nullptr});
+    }
+
+    Step ApplyCall(const FastOp& op, const std::string& token) {
+        const Slot s = Pop();
+        // Built-in rules take the value itself, which saves writing and reading it as text.
+        if (op.rule) {
+            slots.push_back({RoundToInternalForm(ApplyNumberRule(op.rule, token, s.value)), kComputed, nullptr});
             return Step::Next;
         }
+        Extended value;
+        std::string r = ApplyFunction(token, Text(s), false);
+        if (TokenKind(r) != kindNumber) {
+            PushResult(std::move(r), 0);
+            return Step::HandoverAfter;
         }
+        try {
+            value = ParseNumber(r);
+        } catch (const EngineError&) {
+            PushResult(std::move(r), 0);
+            return Step::HandoverAfter;
+        }
+        PushResult(std::move(r), value);
         return Step::Next;
     }
 
@@ -601,27 +463,18 @@ Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, cons
             break;
         case Code::Postfix: {
             const Extended v = pop();
-            *top++ = RoundToInternalForm(op.first == '!' ? FactorialProduct(v) : v / 100);
+            *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
             break;
         }
         case Code::Binary:
             if (top - base <= 1) {
                 const Extended v = pop();
-                if (op.first == '-')
-                    *top++ = RoundToInternalForm(-v);
-                else if (op.first == ',')
-                    *top++ = v;
-                else
-                    Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + program[i]);
+                *top++ = LoneOperator(program[i]) == Lone::Negate ? RoundToInternalForm(-v) : v;
             } else {
                 const Extended y = pop();
                 const Extended x = pop();
-                if (IsArithmetic(op.op))
-                    *top++ = RoundToInternalForm(Arithmetic(op.op, x, y));
-                else if (op.op == Op::Colon)
-                    *top++ = y;
-                else
-                    *top++ = Compare(op.op, x, y) > 0 ? 1 : 0;
+                const NumericResult r = ApplyNumeric(op.op, x, y);
+                *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
             }
             break;
         case Code::Function: {

@@ -14,8 +14,6 @@ std::string EvalPostfix(const stack& program);
 // The same result with every step on texts: the reference the shortcuts on numbers must agree with.
 std::string EvalPostfixOnTexts(const stack& program);
 
-// v * (v-1) * (v-2) * ... over the factors above 1 (1 for v <= 1); EOverflow past the extended range.
-Extended FactorialProduct(Extended v);
 std::string EvalToText(std::string text, bool substitute);
 Extended EvalToNumber(std::string text, bool substitute);
 

@@ -10,6 +10,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/operators.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 

@@ -5,27 +5,12 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
+#include "engine/core/text_helpers.h"
 
 // Every pass here is linear in the text: long machine-made expressions (100,000 brackets) must not
 // be rescanned once per pair.
 namespace drovane {
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (text.find(from) == std::string::npos) return;
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t hit = text.find(from, pos);
-        if (hit == std::string::npos) break;
-        out.append(text, pos, hit - pos);
-        out.append(to);
-        pos = hit + from.size();
-    }
-    out.append(text, pos, std::string::npos);
-    text.swap(out);
-}
 
 void CutComment(std::string& text) {
     const std::size_t p = text.find("//");
@@ -132,15 +117,15 @@ void StripOuterParentheses(std::string& text) {
 void NormaliseExpression(std::string& text) {
     StripOuterParentheses(text);
     if (!text.empty() && text[0] == '-') text.insert(text.begin(), '0');
-    ReplaceAll(text, "(-", "(0-");
+    text = ReplaceAll(text, "(-", "(0-");
     CutComment(text);
     std::erase(text, ' ');
-    ReplaceAll(text, ")(", ")*(");
+    text = ReplaceAll(text, ")(", ")*(");
     FoldSigns(text);
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '-' && (i == 0 || BeforeUnaryMinus(text[i - 1]))) text[i] = '_';
-    ReplaceAll(text, "E+", "..");
-    ReplaceAll(text, "E-", "...");
+    text = ReplaceAll(text, "E+", "..");
+    text = ReplaceAll(text, "E-", "...");
 }
 
 } // namespace drovane

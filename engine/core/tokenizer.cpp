@@ -9,6 +9,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
+#include "engine/core/text_helpers.h"
 
 namespace drovane {
 namespace {
@@ -40,12 +41,6 @@ bool IsOperatorChar(char c) {
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameStart(char c) {
-    return c == '&' || IsLetter(c);
-}
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9');
 }
 bool IsNumberChar(char c) {
     return c == '.' || c == '_' || (c >= '0' && c <= '9');

@@ -6,6 +6,7 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 
 namespace drovane {
 
@@ -230,13 +231,6 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
         }
         cycle.Advance(d);
     }
-}
-
-bool IsNameChar(char c) {
-    return c == '&' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameStart(char c) {
-    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
@@ -62,18 +63,6 @@ bool IsControlSignal(const EngineError& e) {
     return IsSignal(e, msg::ScriptExit) || IsSignal(e, msg::ScriptBreak) || IsSignal(e, msg::ScriptContinue);
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-        out.append(text, pos, hit - pos);
-        out += to;
-    }
-    out.append(text, pos);
-    return out;
-}
-
 // Items 1... as one text: a literal gives its text, an expression its value as the windows show it.
 // An empty item (two colons in a row) adds nothing.
 std::string Concatenate(const std::vector<std::string>& items, std::string_view before, std::string_view newline) {
@@ -87,7 +76,7 @@ std::string Concatenate(const std::vector<std::string>& items, std::string_view 
         else
             text += FormatListText(EvalToText(item, true));
     }
-    return ReplaceAll(std::move(text), "\\n", newline);
+    return ReplaceAll(text, "\\n", newline);
 }
 
 // Appends text to the output area, one line per line break in it.

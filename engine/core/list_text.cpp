@@ -1,0 +1,68 @@
+#include "engine/core/list_text.h"
+
+#include "engine/core/number_read.h"
+#include "engine/core/number_write.h"
+
+namespace drovane {
+namespace {
+
+bool IsSpaceOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trimmed(std::string_view t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && IsSpaceOrControl(t[b])) ++b;
+    while (e > b && IsSpaceOrControl(t[e - 1])) --e;
+    return std::string(t.substr(b, e - b));
+}
+
+} // namespace
+
+std::string TextBefore(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return std::string(p == std::string_view::npos ? text : text.substr(0, p));
+}
+
+std::string TextAfter(std::string_view text, std::string_view separator) {
+    const auto p = text.find(separator);
+    return Trimmed(p == std::string_view::npos ? text : text.substr(p + separator.size()));
+}
+
+stack SplitList(std::string_view text, char separator) {
+    stack out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            if (i > start) out.Push(std::string(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+std::string JoinList(const stack& items, bool round4) {
+    std::string out;
+    for (int i = 1; i <= items.count(); ++i) {
+        const std::string& item = items[i];
+        if (TokenKind(item) != kindNumber) {
+            out += item;
+        } else {
+            Extended v = ParseNumber(item);
+            if (round4) v = RoundHalfEven(v * 10000) / 10000;
+            out += FormatNumber(true, v);
+        }
+        out += ',';
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string FormatListText(std::string_view text) {
+    stack items = SplitList(text, ',');
+    for (int i = 1; i <= items.count(); ++i)
+        if (TokenKind(items[i]) == kindNumber) items[i] = FormatNumber(true, ParseNumber(items[i]));
+    return JoinList(items, false);
+}
+
+} // namespace drovane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace drovane {
+
+using Extended = long double;
+
+enum TokenKindCode : int {
+    kindNone = -1,
+    kindNumber = 0,
+    kindOperator = 1,
+    kindFunction = 2,
+    kindVariable = 3,
+    kindList = 4,
+};
+
+// Reads a number, cutting the text before its first bad character; EOverflow beyond the extended range.
+Extended ParseNumber(std::string_view text);
+// Whether the whole text is valid by the number grammar (the empty text is).
+bool IsNumberText(std::string_view text);
+int TokenKind(std::string_view text);
+
+} // namespace drovane

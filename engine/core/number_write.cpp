@@ -1,0 +1,239 @@
+#include "engine/core/number_write.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/decimal.h"
+#include "engine/core/state.h"
+
+namespace drovane {
+namespace {
+
+// The binary exponent of a finite m > 0, or one more when m lies just below a power of two (the digit
+// loop below corrects an estimate either way). Read from the value as a double where it has that range:
+// reading the bits of a just-stored 80-bit value stalls the processor on the store.
+inline int BinaryExponent(Extended m) {
+    static_assert(sizeof(Extended) >= 10, "80-bit extended precision expected");
+    const double d = static_cast<double>(m);
+    uint64_t word;
+    std::memcpy(&word, &d, sizeof word);
+    const int biasedDouble = static_cast<int>((word >> 52) & 0x7FF);
+    if (biasedDouble != 0 && biasedDouble != 0x7FF) return biasedDouble - 1023;
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &m, sizeof bytes);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    return biased ? biased - 16383 : std::ilogb(m);
+}
+
+// The nearest integer (halves to even) of 0 <= s < 2^62: adding 2^63 leaves no fraction bits, and the
+// 64-bit mantissa of the sum is then 2^63 + the integer. Reading those bits spares the x87 conversion,
+// whose change of rounding mode is slow.
+inline uint64_t RoundToInteger(Extended s) {
+    Extended shifted = s + 9223372036854775808.0L;
+    __asm__("" : "+t"(shifted)); // keep the compiler from folding the addition away
+    uint64_t mantissa;
+    std::memcpy(&mantissa, &shifted, sizeof mantissa);
+    return mantissa - 9223372036854775808ULL;
+}
+
+// 18 significant digits of m > 0 (finite): m ~ n * 10^(e - 17) with 10^17 <= n < 10^18.
+__attribute__((always_inline)) inline void Digits18(Extended m, uint64_t& n, int& e) {
+    // floor(b * log10(2)), off by at most one; the loop corrects it.
+    const long long b = BinaryExponent(m);
+    e = static_cast<int>((b * 315653) >> 20);
+    if (e + 1 >= 0 ? (e + 1 <= kMaxPow10 && m >= Pow10(e + 1)) : m >= Pow10Negative(-(e + 1))) ++e;
+    for (int guard = 0; guard < 4; ++guard) {
+        const int k = 17 - e;
+        Extended s;
+        if (k >= 0) {
+            s = k <= kMaxPow10 ? m * Pow10(k) : m * Pow10(k - 64) * Pow10(64);
+        } else {
+            s = m / Pow10(-k);
+        }
+        if (s >= 1e18L - 0.5L) {
+            ++e;
+        } else if (s < 1e17L - 0.5L) {
+            --e;
+        } else {
+            n = RoundToInteger(s);
+            if (n >= 1000000000000000000ULL) {
+                n /= 10;
+                ++e;
+            }
+            return;
+        }
+    }
+    n = 100000000000000000ULL;
+}
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Writes v < 10^(2*pairs) as exactly 2*pairs digits.
+void WritePairs(char* out, uint32_t v, int pairs) {
+    for (int i = pairs - 1; i >= 0; --i) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        out[2 * i] = kPairs[2 * r];
+        out[2 * i + 1] = kPairs[2 * r + 1];
+    }
+}
+
+std::string Padded(const char* text) {
+    std::string s(23, ' ');
+    std::string_view t(text);
+    s.replace(23 - t.size(), t.size(), t);
+    return s;
+}
+
+std::string InternalForm(Extended x) {
+    if (std::isnan(x)) return Padded("Nan");
+    if (std::isinf(x)) return Padded(x > 0 ? "+Inf" : "-Inf");
+    char out[23];
+    out[0] = std::signbit(x) ? '-' : ' ';
+    uint64_t q = 0;
+    int e = 0;
+    const Extended m = std::fabs(x);
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        q = n / 1000;
+        if (n % 1000 >= 500) ++q;
+        if (q == 1000000000000000ULL) {
+            q = 100000000000000ULL;
+            ++e;
+        }
+    }
+    // q has 15 digits: the first before the point, then 14 written as 6 + 8.
+    const uint32_t low = static_cast<uint32_t>(q % 100000000);
+    const uint32_t high = static_cast<uint32_t>(q / 100000000); // 7 digits
+    out[1] = static_cast<char>('0' + high / 1000000);
+    WritePairs(out + 3, high % 1000000, 3);
+    WritePairs(out + 9, low, 4);
+    out[2] = '.';
+    out[17] = 'E';
+    out[18] = e < 0 ? '-' : '+';
+    const unsigned ae = static_cast<unsigned>(e < 0 ? -e : e);
+    WritePairs(out + 19, ae, 2);
+    return std::string(out, 23);
+}
+
+// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string.
+std::string FixedText(Extended x, int d) {
+    const bool negative = std::signbit(x);
+    const Extended m = std::fabs(x);
+    std::string digits; // the digits shown, the first at 10^e
+    int e = 0;
+    if (m != 0) {
+        uint64_t n;
+        Digits18(m, n, e);
+        char d18[18];
+        for (int i = 17; i >= 0; --i) {
+            d18[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        const int k = e + 1 + d;
+        if (k >= 18) {
+            digits.assign(d18, 18);
+            digits.append(static_cast<std::size_t>(k - 18), '0');
+        } else if (k >= 0) {
+            digits.assign(d18, static_cast<std::size_t>(k));
+            if (d18[k] >= '5') {
+                int i = k - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits.insert(digits.begin(), '1');
+                    ++e;
+                }
+            }
+        }
+        if (digits.empty() || digits.find_first_not_of('0') == std::string::npos) {
+            digits.clear();
+            e = 0;
+        }
+    }
+    std::string out;
+    if (negative) out += '-';
+    if (digits.empty()) {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(d), '0');
+        }
+        return out;
+    }
+    if (e >= 0) {
+        out.append(digits, 0, static_cast<std::size_t>(e) + 1);
+        if (d > 0) {
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(e) + 1, std::string::npos);
+        }
+    } else {
+        out += '0';
+        if (d > 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            out += digits;
+        }
+    }
+    return out;
+}
+
+struct Bounds {
+    float upper[256], lower[256];
+    Bounds() {
+        for (int d = 0; d < 256; ++d) {
+            upper[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(d)));
+            lower[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)));
+        }
+    }
+};
+
+} // namespace
+
+std::string TrimNumberText(std::string text) {
+    if (text.empty() || text.find('E') != std::string::npos) return text;
+    if (text.find('.') != std::string::npos)
+        while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+Extended RoundToInternalForm(const Extended& x) {
+    if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
+    // An integer of at most 15 digits is written exactly, so it reads back as itself. The test goes
+    // through a double, which leaves the FPU without a stall.
+    const double d = static_cast<double>(x);
+    if (std::fabs(d) < 1e15 && static_cast<Extended>(d) == x && d == static_cast<double>(static_cast<int64_t>(d)))
+        return x;
+    const Extended m = std::fabs(x);
+    uint64_t n;
+    int e;
+    Digits18(m, n, e);
+    uint64_t q = n / 1000;
+    if (n % 1000 >= 500) ++q;
+    return DecimalToExtended(q, e - 14, std::signbit(x));
+}
+
+std::string FormatNumber(bool useDecimals, Extended x) {
+    if (!useDecimals) return InternalForm(x);
+    static const Bounds bounds;
+    const int d = Decimals();
+    const Extended m = std::fabs(x);
+    if (m >= static_cast<Extended>(bounds.upper[d])) return InternalForm(x);
+    if (m > static_cast<Extended>(bounds.lower[d]) || m == 0 || std::isnan(x)) {
+        if (std::isnan(x)) return "Nan";
+        return TrimNumberText(FixedText(x, d));
+    }
+    return InternalForm(x);
+}
+
+Extended RoundHalfEven(Extended x) {
+    return std::rint(x); // as nearbyint in the default rounding mode, without saving the FP environment
+}
+
+} // namespace drovane

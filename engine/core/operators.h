@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/number_read.h"
+
+// The rules of the language's operators, once for every evaluator (on texts, on value slots, on bare
+// numbers): each evaluator only decides how a value is held.
+namespace drovane {
+
+enum class Op : uint8_t {
+    None,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Power,
+    Comma,
+    Colon,
+    Equal, // assignment when the left operand is a variable
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    NotEqual,
+    Index,
+};
+
+// The binary operator of a token: its first character decides, ">=" and "<=" by the whole token.
+Op BinaryOp(std::string_view token);
+
+// What a binary operator makes of two numbers: a computed value, the right operand itself (":"), or a
+// truth value "1"/"0" (comparisons, and "=" between values).
+struct NumericResult {
+    enum class Is : uint8_t { Value, Right, Truth } is;
+    Extended value = 0; // Value: the result; Truth: 1 or 0
+};
+// Not for "," and "[", which work on texts, nor for "=" as an assignment.
+NumericResult ApplyNumeric(Op op, Extended a, Extended b);
+
+// An operator that finds at most one value: "-" negates it, "," keeps it; any other is a syntax error
+// naming the token.
+enum class Lone : uint8_t { Negate, Keep };
+Lone LoneOperator(std::string_view token);
+
+// "!" (the factorial product) or "%" (hundredths) of v; first is the token's first character.
+bool IsPostfixOperator(char first);
+Extended PostfixOperator(char first, Extended v);
+
+// v * (v-1) * (v-2) * ... over the factors above 1 (1 for v <= 1); EOverflow past the extended range.
+Extended FactorialProduct(Extended v);
+
+} // namespace drovane

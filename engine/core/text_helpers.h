@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small text helpers the whole engine shares.
+namespace drovane {
+
+// Names are runs of "&", letters and digits that start with "&" or a letter.
+inline bool IsNameStart(char c) {
+    return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// Every occurrence of from replaced left to right, without rescanning what was put in. With keepCalls,
+// an occurrence whose "(" opens the argument list of a name is left alone ("Exp(1)" keeps its bracket).
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, bool keepCalls = false);
+
+} // namespace drovane
