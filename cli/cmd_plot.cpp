@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "engine/core/errors.h"
+#include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/plot/picture.h"
 #include "engine/plot/plot.h"
@@ -122,7 +123,7 @@ int CmdPlot(const std::vector<std::string>& given, Io& io) {
         status = kFailed;
     }
     if (!SavePicture(picture.View(), output, *format)) {
-        io.err << "Không ghi được tệp " << output << '\n';
+        io.err << msg::FileNotWritten << output << '\n';
         return kFailed;
     }
     return status;

@@ -178,7 +178,7 @@ TEST_F(PlotTest, EmptyWindowRaisesAfterClearing) {
             PlotGraph(s, r);
             ADD_FAILURE() << "no error for " << row.x1 << " " << row.x2 << " " << row.y1 << " " << row.y2;
         } catch (const EngineError& e) {
-            EXPECT_EQ(e.kind(), row.kind);
+            EXPECT_EQ(e.kindName(), row.kind);
         }
         EXPECT_EQ(s.Pixel(25, 20), colour::White); // cleared, nothing else drawn
         EXPECT_EQ(Count(s, colour::Red, 0, 49, 0, 39), 0);

@@ -60,18 +60,25 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
 std::string ReadAll(const std::string& path);
+// A kind as the user reads it, named either way: kind::MathError or "EMathError".
+inline std::string_view KindText(ErrorKind k) {
+    return KindName(k);
+}
+inline std::string_view KindText(std::string_view name) {
+    return name;
+}
 void WriteAll(const std::string& path, const std::string& bytes);
 
 } // namespace drovane::test
 
 // Expects the statement to raise an EngineError of the given kind and message.
-#define EXPECT_ENGINE_ERROR(statement, kindName, messageText)                                                          \
+#define EXPECT_ENGINE_ERROR(statement, expectedKind, messageText)                                                      \
     do {                                                                                                               \
         try {                                                                                                          \
             statement;                                                                                                 \
             ADD_FAILURE() << "no error raised by " #statement;                                                         \
         } catch (const ::drovane::EngineError& e) {                                                                    \
-            EXPECT_EQ(e.kind(), std::string(kindName));                                                                \
+            EXPECT_EQ(e.kindName(), ::drovane::test::KindText(expectedKind));                                          \
             EXPECT_EQ(e.message(), std::string(messageText));                                                          \
         }                                                                                                              \
     } while (0)

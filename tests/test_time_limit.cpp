@@ -73,11 +73,11 @@ TEST(TimeLimit, KeepsTheOuterProgressCallbackRunning) {
 TEST(TimeLimit, LiveEvaluationGivesUpOnALongListAndStaysQuiet) {
     ResetEngineState();
     const LiveResult r = LiveEvaluate("Max(Range(1,9999999))");
-    EXPECT_TRUE(r.skipped) << r.errorMessage;
-    EXPECT_TRUE(r.preview.empty());
+    EXPECT_EQ(r.status, LiveResult::Status::Empty) << r.errorMessage;
+    EXPECT_TRUE(r.display.empty());
     EXPECT_TRUE(r.errorMessage.empty());
     EXPECT_FALSE(StopRequested());
-    EXPECT_EQ(LiveEvaluate("Count(Range(1,5))").preview, "5"); // the next keystroke evaluates as usual
+    EXPECT_EQ(LiveEvaluate("Count(Range(1,5))").display, "5"); // the next keystroke evaluates as usual
 }
 
 } // namespace

@@ -75,8 +75,7 @@ template <typename Body> std::string ReplacingErrors(std::string_view message, B
     try {
         return body();
     } catch (const EngineError& e) {
-        // A stop request and the nesting limit end the whole evaluation, not just this form.
-        if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
+        if (EndsEvaluation(e)) throw;
     } catch (const std::exception&) {
     }
     Raise(kind::MathError, message);

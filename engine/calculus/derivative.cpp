@@ -334,7 +334,7 @@ void FoldConstant(std::string& text) {
     try {
         text = TrimNumberText(EvalToText(text, false));
     } catch (const EngineError& e) {
-        if (e.kind() == kind::Abort) throw;
+        if (EndsEvaluation(e)) throw;
     }
 }
 

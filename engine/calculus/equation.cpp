@@ -181,8 +181,8 @@ stack StationaryRoots(const std::string& equation, int n, Extended from, Extende
                 roots.Push(candidates[i]);
         }
     } catch (const EngineError& e) {
-        // The pass is a bonus: its failures only end it. A stop request still ends the whole search.
-        if (e.kind() == kind::Abort) throw;
+        // The pass is a bonus: its failures only end it, not the whole search.
+        if (EndsEvaluation(e)) throw;
     }
     return roots;
 }

@@ -15,44 +15,18 @@
 
 namespace drovane {
 
-namespace {
-// Every failure reaches the user as a kind and a message, also one that is not the engine's own.
-template <typename F> bool Guarded(F&& f, std::string& kindName, std::string& message) {
-    try {
-        f();
-        return true;
-    } catch (const EngineError& e) {
-        kindName = e.kind();
-        message = e.message();
-    } catch (const std::exception& e) {
-        kindName = std::string(kind::Exception);
-        message = e.what();
-    }
-    return false;
-}
-} // namespace
-
 LiveResult LiveEvaluate(const std::string& input) {
     LiveResult r;
-    if (!IsPlainExpression(input)) {
-        r.skipped = true;
-        return r;
-    }
+    if (!IsPlainExpression(input)) return r;
     ScopedValue<bool> quiet(AskForMissingVariables(), false);
-    std::string kindName;
     bool inTime = true;
-    r.ok = Guarded(
-        [&] {
-            inTime = RunWithTimeLimit(kLiveEvaluationLimit, [&] {
-                r.raw = EvalToText(input, true);
-                r.preview = FormatListText(r.raw);
-            });
-        },
-        kindName, r.errorMessage);
-    if (!inTime) { // gives up quietly: the preview keeps what it shows
-        r = LiveResult{};
-        r.skipped = true;
-    }
+    RunCommandInto(r, [&] {
+        inTime = RunWithTimeLimit(kLiveEvaluationLimit, [&] {
+            r.result = EvalToText(input, true);
+            r.display = FormatListText(r.result);
+        });
+    });
+    if (!inTime) r = LiveResult{}; // gives up quietly: the preview keeps what it shows
     return r;
 }
 
@@ -73,44 +47,42 @@ std::vector<std::string> FunctionListing() {
     return lines;
 }
 
-bool RpnLine(const std::string& input, std::string& line, std::string& error) {
-    std::string kindName, message;
-    const bool ok =
-        Guarded([&] { line = "RPN stack: " + JoinList(CompileExpression(input, false, "").program(), false); },
-                kindName, message);
-    if (!ok) error = kindName + " : " + message;
-    return ok;
+CommandResult RpnLine(const std::string& input) {
+    CommandResult r;
+    return RunCommandInto(
+        r, [&] { r.display = "RPN stack: " + JoinList(CompileExpression(input, false, "").program(), false); });
 }
 
-bool FractionOf(const std::string& input, std::string& text, std::string& error) {
-    std::string kindName;
-    return Guarded([&] { text = ToFraction(EvalToNumber(input, false)); }, kindName, error);
+CommandResult FractionOf(const std::string& input) {
+    CommandResult r;
+    return RunCommandInto(r, [&] { r.display = ToFraction(EvalToNumber(input, false)); });
 }
 
-bool FactorialCommandLine(const std::string& answer, std::string& line, std::string& error) {
-    std::size_t b = answer.find_first_not_of(' ');
-    std::size_t e = answer.find_last_not_of(' ');
-    const std::string digits = b == std::string::npos ? "" : answer.substr(b, e - b + 1);
-    int32_t n = 0;
-    const char* first = digits.data();
-    const char* last = digits.data() + digits.size();
-    if (first != last && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, n);
-    if (digits.empty() || ec != std::errc() || end != last) {
-        error = "'" + answer + "'" + std::string(msg::NotAWholeNumber);
-        return false;
-    }
-    std::string kindName;
-    return Guarded([&] { line = FactorialLine(n); }, kindName, error);
+CommandResult FactorialCommandLine(const std::string& answer) {
+    CommandResult r;
+    return RunCommandInto(r, [&] {
+        std::size_t b = answer.find_first_not_of(' ');
+        std::size_t e = answer.find_last_not_of(' ');
+        const std::string digits = b == std::string::npos ? "" : answer.substr(b, e - b + 1);
+        int32_t n = 0;
+        const char* first = digits.data();
+        const char* last = digits.data() + digits.size();
+        if (first != last && *first == '+') ++first;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (digits.empty() || ec != std::errc() || end != last)
+            Raise(kind::InOutError, "'" + answer + "'" + std::string(msg::NotAWholeNumber));
+        r.display = FactorialLine(n);
+    });
 }
 
-bool SetPrimeTableLoaded(bool loaded, std::string& error) {
-    if (!loaded) {
-        Primes().UnloadTable();
-        return true;
-    }
-    std::string kindName;
-    return Guarded([] { Primes().LoadTable(FindDataFile("prime.txt")); }, kindName, error);
+CommandResult SetPrimeTableLoaded(bool loaded) {
+    CommandResult r;
+    return RunCommandInto(r, [&] {
+        if (loaded)
+            Primes().LoadTable(FindDataFile("prime.txt"));
+        else
+            Primes().UnloadTable();
+    });
 }
 
 void SetDecimalsSetting(int index) {

@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands/command_result.h"
+
 // The calculator window's commands as text in, text out, so that the window and the terminal show the
 // same lines and the window only moves texts between its fields.
 namespace drovane {
 
-// Live evaluation while typing: nothing is asked, missing variables stand for 0.
-struct LiveResult {
-    bool skipped = false; // an aggregate-form word, or past the time limit: nothing to show
-    bool ok = false;
-    std::string preview; // FormatListText of the result
-    std::string raw;     // the result as the evaluator returned it
-    std::string errorMessage;
-};
+// Every command below answers in the one shape of command_result.h.
+
+// Live evaluation while typing: nothing is asked, missing variables stand for 0. Empty for an
+// aggregate-form word or past the time limit (nothing to show); `display` is FormatListText of `result`.
+using LiveResult = CommandResult;
 // Typing never waits: an evaluation still running after this long gives up.
 inline constexpr std::chrono::milliseconds kLiveEvaluationLimit{150};
 LiveResult LiveEvaluate(const std::string& input);
@@ -26,14 +25,14 @@ LiveResult LiveEvaluate(const std::string& input);
 std::vector<std::string> MemoryListing();
 std::vector<std::string> FunctionListing();
 
-// "RPN stack: 1,2,3,*,+" for the unchanged input; false with the error's report otherwise.
-bool RpnLine(const std::string& input, std::string& line, std::string& error);
-// ToFraction of the input's value, evaluated without substitution.
-bool FractionOf(const std::string& input, std::string& text, std::string& error);
-// The history line "n!=digits" for an answer that must be a whole decimal number.
-bool FactorialCommandLine(const std::string& answer, std::string& line, std::string& error);
-// Loads "prime.txt" or unloads the table; false with the error's message when the load fails.
-bool SetPrimeTableLoaded(bool loaded, std::string& error);
+// `display` "RPN stack: 1,2,3,*,+" for the unchanged input.
+CommandResult RpnLine(const std::string& input);
+// `display` ToFraction of the input's value, evaluated without substitution.
+CommandResult FractionOf(const std::string& input);
+// `display` the history line "n!=digits" for an answer that must be a whole decimal number.
+CommandResult FactorialCommandLine(const std::string& answer);
+// Loads "prime.txt" or unloads the table.
+CommandResult SetPrimeTableLoaded(bool loaded);
 // Decimals := index and `digit` := index.
 void SetDecimalsSetting(int index);
 

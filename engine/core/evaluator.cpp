@@ -597,8 +597,8 @@ bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended&
         value = EvalCompiled(program, "x", x);
         return true;
     } catch (const EngineError& e) {
-        // A stop request must end the caller's loop, not one sample.
-        if (e.kind() == kind::Abort) throw;
+        // These end the caller's loop, not one sample.
+        if (EndsEvaluation(e)) throw;
         return false;
     }
 }

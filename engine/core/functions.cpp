@@ -533,13 +533,13 @@ int64_t RoundToInt64(Extended x) {
 
 namespace {
 
-// Every failure of a single-number rule becomes the one function error, except the two signals that end
-// the whole evaluation (a stop request, the nesting limit): they are not the function's fault.
+// Every failure of a single-number rule becomes the one function error, except those that end the whole
+// evaluation: they are not the function's fault.
 template <typename Rule> auto ReportingFunctionError(const std::string& name, Rule rule) {
     try {
         return rule();
     } catch (const EngineError& e) {
-        if (e.kind() == kind::Abort || e.kind() == kind::StackOverflow) throw;
+        if (EndsEvaluation(e)) throw;
     } catch (const std::exception&) {
     }
     Raise(kind::MathError, FunctionError(name));

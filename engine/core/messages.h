@@ -101,7 +101,14 @@ inline constexpr std::string_view UndefinedFunction = "Chưa định nghĩa hàm
 inline constexpr std::string_view UserFunctionArguments =
     "Đối số của hàm tự định nghĩa không đúng, làm ơn kiểm tra lại";
 
-// Main window
-inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ";
+// Main window: the status panel after a live evaluation, and the fields of every window
+inline constexpr std::string_view StatusFinished = "Kết thúc";
+inline constexpr std::string_view StatusErrorPrefix = "Lổi: ";                         // before the error's message
+inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ"; // after the quoted text
+inline constexpr std::string_view NotARealNumber = " không phải là số thực hợp lệ";    // after the quoted text
+
+// Files the windows open and save
+inline constexpr std::string_view FileNotOpened = "Không mở được tệp ";   // followed by the path
+inline constexpr std::string_view FileNotWritten = "Không ghi được tệp "; // followed by the path
 
 } // namespace drovane::msg

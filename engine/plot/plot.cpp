@@ -149,10 +149,6 @@ private:
     int index_ = 1;
 };
 
-bool IsAbort(const EngineError& e) {
-    return e.kind() == kind::Abort;
-}
-
 bool Sample(const CompiledExpression& f, Extended at, Extended& value) {
     CheckStop();
     return TryEvalCompiledAtX(f, at, value) && std::isfinite(value);
@@ -196,7 +192,7 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
             DrawFunction(d, f, r);
             cycle.Advance(d);
         } catch (const EngineError& e) {
-            if (IsAbort(e)) throw;
+            if (EndsEvaluation(e)) throw;
         }
     }
 }

@@ -190,13 +190,13 @@ private:
 
     enum class Step { Next, Break };
     // A loop body: BREAK stops the loop; CONTINUE, EXIT and every error end only this repetition.
-    // A stop request is never swallowed.
+    // A stop request and the nesting limit are never swallowed.
     Step Body(std::size_t begin, std::size_t end) {
         CheckStop();
         try {
             Run(begin, end);
         } catch (const EngineError& e) {
-            if (e.kind() == kind::Abort) throw;
+            if (EndsEvaluation(e)) throw;
             if (IsSignal(e, msg::ScriptBreak)) return Step::Break;
         }
         return Step::Next;
@@ -267,7 +267,7 @@ ScriptEnd RunScriptText(const std::string& text, ScriptOutput& output) {
         if (IsControlSignal(e)) return ScriptEnd::Ended;
         output.AddErrorLine(e.Report());
     } catch (const std::exception& e) {
-        output.AddErrorLine(std::string(kind::Exception) + " : " + e.what());
+        output.AddErrorLine(EngineError(kind::Exception, e.what()).Report());
     }
     return ScriptEnd::Failed;
 }

@@ -60,7 +60,7 @@ TEST_F(LongWorkTest, StopRaisesTheEnginesAbortAndRestoresTheCallback) {
         });
         ADD_FAILURE() << "not stopped";
     } catch (const EngineError& e) {
-        EXPECT_EQ(e.kind(), "EAbort");
+        EXPECT_EQ(e.kind(), kind::Abort);
         EXPECT_EQ(e.message(), "Đã dừng tính toán");
     }
     EXPECT_FALSE(ProgressCallback());

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "engine/core/errors.h"
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 
 namespace drovane::ui {
@@ -15,8 +16,9 @@ QFont DesignFont(const char* family, int pixels) {
 
 namespace {
 
-[[noreturn]] void ConvertError(const QString& what) {
-    Raise("EConvertError", S(what));
+// A field that holds no number is an argument error like any other.
+[[noreturn]] void NotANumber(const QString& text, std::string_view what) {
+    Raise(kind::InOutError, "'" + S(text) + "'" + std::string(what));
 }
 
 } // namespace
@@ -24,14 +26,14 @@ namespace {
 int StrictInt(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    if (!ok) ConvertError("'" + text + QString::fromUtf8("' không phải là số nguyên hợp lệ"));
+    if (!ok) NotANumber(text, msg::NotAWholeNumber);
     return value;
 }
 
 double StrictFloat(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok) ConvertError("'" + text + QString::fromUtf8("' không phải là số thực hợp lệ"));
+    if (!ok) NotANumber(text, msg::NotARealNumber);
     return value;
 }
 

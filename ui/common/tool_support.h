@@ -18,7 +18,7 @@ namespace drovane::ui {
 // The face the tool windows are designed in, at the given pixel size.
 QFont DesignFont(const char* family = "Times New Roman", int pixels = 16);
 
-// Whole and decimal numbers read strictly; a text that is not one raises EConvertError.
+// Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);
 double StrictFloat(const QString& text);
 

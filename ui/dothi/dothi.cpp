@@ -21,6 +21,7 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/plot/picture.h"
@@ -52,7 +53,6 @@ const char* const kSamples[] = {"x^2-5*x+6",
 
 const char* const kDrawHint = "Vẽ đồ thị hàm số";
 const char* const kResetHint = "Đặt lại giới hạn về mặc định";
-const char* const kSaveFailed = "Bạn vẽ hình đi đã rồi lưu nhé";
 
 // The plotter's surface over a painter on the window's picture.
 class PainterSurface : public Surface {
@@ -525,7 +525,7 @@ void TfmGraph::SavePicture() {
         const ImageView image{rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.constBits()};
         saved = drovane::SavePicture(image, S(target), kind.format);
     }
-    if (!saved) TellHost(kSaveFailed);
+    if (!saved) TellHost(std::string(msg::PictureNotDrawn));
 }
 
 } // namespace drovane::ui

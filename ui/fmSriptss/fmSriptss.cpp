@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/script/script.h"
@@ -131,7 +132,7 @@ void TfmScripts::OpenScript() {
     if (path.isEmpty()) return;
     std::string text;
     if (!ReadScriptFile(S(path), text)) {
-        TellHost("Không mở được tệp " + S(path));
+        TellHost(std::string(msg::FileNotOpened) + S(path));
         return;
     }
     SetScriptText(Q(text));
@@ -142,7 +143,7 @@ void TfmScripts::OpenScript() {
 bool TfmScripts::WriteScript(const QString& path) {
     const std::string rtf = PlainTextToRtf(S(RichEdit1->toPlainText()), kEditorFont, kEditorHalfPoints, true);
     if (!WriteFileAtomic(S(path), rtf)) {
-        TellHost("Không ghi được tệp " + S(path));
+        TellHost(std::string(msg::FileNotWritten) + S(path));
         return false;
     }
     modified_ = false;

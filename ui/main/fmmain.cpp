@@ -24,6 +24,7 @@
 #include "engine/commands/examples.h"
 #include "engine/commands/window_commands.h"
 #include "engine/core/functions.h"
+#include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
@@ -356,13 +357,12 @@ void Tfmmain::ClearHistory() {
 
 void Tfmmain::CbInputChange() {
     const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
-    if (r.skipped) return;
-    if (r.ok) {
-        EdPreview->setText(Q(r.preview));
-        StatusPanel0->setText(Q(r.raw));
-        StatusPanel1->setText(QStringLiteral("Kết thúc"));
-    } else {
-        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(r.errorMessage));
+    if (r.ok()) {
+        EdPreview->setText(Q(r.display));
+        StatusPanel0->setText(Q(r.result));
+        StatusPanel1->setText(Q(std::string(msg::StatusFinished)));
+    } else if (r.failed()) {
+        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
     }
 }
 
@@ -490,35 +490,33 @@ void Tfmmain::DeleteFunction() {
 // ---- number tools ----
 
 void Tfmmain::ExactFactorialCommand() {
-    const std::string answer =
-        AskHost("Tính giai thừa với đầy đủ chử số", "Bạn cần tính giai thừa của bao nhiêu (2..5000)", "1000");
-    std::string line;
-    std::string error;
-    bool done = false;
-    RunLongWork(StatusBar1, [&] { done = FactorialCommandLine(answer, line, error); });
-    if (!done) {
-        CurrentUiHost().ShowMessage(error);
+    const std::string answer = AskHost(std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt),
+                                       std::string(msg::FactorialDefault));
+    CommandResult r;
+    RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
+    if (!r.ok()) {
+        CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
-    InsertTop(Q(line), kGreen);
+    InsertTop(Q(r.display), kGreen);
 }
 
 void Tfmmain::ShowRpn() {
-    std::string line, error;
-    if (RpnLine(S(CbInput->currentText()), line, error))
-        InsertTop(Q(line), kGreen);
+    const CommandResult r = RpnLine(S(CbInput->currentText()));
+    if (r.ok())
+        InsertTop(Q(r.display), kGreen);
     else
-        StatusPanel1->setText(Q(error));
+        StatusPanel1->setText(Q(r.ErrorReport()));
 }
 
 void Tfmmain::ToFractionCommand() {
     const std::string input = S(CbInput->currentText());
     if (input.empty()) return;
-    std::string text, error;
-    if (FractionOf(input, text, error))
-        EdPreview->setText(Q(text));
+    const CommandResult r = FractionOf(input);
+    if (r.ok())
+        EdPreview->setText(Q(r.display));
     else
-        StatusPanel1->setText(QStringLiteral("Lổi: ") + Q(error));
+        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
 }
 
 // ---- options ----
@@ -537,8 +535,8 @@ void Tfmmain::ToggleStayOnTop() {
 }
 
 void Tfmmain::TogglePrimes() {
-    std::string error;
-    if (!SetPrimeTableLoaded(actPrimes_->isChecked(), error)) CurrentUiHost().ShowMessage(error);
+    const CommandResult r = SetPrimeTableLoaded(actPrimes_->isChecked());
+    if (!r.ok()) CurrentUiHost().ShowMessage(r.errorMessage);
 }
 
 void Tfmmain::SetAngle(int code) {
