@@ -18,6 +18,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/store/session.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
@@ -28,13 +29,12 @@
 namespace drovane::app {
 
 namespace {
-constexpr const char* kMemoryFile = "mem.txt";
-constexpr const char* kFunctionFile = "function.txt";
 constexpr const char* kLockName = "Quorbel Tevanin";
 
 void (*g_processExit)(int) = ::_exit;
 bool g_running = false; // between start-up and the final shutdown: an exit must still save
 int g_signalPipe[2] = {-1, -1};
+SessionFiles g_files = SessionFiles::Default(); // chosen once, at start-up
 
 void OnSignal(int) {
     const char byte = 1;
@@ -59,24 +59,13 @@ void SetProcessExit(void (*exitFn)(int)) {
 }
 
 void EngineStartUp() {
-    Memory().LoadFromFile(kMemoryFile);
-    UserFunctions().LoadFromFile(kFunctionFile);
+    g_files = SessionFiles::Default();
+    LoadSession(g_files);
     Primes().UnloadTable();
-    std::string digit;
-    if (Memory().Get("digit", digit)) {
-        try {
-            const Extended d = RoundHalfEven(ParseNumber(digit));
-            if (d >= 0 && d <= 255) Decimals() = static_cast<uint8_t>(d);
-        } catch (const EngineError&) {
-            // an unreadable digit keeps the default
-        }
-    }
 }
 
-void EngineShutdown() {
-    Memory().Set("digit", std::to_string(Decimals()));
-    Memory().SaveToFile(kMemoryFile);
-    UserFunctions().SaveToFile(kFunctionFile);
+std::vector<SaveFailure> EngineShutdown() {
+    return SaveSession(g_files);
 }
 
 std::string InstanceLockPath() {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/store/session.h"
 
 class QApplication;
 
 namespace drovane::app {
 
-// Loads "mem.txt" and "function.txt" from the working folder and takes the decimals from `digit`.
+// Loads the session's files (SessionFiles::Default) and takes the decimals from `digit`.
 void EngineStartUp();
 // Stores `digit` and saves both files. Safe to call more than once; each call saves the current state.
-void EngineShutdown();
+std::vector<SaveFailure> EngineShutdown();
 
 // The single-instance lock: a file named "Quorbel Tevanin" held with flock, which the system releases when
 // the process ends however it ends.

@@ -18,6 +18,7 @@
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/store/data_files.h"
+#include "engine/store/session.h"
 
 #ifndef DROVANE_VERSION
 #define DROVANE_VERSION "0.1.0"
@@ -29,8 +30,7 @@ namespace {
 struct Options {
     int decimals = -1; // -1: keep what mem.txt gave
     int angle = -1;
-    std::string memoryFile = "mem.txt";
-    std::string functionsFile = "function.txt";
+    SessionFiles files = SessionFiles::Default();
     std::string primesFile; // empty: "prime.txt" when present
     bool save = true;
     bool ask = true;
@@ -47,7 +47,9 @@ void PrintUsage(std::ostream& out) {
            "\n"
            "Tính từng BIỂU_THỨC theo thứ tự; không có biểu thức thì tính từng dòng của đầu vào chuẩn\n"
            "(bỏ qua dòng trống), hoặc mở chế độ tương tác khi đầu vào là thiết bị đầu cuối.\n"
-           "Biến được lưu trong \"mem.txt\", hàm người dùng trong \"function.txt\" ở thư mục làm việc.\n"
+           "Biến được lưu trong \"mem.txt\", hàm người dùng trong \"function.txt\", ở thư mục\n"
+           "$XDG_DATA_HOME/drovane (mặc định ~/.local/share/drovane); tệp cùng tên có sẵn ở thư mục làm\n"
+           "việc thì được dùng thay.\n"
            "\n"
            "Tùy chọn:\n"
            "  -d, --decimals N     số chữ số thập phân khi hiển thị (0-15), lưu vào biến digit\n"
@@ -131,9 +133,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
         } else if (a == "--memory") {
-            if (!take(o.memoryFile)) return false;
+            if (!take(o.files.memory)) return false;
         } else if (a == "--functions") {
-            if (!take(o.functionsFile)) return false;
+            if (!take(o.files.functions)) return false;
         } else if (a == "--primes") {
             if (!take(o.primesFile)) return false;
         } else if (a == "--no-save" && !hasInline) {
@@ -291,30 +293,18 @@ int Interactive(Session& session) {
 }
 
 void StartEngine(const Options& o) {
-    Memory().LoadFromFile(o.memoryFile);
-    UserFunctions().LoadFromFile(o.functionsFile);
-    std::string digit;
-    if (Memory().Get("digit", digit)) {
-        try {
-            Extended r = std::fmod(RoundHalfEven(ParseNumber(digit)), 256.0L);
-            if (r < 0) r += 256;
-            Decimals() = static_cast<uint8_t>(r);
-        } catch (const EngineError&) {
-        }
-    }
-    if (o.decimals >= 0) {
-        Decimals() = static_cast<uint8_t>(o.decimals);
-        Memory().Set("digit", std::to_string(o.decimals));
-    }
+    LoadSession(o.files);
+    if (o.decimals >= 0) SetDecimals(o.decimals);
     if (o.angle >= 0) SetAngleUnit(o.angle);
     AskForMissingVariables() = o.ask;
 }
 
-void StopEngine(const Options& o) {
-    Memory().Set("digit", std::to_string(static_cast<int>(Decimals())));
-    if (!o.save) return;
-    Memory().SaveToFile(o.memoryFile);
-    UserFunctions().SaveToFile(o.functionsFile);
+// False when a file could not be saved, each said on standard error.
+bool StopEngine(const Options& o, Io& io) {
+    if (!o.save) return true;
+    const std::vector<SaveFailure> failures = SaveSession(o.files);
+    for (const SaveFailure& f : failures) io.err << f.Message() << "\n";
+    return failures.empty();
 }
 
 } // namespace
@@ -374,7 +364,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     State().host = previousHost;
-    StopEngine(o);
+    if (!StopEngine(o, io) && status == kOk) status = kFailed;
     return status;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build folder, unpacks it and checks that it holds the programs, the data
 # files, the .desktop file and the icon, and that the unpacked drovane-calc, started from an empty folder,
-# finds the prime table it was installed with while keeping mem.txt in that folder.
+# finds the prime table it was installed with while keeping mem.txt in the user's data folder.
 # Usage: tests/check-package.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -26,10 +26,11 @@ if dpkg-deb -c "$deb" | grep -qE '/(mem|function)\.txt$'; then echo "the package
 # The unpacked tree stands in for /usr: bin/../share/drovane is where the program looks.
 mkdir "$work/empty"
 cd "$work/empty"
+export XDG_DATA_HOME="$work/data"
 out="$("$work/root/usr/bin/drovane-calc" 'IsPrime(7919)' 'Prime(1000)' 'z=5' 2>&1)" || true
 expected=$'1\n7919\n5'
 [ "$out" = "$expected" ] || { echo "drovane-calc from an empty folder printed: $out"; status=1; }
-[ -f mem.txt ] || { echo "mem.txt was not written to the working folder"; status=1; }
-[ ! -e prime.txt ] || { echo "prime.txt appeared in the working folder"; status=1; }
+[ -f "$XDG_DATA_HOME/drovane/mem.txt" ] || { echo "mem.txt was not written to the data folder"; status=1; }
+[ -z "$(ls -A)" ] || { echo "files appeared in the working folder: $(ls -A)"; status=1; }
 [ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $status

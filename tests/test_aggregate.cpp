@@ -139,7 +139,6 @@ TEST_F(EngineTest, StopRequestEndsALongSumUnreplaced) {
     SetProgressCallback([] { RequestStop(); });
     EXPECT_ENGINE_ERROR(EvalToText("Sum(x,[x,1,100000000])", false), "EAbort", "Đã dừng tính toán");
     EXPECT_ENGINE_ERROR(EvalToText("Array(Sum(x,[x,1,100000000]),[y,1,2])", false), "EAbort", "Đã dừng tính toán");
-    SetProgressCallback(nullptr);
 }
 
 struct ReplaceCase {

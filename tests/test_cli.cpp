@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/core/state.h"
+#include "engine/store/session.h"
 #include "tests/test_support.h"
 
 // Golden cases in tests/cases/*.txt drive drovane-calc in-process, one temporary working folder each:
@@ -143,7 +144,11 @@ TEST_P(GoldenTest, Output) {
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
     EXPECT_EQ(status, c.status);
-    for (const auto& [name, bytes] : c.after) EXPECT_EQ(test::ReadAll(name), bytes) << name;
+    // A session file the case did not put into the working folder is kept in the user's data folder.
+    for (const auto& [name, bytes] : c.after) {
+        const bool session = name == kMemoryFileName || name == kFunctionsFileName;
+        EXPECT_EQ(test::ReadAll(session && !c.before.contains(name) ? dir.dataHome(name) : name), bytes) << name;
+    }
     ResetEngineState();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
 #include "engine/core/operators.h"
+#include "engine/core/stop.h"
 #include "tests/test_support.h"
 
 using namespace drovane;
@@ -216,6 +217,23 @@ TEST_F(EngineTest, RandomNumbersStayInTheirRange) {
         EXPECT_TRUE(below >= 0 && below <= 4 && below == std::floor(below)) << static_cast<double>(below);
     }
     EXPECT_EQ(seen.size(), 6u) << "every value of 4..9 should turn up in 300 draws";
+}
+
+// A reset is a fresh start for everything the engine owns: no stop request or progress callback left over,
+// and the random numbers start again from the fixed seed.
+TEST_F(EngineTest, ResetCoversStopProgressAndRandomSource) {
+    std::string first;
+    for (int i = 0; i < 5; ++i) first += EvalToText("Ran(1000000)", false) + ";";
+    int calls = 0;
+    SetProgressCallback([&] { ++calls; });
+    RequestStop();
+    ResetEngineState();
+    EXPECT_FALSE(StopRequested());
+    EXPECT_FALSE(ProgressCallback());
+    std::string again;
+    for (int i = 0; i < 5; ++i) again += EvalToText("Ran(1000000)", false) + ";";
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(EngineTest, FibonacciIsTheSameWhateverWasComputedBefore) {

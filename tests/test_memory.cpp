@@ -85,16 +85,24 @@ TEST_F(EngineTest, LoadMergesLineByLine) {
     EXPECT_EQ(Memory().count(), 8);
 }
 
-TEST_F(EngineTest, LoadStopsAtADigitThatCannotBeEvaluated) {
+// Loading computes nothing: a digit that is no number (one that would compute for ever among them) is kept
+// as text, the decimals stay, and the lines after it load.
+TEST_F(EngineTest, LoadTakesADigitThatIsNoNumberAsText) {
     TempDir dir;
-    WriteAll("mem.txt", "a=1\r\ndigit=1/0\r\nb=2\r\n");
-    Memory().LoadFromFile("mem.txt");
-    EXPECT_EQ(Listing(), "a=1;digit=1/0;");
-    // A signed number reads as a number but is no expression (found by fuzzing).
+    for (const char* digit : {"1/0", "Sum(Sin(k),[k,1,1e18])", "Loop(b=(b,b),[40])"}) {
+        Memory().Clear();
+        Decimals() = 7;
+        WriteAll("mem.txt", std::string("a=1\r\ndigit=") + digit + "\r\nb=2\r\n");
+        Memory().LoadFromFile("mem.txt");
+        EXPECT_EQ(Listing(), std::string("a=1;digit=") + digit + ";b=2;");
+        EXPECT_EQ(Decimals(), 7) << digit;
+    }
+    // A signed number reads as a number (found by fuzzing).
     Memory().Clear();
-    WriteAll("mem.txt", "a=1\r\ndigit=+000\r\nb=2\r\n");
+    WriteAll("mem.txt", "a=1\r\ndigit=+003\r\nb=2\r\n");
     Memory().LoadFromFile("mem.txt");
-    EXPECT_EQ(Listing(), "a=1;digit=+000;");
+    EXPECT_EQ(Listing(), "a=1;digit=+003;b=2;");
+    EXPECT_EQ(Decimals(), 3);
 }
 
 TEST_F(EngineTest, LoadHonoursEncodings) {

@@ -1,11 +1,11 @@
 #include "tests/test_support.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "cli/cli.h"
-#include "engine/core/stop.h"
 
 namespace drovane::test {
 
@@ -24,7 +24,6 @@ std::string TakeAnswer(std::deque<std::string>& answers, const std::string& defa
 
 void EngineTest::SetUp() {
     ResetEngineState();
-    ClearStop();
     State().host = &host;
 }
 
@@ -38,9 +37,23 @@ TempDir::TempDir() {
     std::filesystem::create_directories(path_);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        hadDataHome_ = true;
+        previousDataHome_ = old;
+    }
+    setenv("XDG_DATA_HOME", (path_ / "xdg-data").c_str(), 1);
+}
+
+std::string TempDir::dataHome(const std::string& name) const {
+    const std::filesystem::path folder = path_ / "xdg-data" / "drovane";
+    return (name.empty() ? folder : folder / name).string();
 }
 
 TempDir::~TempDir() {
+    if (hadDataHome_)
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);

@@ -39,17 +39,22 @@ protected:
     ScriptedHost host;
 };
 
-// A temporary working folder, entered for the test and removed afterwards.
+// A temporary working folder, entered for the test and removed afterwards. The user's data folder
+// ($XDG_DATA_HOME) points into it too, at dataHome(), so that no test writes into the real one.
 class TempDir {
 public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Where the session files go when the working folder has none.
+    std::string dataHome(const std::string& name = "") const;
 
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
+    std::string previousDataHome_;
+    bool hadDataHome_ = false;
 };
 
 // drovane-calc run in-process, without a terminal: the exit code and what it wrote.

@@ -85,10 +85,4 @@ CommandResult SetPrimeTableLoaded(bool loaded) {
     });
 }
 
-void SetDecimalsSetting(int index) {
-    if (index < 0 || index > 15) return;
-    Decimals() = static_cast<uint8_t>(index);
-    Memory().Set("digit", std::to_string(index));
-}
-
 } // namespace drovane

@@ -33,7 +33,5 @@ CommandResult FractionOf(const std::string& input);
 CommandResult FactorialCommandLine(const std::string& answer);
 // Loads "prime.txt" or unloads the table.
 CommandResult SetPrimeTableLoaded(bool loaded);
-// Decimals := index and `digit` := index.
-void SetDecimalsSetting(int index);
 
 } // namespace drovane

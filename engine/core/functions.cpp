@@ -47,24 +47,8 @@ int32_t RoundToInt32(Extended x) {
 
 // ---- random numbers ----
 
-// The same fixed start every run; a list application asks for a fresh seed from the clock, taken
-// only when the next number is drawn so that lists without Ran pay nothing for it.
-struct RandomSource {
-    std::mt19937_64 engine{20061984u};
-    bool reseed = false;
-
-    std::mt19937_64& Get() {
-        if (reseed) {
-            engine.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-            reseed = false;
-        }
-        return engine;
-    }
-};
-
 RandomSource& Random() {
-    static RandomSource source;
-    return source;
+    return State().random;
 }
 
 int64_t RandomBetween(int64_t a, int64_t b) {

@@ -111,4 +111,13 @@ inline constexpr std::string_view NotARealNumber = " không phải là số th�
 inline constexpr std::string_view FileNotOpened = "Không mở được tệp ";   // followed by the path
 inline constexpr std::string_view FileNotWritten = "Không ghi được tệp "; // followed by the path
 
+// Why a session file could not be saved: after FileNotWritten, the path and ": "
+inline constexpr std::string_view SaveNoPermission = "không có quyền ghi";
+inline constexpr std::string_view SaveReadOnlyFileSystem = "hệ thống tệp chỉ đọc";
+inline constexpr std::string_view SaveDiskFull = "đĩa đã đầy";
+inline constexpr std::string_view SaveTooLarge = "tệp quá lớn";
+inline constexpr std::string_view SaveIsFolder = "đó là một thư mục";
+inline constexpr std::string_view SaveNotRegular = "không phải là tệp thường";
+inline constexpr std::string_view SaveNoFolder = "thư mục không tồn tại";
+
 } // namespace drovane::msg

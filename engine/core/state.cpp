@@ -1,13 +1,19 @@
 #include "engine/core/state.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 
 namespace drovane {
 
-EngineState& State() {
-    static EngineState state;
-    return state;
+std::mt19937_64& RandomSource::Get() {
+    if (reseed) {
+        engine.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        reseed = false;
+    }
+    return engine;
 }
 
 void ResetEngineState() {
@@ -21,6 +27,23 @@ void ResetEngineState() {
     s.fibonacciCache.clear();
     s.host = nullptr;
     s.nestingDepth = 0;
+    s.stopRequested.store(false);
+    s.progress = nullptr;
+    s.lastProgressMs = 0;
+    s.progressCalls = 0;
+    s.random = RandomSource{};
+}
+
+uint8_t DecimalsFromValue(Extended value) {
+    Extended r = std::fmod(RoundHalfEven(value), 256.0L);
+    if (r < 0) r += 256;
+    return static_cast<uint8_t>(std::isfinite(r) ? static_cast<int>(r) : 0);
+}
+
+void SetDecimals(int decimals) {
+    if (decimals < 0 || decimals > 15) return;
+    Decimals() = static_cast<uint8_t>(decimals);
+    Memory().Set("digit", std::to_string(decimals));
 }
 
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/core/host.h"
@@ -10,6 +13,15 @@
 #include "engine/store/user_functions.h"
 
 namespace drovane {
+
+// The same fixed start every run; a list application asks for a fresh seed from the clock, taken
+// only when the next number is drawn so that lists without Ran pay nothing for it.
+struct RandomSource {
+    std::mt19937_64 engine{kSeed};
+    bool reseed = false;
+    static constexpr uint64_t kSeed = 20061984u;
+    std::mt19937_64& Get();
+};
 
 // Every process-wide single instance and setting of the engine, in one place.
 struct EngineState {
@@ -22,9 +34,20 @@ struct EngineState {
     std::vector<Extended> fibonacciCache;
     Host* host = nullptr; // nullptr: nobody to ask, every input box returns its default
     int nestingDepth = 0;
+    // The stop request of engine/core/stop.h: set from key and signal handlers, so lock-free.
+    std::atomic<bool> stopRequested{false};
+    std::function<void()> progress;
+    int64_t lastProgressMs = 0;
+    unsigned progressCalls = 0;
+    RandomSource random;
 };
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from signal handlers");
 
-EngineState& State();
+// Inline, so that the loops' stop checks reach the state without a call.
+inline EngineState& State() {
+    static EngineState state;
+    return state;
+}
 // Back to the start-up state: empty stores, default settings, no host. Test fixtures call it.
 void ResetEngineState();
 
@@ -46,6 +69,11 @@ inline Extended& AngleFactor() {
 inline bool& AskForMissingVariables() {
     return State().askForMissingVariables;
 }
+
+// The setting as the variable `digit` gives it: the value rounded (halves to even), modulo 256.
+uint8_t DecimalsFromValue(Extended value);
+// The decimals a window or an option chose (0..15): the setting and the variable `digit` together.
+void SetDecimals(int decimals);
 
 // The host's input box, or the default text when there is no host.
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText);

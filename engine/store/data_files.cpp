@@ -1,5 +1,10 @@
 #include "engine/store/data_files.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -38,6 +43,24 @@ std::string FindDataFile(const std::string& name) {
         if (IsFile(candidate)) return candidate.string();
     }
     return name;
+}
+
+std::string DataHome() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return (fs::path(data) / "drovane").string();
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : "/";
+    }
+    return (fs::path(home) / ".local" / "share" / "drovane").string();
+}
+
+std::string SessionFilePath(const std::string& name) {
+    struct stat st;
+    // lstat: a link named so counts, even one whose target is still to be written.
+    if (::lstat(name.c_str(), &st) == 0) return name;
+    return (fs::path(DataHome()) / name).string();
 }
 
 } // namespace drovane

@@ -8,7 +8,15 @@ namespace drovane {
 // program always did; then the installed data folder beside the executable (<bin>/../share/drovane),
 // the build tree's data folder (<bin>/../data) and the folder the build was configured to install to.
 // Returns the name unchanged when none has it, so that errors still name the file as asked.
-// "mem.txt" and "function.txt" are not data files: they always stay in the working folder.
+// "mem.txt" and "function.txt" are the user's, not the program's: see SessionFilePath.
 std::string FindDataFile(const std::string& name);
+
+// The user's data folder of the program: $XDG_DATA_HOME/drovane, or ~/.local/share/drovane when the
+// variable is unset or not an absolute path. Not created here.
+std::string DataHome();
+
+// Where a session file ("mem.txt", "function.txt") is kept: in the working folder when one of that name
+// is there already (a folder that carries its own files), otherwise in DataHome().
+std::string SessionFilePath(const std::string& name);
 
 } // namespace drovane

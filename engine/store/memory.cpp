@@ -1,6 +1,6 @@
 #include "engine/store/memory.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -9,18 +9,9 @@
 #include "engine/text/text_file.h"
 
 namespace drovane {
-namespace {
 
-void SetDecimalsFrom(const std::string& value) {
-    // An unsigned 8-bit setting: the rounded value modulo 256.
-    Extended r = std::fmod(RoundHalfEven(EvalToNumber(value, false)), 256.0L);
-    if (r < 0) r += 256;
-    Decimals() = static_cast<uint8_t>(std::isfinite(r) ? static_cast<int>(r) : 0);
-}
-
-} // namespace
-
-TBộ_nhớ::TBộ_nhớ(int initialCount) : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)) {}
+TBộ_nhớ::TBộ_nhớ(int initialCount)
+    : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)), stored_(items_.size(), 0) {}
 
 int TBộ_nhớ::IndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -38,41 +29,94 @@ bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
     return true;
 }
 
-void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
+void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
     const int i = IndexOf(name);
-    if (i >= 0)
+    if (i >= 0) {
         items_[static_cast<std::size_t>(i)].value = value;
-    else
+        stored_[static_cast<std::size_t>(i)] = 1;
+    } else {
         items_.push_back({name, value});
-    if (name == "digit") SetDecimalsFrom(value);
+        stored_.push_back(1);
+    }
+    if (!deleted_.empty()) std::erase(deleted_, name);
+}
+
+void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
+    Store(name, value);
+    if (name == "digit") Decimals() = DecimalsFromValue(EvalToNumber(value, false));
 }
 
 void TBộ_nhớ::Delete(const std::string& name) {
     const int i = IndexOf(name);
-    if (i >= 0) items_.erase(items_.begin() + i);
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    stored_.erase(stored_.begin() + i);
+    deleted_.push_back(name);
 }
 
 void TBộ_nhớ::Reset() {
     items_.clear();
+    stored_.clear();
+    deleted_.clear();
+    cleared_ = true;
     Set("pi", "3.1415926535897932384626433");
     Set("e", "2.71828182845904523536028747");
     Set("digit", std::to_string(static_cast<int>(Decimals())));
 }
 
-void TBộ_nhớ::SaveToFile(const std::string& path) const {
+void TBộ_nhớ::Clear() {
+    items_.clear();
+    stored_.clear();
+    deleted_.clear();
+    cleared_ = false;
+}
+
+bool TBộ_nhớ::Changed() const {
+    return cleared_ || !deleted_.empty() || std::find(stored_.begin(), stored_.end(), 1) != stored_.end();
+}
+
+void TBộ_nhớ::ForgetChanges() {
+    std::fill(stored_.begin(), stored_.end(), 0);
+    deleted_.clear();
+    cleared_ = false;
+}
+
+std::vector<Tbiến> TBộ_nhớ::MergedOver(std::vector<Tbiến> onFile) const {
+    TBộ_nhớ merged;
+    if (!cleared_) merged.items_ = std::move(onFile);
+    merged.stored_.assign(merged.items_.size(), 0);
+    for (const std::string& name : deleted_) merged.Delete(name);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (stored_[i]) merged.Store(items_[i].name, items_[i].value);
+    return std::move(merged.items_);
+}
+
+Tbiến TBộ_nhớ::ParseLine(const std::string& line) {
+    return {TextBefore(line, "="), TextAfter(line, "=")};
+}
+
+bool TBộ_nhớ::SaveToFile(const std::string& path) const {
     std::vector<std::string> lines;
     lines.reserve(items_.size());
-    for (const Tbiến& v : items_) lines.push_back(v.name + "=" + v.value);
-    WriteTextLinesAtomic(path, lines); // failures stay silent; the old file is left whole
+    for (const Tbiến& v : items_) lines.push_back(RecordLine(v));
+    return WriteTextLinesAtomic(path, lines);
 }
 
 void TBộ_nhớ::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) return;
+    if (!ReadStoreLines(path, lines)) return;
+    bool sawDigit = false;
+    for (const std::string& line : lines) {
+        const Tbiến record = ParseLine(line);
+        sawDigit = sawDigit || record.name == "digit";
+        Store(record.name, record.value);
+    }
+    std::string digit;
+    if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return;
     try {
-        for (const std::string& line : lines) Set(TextBefore(line, "="), TextAfter(line, "="));
+        Decimals() = DecimalsFromValue(ParseNumber(digit));
     } catch (const EngineError&) {
-        // a digit line that cannot be evaluated ends the load; what was read stays
+        // beyond the range: the decimals stay as they were
     }
 }
 

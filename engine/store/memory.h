@@ -21,15 +21,36 @@ public:
     void SetRecord(const Tbiến& record) { Set(record.name, record.value); }
     void Delete(const std::string& name);
     void Reset();
-    void SaveToFile(const std::string& path) const;
+    // False with errno set when the file could not be written; the old file is then left whole.
+    bool SaveToFile(const std::string& path) const;
+    // Merges the file's records in. Values are taken as text: a `digit` line sets the decimals only when
+    // it reads as a number, so that loading never computes.
     void LoadFromFile(const std::string& path);
 
     int count() const noexcept { return static_cast<int>(items_.size()); }
     const Tbiến& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
-    void Clear() { items_.clear(); }
+    void Clear();
+
+    // This run's own changes since ForgetChanges(): what a save applies on top of the file as another
+    // process may have left it.
+    bool Changed() const;
+    void ForgetChanges();
+    // The records on file with this run's changes applied: the names stored, the names deleted, and a
+    // reset clearing what was there.
+    std::vector<Tbiến> MergedOver(std::vector<Tbiến> onFile) const;
+    const std::vector<Tbiến>& records() const noexcept { return items_; }
+
+    // One line of the file as a record: the name before the first "=", the value after it, trimmed.
+    static Tbiến ParseLine(const std::string& line);
+    static std::string RecordLine(const Tbiến& record) { return record.name + "=" + record.value; }
 
 private:
+    void Store(const std::string& name, const std::string& value);
+
     std::vector<Tbiến> items_;
+    std::vector<char> stored_; // beside items_: stored by this run
+    std::vector<std::string> deleted_;
+    bool cleared_ = false;
 };
 
 } // namespace drovane

@@ -1,5 +1,7 @@
 #include "engine/store/user_functions.h"
 
+#include <algorithm>
+
 #include "engine/calculus/aggregate.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -30,6 +32,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// An empty key begins no line, it only equals an empty one.
+bool MatchesKey(const std::string& line, const std::string& key) {
+    return line == key || (!key.empty() && line.starts_with(key));
+}
+
 // The parameter text of a head: what lies after its first "(", without the head's last character.
 std::string ParameterText(const std::string& head) {
     std::size_t open = head.find('(');
@@ -39,19 +46,43 @@ std::string ParameterText(const std::string& head) {
 
 } // namespace
 
+void HHàm::Apply(std::vector<std::string>& definitions, const Change& change) {
+    if (change.define) {
+        const std::string key = TextBefore(change.text, "=");
+        auto it = std::find_if(definitions.begin(), definitions.end(),
+                               [&](const std::string& line) { return MatchesKey(line, key); });
+        if (it != definitions.end())
+            *it = change.text;
+        else
+            definitions.push_back(change.text);
+        return;
+    }
+    auto it = std::find_if(definitions.begin(), definitions.end(),
+                           [&](const std::string& line) { return SameIgnoringCase(line, change.text); });
+    if (it != definitions.end()) definitions.erase(it);
+}
+
+void HHàm::Note(Change change) {
+    // A script that defines in a loop repeats itself; past a bound the list is simply this run's.
+    constexpr std::size_t kReplayLimit = 10000;
+    if (replaced_ || (!changes_.empty() && changes_.back() == change)) return;
+    if (changes_.size() >= kReplayLimit) {
+        changes_.clear();
+        replaced_ = true;
+        return;
+    }
+    changes_.push_back(std::move(change));
+}
+
 void HHàm::Define(const std::string& definition) {
-    int index = -1;
-    if (FindDefinition(TextBefore(definition, "="), index))
-        definitions_[static_cast<std::size_t>(index)] = definition;
-    else
-        definitions_.push_back(definition);
+    Change change{true, definition};
+    Apply(definitions_, change);
+    Note(std::move(change));
 }
 
 bool HHàm::FindDefinition(const std::string& key, int& index) const {
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
-        const std::string& line = definitions_[i];
-        // An empty key begins no line, it only equals an empty one.
-        if (line == key || (!key.empty() && line.starts_with(key))) {
+        if (MatchesKey(definitions_[i], key)) {
             index = static_cast<int>(i);
             return true;
         }
@@ -61,12 +92,26 @@ bool HHàm::FindDefinition(const std::string& key, int& index) const {
 }
 
 void HHàm::DeleteDefinition(const std::string& line) {
-    for (auto it = definitions_.begin(); it != definitions_.end(); ++it) {
-        if (SameIgnoringCase(*it, line)) {
-            definitions_.erase(it);
-            return;
-        }
-    }
+    const std::size_t before = definitions_.size();
+    Change change{false, line};
+    Apply(definitions_, change);
+    if (definitions_.size() != before) Note(std::move(change));
+}
+
+void HHàm::Clear() {
+    definitions_.clear();
+    ForgetChanges();
+}
+
+void HHàm::ForgetChanges() {
+    changes_.clear();
+    replaced_ = false;
+}
+
+std::vector<std::string> HHàm::MergedOver(std::vector<std::string> onFile) const {
+    if (replaced_) return definitions_;
+    for (const Change& change : changes_) Apply(onFile, change);
+    return onFile;
 }
 
 std::string HHàm::CallFunction(const std::string& name, const std::string& argument) {
@@ -109,11 +154,14 @@ std::string HHàm::CallFunction(const std::string& name, const std::string& argu
 
 void HHàm::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (ReadTextLines(path, lines)) definitions_ = std::move(lines);
+    if (!ReadStoreLines(path, lines)) return;
+    definitions_ = std::move(lines);
+    changes_.clear();
+    replaced_ = true;
 }
 
-void HHàm::SaveToFile(const std::string& path) const {
-    WriteTextLinesAtomic(path, definitions_);
+bool HHàm::SaveToFile(const std::string& path) const {
+    return WriteTextLinesAtomic(path, definitions_);
 }
 
 } // namespace drovane

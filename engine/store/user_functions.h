@@ -13,13 +13,30 @@ public:
     void DeleteDefinition(const std::string& line);
     std::string CallFunction(const std::string& name, const std::string& argument);
     void LoadFromFile(const std::string& path);
-    void SaveToFile(const std::string& path) const;
+    // False with errno set when the file could not be written; the old file is then left whole.
+    bool SaveToFile(const std::string& path) const;
 
     const std::vector<std::string>& definitions() const noexcept { return definitions_; }
-    void Clear() { definitions_.clear(); }
+    void Clear();
+
+    // This run's own definitions and deletions since ForgetChanges(), replayed by a save on the lines
+    // another process may have left in the file.
+    bool Changed() const { return replaced_ || !changes_.empty(); }
+    void ForgetChanges();
+    std::vector<std::string> MergedOver(std::vector<std::string> onFile) const;
 
 private:
+    struct Change {
+        bool define; // else a deletion
+        std::string text;
+        bool operator==(const Change&) const = default;
+    };
+    void Note(Change change);
+    static void Apply(std::vector<std::string>& definitions, const Change& change);
+
     std::vector<std::string> definitions_;
+    std::vector<Change> changes_;
+    bool replaced_ = false; // the whole list is this run's (a load, or too many changes to replay)
 };
 
 } // namespace drovane

@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace drovane {
@@ -200,6 +201,31 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines) {
+    // Opened without waiting, so that a FIFO does not block before it can be told apart.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            bytes.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (ok) lines = SplitLines(DecodeText(bytes));
+    return ok;
+}
+
 namespace {
 
 bool WriteAllBytes(int fd, std::string_view bytes) {
@@ -207,78 +233,144 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
     while (done < bytes.size()) {
         const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
+        if (w < 0) return false;
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(w);
     }
     return true;
 }
 
-// Keep the old file's permissions, or the usual ones for a new file.
-mode_t ModeFor(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsSameFile(int fd, const std::string& path) {
-    struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Gives the unnamed file a temporary name and renames it over the target. A helper process makes the two
-// calls, so that the program killed between them cannot leave the named temporary behind: the helper
-// finishes on its own.
-bool PublishUnnamed(int fd, const std::string& path) {
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const pid_t helper = ::fork();
-    if (helper < 0) return false;
-    if (helper == 0) {
-        bool ok = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                  ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0;
-        if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            ok = false;
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    while (::waitpid(helper, &status, 0) < 0 && errno == EINTR) {
-    }
-    // Asked of the file system, as a SIGCHLD set to be ignored would hide the helper's status.
-    return IsSameFile(fd, path);
+// The permission the user gave the file. Root writes through permission bits, yet a file made read-only
+// by hand is still meant to stay as it is.
+bool MayWrite(const std::string& path, const struct stat& st) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    return ::geteuid() != 0 || (st.st_mode & 0222) != 0;
 }
 
-// Without unnamed files (some file systems): a named temporary, removed again on failure.
-bool WriteThroughNamedTemporary(const std::string& path, std::string_view bytes, mode_t mode) {
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temp.data());
+bool HoldsBytes(const std::string& path, const struct stat& st, std::string_view bytes) {
+    if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    std::string current;
+    return ReadFileBytes(path, current) && current == bytes;
+}
+
+// For a folder that cannot take a temporary (a shared or sticky folder) but holds a file the user may
+// write: the only save left, though a kill in the middle of it can cut the file.
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAllBytes(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    if (!ok) errno = error;
     return ok;
+}
+
+std::string TemporaryPrefix(const std::string& target) {
+    return target + ".tmp-";
 }
 
 } // namespace
 
+std::string ResolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return current;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.starts_with('/') || current.find('/') == std::string::npos ? target
+                                                                                    : FolderOf(current) + "/" + target;
+    }
+    return current; // a loop of links: the write below fails with ELOOP
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    const mode_t mode = ModeFor(path);
-    std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-    if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
-    // An unnamed file in the target's folder: a save killed while writing leaves nothing behind.
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const std::string target = ResolveLinks(path);
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return false;
+    mode_t mode = 0666 & ~[] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            errno = EINVAL;
+            return false;
+        }
+        if (!MayWrite(target, st)) {
+            errno = EACCES;
+            return false;
+        }
+        if (HoldsBytes(target, st, bytes)) return true;
+        mode = st.st_mode & 07777;
+    }
+
+    const std::string temp = TemporaryPrefix(target) + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
     if (fd < 0) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
-            return WriteThroughNamedTemporary(path, bytes, mode);
+        // A folder the user cannot write: a file the user may write there still takes the bytes.
+        if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0 && PublishUnnamed(fd, path);
+    bool ok = ::fchmod(fd, mode) == 0;
+    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) [[maybe_unused]]
+        int ignored = ::fchown(fd, st.st_uid, st.st_gid); // only root may; others keep theirs
+    ok = ok && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
     ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ok = false;
+        // A sticky folder lets nobody but the owner replace the file; a writable file still takes the bytes.
+        if (exists && (error == EPERM || error == EACCES)) {
+            ::unlink(temp.c_str());
+            return WriteInPlace(target, bytes);
+        }
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = error;
+    }
     return ok;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = ResolveLinks(path);
+    const std::string prefix = BaseName(TemporaryPrefix(target));
+    DIR* dir = ::opendir(FolderOf(target).c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A live process may be in the middle of its own save.
+        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

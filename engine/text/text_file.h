@@ -17,10 +17,22 @@ std::vector<std::string> SplitLines(std::string_view text);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // DecodeText + SplitLines of the file; false when it cannot be read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// The same for the program's own stores: only a regular file is read (a FIFO or a device, also through a
+// link, would hang the start or never end).
+bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines);
 
-// Writes to a temporary file beside the target, flushes, syncs and renames it over the target.
-// On failure the old file is untouched, the temporary removed, and false returned.
+// The file a path names once every symbolic link is followed; the path itself when it is no link.
+std::string ResolveLinks(const std::string& path);
+
+// Replaces the file a path names (through links: the link stays a link) with the bytes, crash-safely:
+// written to "<target>.tmp-<pid>" beside it, synced and renamed over it, so that a kill at any moment
+// leaves the old or the new file. Nothing is written when the file already holds these bytes. Mode and
+// owner of a replaced file are kept. A file without write permission is left alone (EACCES), and so is
+// anything that is not a regular file (EISDIR, EINVAL). In a folder that cannot take the temporary, a
+// writable file is rewritten in place. False with errno set on failure; the temporary is then removed.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Removes the temporaries of WriteFileAtomic for this path that a killed process left behind.
+void RemoveStaleTemporaries(const std::string& path);
 // Each line followed by CR LF, UTF-8 without a byte-order mark.
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "engine/core/state.h"
-#include "engine/core/stop.h"
 
 namespace drovane::test {
 
@@ -81,7 +80,6 @@ void ExpectFormulaFieldTyping(QWidget* keysTo, QLineEdit* edit) {
 
 void UiTest::SetUp() {
     ResetEngineState();
-    ClearStop();
     ui::SetUiHost(&host);
 }
 

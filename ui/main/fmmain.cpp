@@ -398,7 +398,7 @@ void Tfmmain::btOKClick() {
 
 void Tfmmain::ComboBoxDecimalChange(int index) {
     if (index < 0) return;
-    SetDecimalsSetting(index);
+    SetDecimals(index);
     CbInputChange();
 }
 

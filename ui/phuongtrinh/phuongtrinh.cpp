@@ -148,9 +148,7 @@ void TfmEQN::Button3Click() {
 }
 
 void TfmEQN::ComboBoxDecimalChange(int index) {
-    if (index < 0) return;
-    Decimals() = static_cast<uint8_t>(index);
-    Memory().Set("digit", std::to_string(index));
+    SetDecimals(index);
 }
 
 void TfmEQN::SyncDecimals() {
