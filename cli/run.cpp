@@ -17,12 +17,9 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/version.h"
 #include "engine/store/data_files.h"
 #include "engine/store/session.h"
-
-#ifndef DROVANE_VERSION
-#define DROVANE_VERSION "0.1.0"
-#endif
 
 namespace drovane::cli {
 namespace {
@@ -318,7 +315,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     if (o.version) {
-        io.out << "drovane-calc " << DROVANE_VERSION << "\n";
+        io.out << "drovane-calc " << kVersion << "\n";
         return kOk;
     }
 

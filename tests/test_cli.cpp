@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -175,6 +176,16 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
         EXPECT_NE(help.find(command.usage), std::string::npos) << command.name;
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
+}
+
+// The version is the project's, as the top CMakeLists.txt states it.
+TEST(CliTest, VersionIsTheProjectVersion) {
+    const std::string lists = test::ReadAll(std::string(DROVANE_TEST_CASES) + "/../../CMakeLists.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lists, m, std::regex(R"(project\(drovane VERSION ([0-9.]+))")));
+    const test::CliResult r = test::RunCli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "drovane-calc " + m[1].str() + "\n");
 }
 
 } // namespace

@@ -166,7 +166,7 @@ private:
         if (negative) param = -param;
         if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
         if (word != "u" && SwallowedByUnicode()) return;
-        ControlWord(word, hasParam, static_cast<int>(param));
+        ControlWord(word, Param{hasParam, static_cast<int>(param)});
     }
 
     void ControlSymbol(char c) {
@@ -213,8 +213,17 @@ private:
         }
     }
 
-    void ControlWord(const std::string& w, bool hasParam, int n) {
-        static const std::map<std::string, Destination> destinations = {
+    // A control word's parameter: `has` false when the word came without one.
+    struct Param {
+        bool has;
+        int n;
+    };
+    using WordAction = void (*)(Parser&, Param);
+    using WordTable = std::map<std::string_view, WordAction, std::less<>>;
+
+    // The words that open a destination of their own; the rest of the destination's group follows it.
+    static const std::map<std::string_view, Destination, std::less<>>& DestinationWords() {
+        static const std::map<std::string_view, Destination, std::less<>> table = {
             {"fonttbl", Destination::FontTable},
             {"colortbl", Destination::ColourTable},
             {"stylesheet", Destination::Skip},
@@ -248,104 +257,115 @@ private:
             {"bkmkstart", Destination::Skip},
             {"bkmkend", Destination::Skip},
         };
-        if (auto it = destinations.find(w); it != destinations.end()) {
+        return table;
+    }
+
+    // The words that stand for one character of the text.
+    static const std::map<std::string_view, char32_t, std::less<>>& CharacterWords() {
+        static const std::map<std::string_view, char32_t, std::less<>> table = {
+            {"line", '\n'},     {"tab", '\t'},      {"cell", '\t'},     {"emdash", 0x2014},    {"endash", 0x2013},
+            {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+            {"emspace", ' '},   {"enspace", ' '},   {"qmspace", ' '},
+        };
+        return table;
+    }
+
+    // What each word does where it stands; a word in no table shows nothing.
+    static const WordTable& Words(Destination d) {
+        static const WordTable fontTable = {
+            {"f", [](Parser& p, Param a) { p.fontNumber_ = a.n; }},
+            {"fcharset",
+             [](Parser& p, Param a) {
+                 if (p.fontNumber_ >= 0) p.fontCodePages_[p.fontNumber_] = CodePageOfCharset(a.n);
+             }},
+            {"cpg",
+             [](Parser& p, Param a) {
+                 if (p.fontNumber_ >= 0) p.fontCodePages_[p.fontNumber_] = a.n;
+             }},
+        };
+        static const WordTable colourTable = {
+            {"red", [](Parser& p, Param a) { p.red_ = a.n; }},
+            {"green", [](Parser& p, Param a) { p.green_ = a.n; }},
+            {"blue", [](Parser& p, Param a) { p.blue_ = a.n; }},
+        };
+        static const WordAction endParagraph = [](Parser& p, Param) { p.EndParagraph(true); };
+        static const WordAction underline = [](Parser& p, Param a) { p.G().underline = On(a); };
+        static const WordTable body = {
+            {"par", endParagraph},
+            {"sect", endParagraph},
+            {"page", endParagraph},
+            {"row", endParagraph},
+            {"b", [](Parser& p, Param a) { p.G().bold = On(a); }},
+            {"i", [](Parser& p, Param a) { p.G().italic = On(a); }},
+            {"ul", underline},
+            {"uld", underline},
+            {"uldb", underline},
+            {"ulw", underline},
+            {"uldash", underline},
+            {"ulwave", underline},
+            {"ulth", underline},
+            {"ulnone", [](Parser& p, Param) { p.G().underline = false; }},
+            {"fs", [](Parser& p, Param a) { p.G().halfPoints = a.has ? a.n : 24; }},
+            {"cf", [](Parser& p, Param a) { p.G().colourIndex = a.n; }},
+            {"f", [](Parser& p, Param a) { p.G().font = a.n; }},
+            {"plain",
+             [](Parser& p, Param) {
+                 Group& g = p.G();
+                 g.bold = g.italic = g.underline = false;
+                 g.halfPoints = 0;
+                 g.colourIndex = 0;
+                 g.font = -1;
+             }},
+            {"pard",
+             [](Parser& p, Param) {
+                 p.alignment_ = RtfAlignment::Left;
+                 p.indent_ = p.firstIndent_ = p.spaceBefore_ = p.spaceAfter_ = 0;
+             }},
+            {"ql", [](Parser& p, Param) { p.alignment_ = RtfAlignment::Left; }},
+            {"qc", [](Parser& p, Param) { p.alignment_ = RtfAlignment::Centre; }},
+            {"qr", [](Parser& p, Param) { p.alignment_ = RtfAlignment::Right; }},
+            {"qj", [](Parser& p, Param) { p.alignment_ = RtfAlignment::Justified; }},
+            {"li", [](Parser& p, Param a) { p.indent_ = a.n; }},
+            {"fi", [](Parser& p, Param a) { p.firstIndent_ = a.n; }},
+            {"sb", [](Parser& p, Param a) { p.spaceBefore_ = a.n; }},
+            {"sa", [](Parser& p, Param a) { p.spaceAfter_ = a.n; }},
+            {"ansicpg", [](Parser& p, Param a) { p.codePage_ = a.n; }},
+            {"ansi", [](Parser& p, Param) { p.codePage_ = 1252; }},
+            {"deff", [](Parser& p, Param a) { p.defaultFont_ = a.n; }},
+            {"uc", [](Parser& p, Param a) { p.G().unicodeSkip = std::max(0, a.n); }},
+            {"u",
+             [](Parser& p, Param a) {
+                 p.Character(static_cast<char32_t>(a.n < 0 ? a.n + 65536 : a.n), false);
+                 p.pendingSkip_ = p.G().unicodeSkip;
+             }},
+        };
+        static const WordTable none;
+        switch (d) {
+        case Destination::Body:
+            return body;
+        case Destination::FontTable:
+            return fontTable;
+        case Destination::ColourTable:
+            return colourTable;
+        case Destination::Skip:
+            break;
+        }
+        return none;
+    }
+
+    // A toggle such as \b is on without a parameter and with any but 0.
+    static bool On(Param a) { return !a.has || a.n != 0; }
+
+    void ControlWord(std::string_view w, Param param) {
+        if (auto it = DestinationWords().find(w); it != DestinationWords().end()) {
             if (G().destination == Destination::Body) G().destination = it->second;
             return;
         }
-        const Destination d = G().destination;
-        if (d == Destination::FontTable) {
-            if (w == "f")
-                fontNumber_ = n;
-            else if (w == "fcharset" && fontNumber_ >= 0)
-                fontCodePages_[fontNumber_] = CodePageOfCharset(n);
-            else if (w == "cpg" && fontNumber_ >= 0)
-                fontCodePages_[fontNumber_] = n;
-            return;
+        if (G().destination == Destination::Body) {
+            if (auto it = CharacterWords().find(w); it != CharacterWords().end()) return Character(it->second, false);
         }
-        if (d == Destination::ColourTable) {
-            if (w == "red")
-                red_ = n;
-            else if (w == "green")
-                green_ = n;
-            else if (w == "blue")
-                blue_ = n;
-            return;
-        }
-        if (d == Destination::Skip) return;
-
-        const bool on = !hasParam || n != 0;
-        if (w == "par" || w == "sect" || w == "page" || w == "row")
-            EndParagraph(true);
-        else if (w == "line")
-            Character('\n', false);
-        else if (w == "tab" || w == "cell")
-            Character('\t', false);
-        else if (w == "b")
-            G().bold = on;
-        else if (w == "i")
-            G().italic = on;
-        else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulwave" || w == "ulth")
-            G().underline = on;
-        else if (w == "ulnone")
-            G().underline = false;
-        else if (w == "fs")
-            G().halfPoints = hasParam ? n : 24;
-        else if (w == "cf")
-            G().colourIndex = n;
-        else if (w == "f")
-            G().font = n;
-        else if (w == "plain") {
-            Group& g = G();
-            g.bold = g.italic = g.underline = false;
-            g.halfPoints = 0;
-            g.colourIndex = 0;
-            g.font = -1;
-        } else if (w == "pard") {
-            alignment_ = RtfAlignment::Left;
-            indent_ = firstIndent_ = spaceBefore_ = spaceAfter_ = 0;
-        } else if (w == "ql")
-            alignment_ = RtfAlignment::Left;
-        else if (w == "qc")
-            alignment_ = RtfAlignment::Centre;
-        else if (w == "qr")
-            alignment_ = RtfAlignment::Right;
-        else if (w == "qj")
-            alignment_ = RtfAlignment::Justified;
-        else if (w == "li")
-            indent_ = n;
-        else if (w == "fi")
-            firstIndent_ = n;
-        else if (w == "sb")
-            spaceBefore_ = n;
-        else if (w == "sa")
-            spaceAfter_ = n;
-        else if (w == "ansicpg")
-            codePage_ = n;
-        else if (w == "ansi")
-            codePage_ = 1252;
-        else if (w == "deff")
-            defaultFont_ = n;
-        else if (w == "uc")
-            G().unicodeSkip = std::max(0, n);
-        else if (w == "u") {
-            Character(static_cast<char32_t>(n < 0 ? n + 65536 : n), false);
-            pendingSkip_ = G().unicodeSkip;
-        } else if (w == "emdash")
-            Character(0x2014, false);
-        else if (w == "endash")
-            Character(0x2013, false);
-        else if (w == "bullet")
-            Character(0x2022, false);
-        else if (w == "lquote")
-            Character(0x2018, false);
-        else if (w == "rquote")
-            Character(0x2019, false);
-        else if (w == "ldblquote")
-            Character(0x201C, false);
-        else if (w == "rdblquote")
-            Character(0x201D, false);
-        else if (w == "emspace" || w == "enspace" || w == "qmspace")
-            Character(' ', false);
+        const WordTable& words = Words(G().destination);
+        if (auto it = words.find(w); it != words.end()) it->second(*this, param);
     }
 
     void Character(char32_t c, bool plainByte) {
