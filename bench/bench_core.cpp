@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
@@ -17,6 +21,45 @@ void BM_NumberTextRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NumberTextRoundTrip);
+
+// Values of every size a loop meets: a fixed pseudo-random set, so runs compare.
+// lowest..highest: the decimal exponents drawn.
+std::vector<Extended> MixedValues(int lowest, int highest) {
+    std::vector<Extended> values(4096);
+    uint64_t seed = 12345;
+    for (Extended& v : values) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int exponent = static_cast<int>((seed >> 33) % static_cast<uint64_t>(highest - lowest + 1)) + lowest;
+        v = static_cast<Extended>(seed >> 11) / 9007199254740992.0L * std::pow(10.0L, exponent);
+        if (seed & 1) v = -v;
+    }
+    return values;
+}
+
+// The 15-digit rounding every loop step pays, alone; the text round trip it stands for beside it.
+void BM_RoundToInternalForm(benchmark::State& state) {
+    const std::vector<Extended> values =
+        MixedValues(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RoundToInternalForm(values[i]));
+        i = (i + 1) & 4095;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+// What loops mostly meet (1e-6 .. 1e12), and values of every size up to 1e±40.
+BENCHMARK(BM_RoundToInternalForm)->Args({-6, 12})->Args({-40, 40});
+
+void BM_RoundThroughText(benchmark::State& state) {
+    const std::vector<Extended> values = MixedValues(-6, 12);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseNumber(FormatNumber(false, values[i])));
+        i = (i + 1) & 4095;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RoundThroughText);
 
 void BM_EvalToText(benchmark::State& state, const char* text) {
     ResetEngineState();

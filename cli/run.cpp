@@ -167,7 +167,8 @@ const Command* FindCommand(const std::string& word) {
 // Questions for missing variables, asked on the terminal itself so that piped input stays data.
 class TtyHost : public Host {
 public:
-    TtyHost() : tty_(std::fopen("/dev/tty", "r+")) {}
+    // answers: the results shown so far, which must be out before a question is asked.
+    explicit TtyHost(std::ostream& answers) : tty_(std::fopen("/dev/tty", "r+")), answers_(answers) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -177,6 +178,7 @@ public:
 
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& defaultText) override {
+        answers_.flush();
         std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
         if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
         std::fprintf(tty_, ": ");
@@ -193,12 +195,14 @@ public:
         return line.empty() ? defaultText : line;
     }
     void ShowMessage(const std::string& text) override {
+        answers_.flush();
         std::fprintf(tty_, "%s\n", text.c_str());
         std::fflush(tty_);
     }
 
 private:
     std::FILE* tty_;
+    std::ostream& answers_;
 };
 
 volatile std::sig_atomic_t g_computing = 0;
@@ -241,13 +245,16 @@ public:
         const Calculation c = Calculate(expression, o_.ask);
         g_computing = 0;
         if (c.status == Calculation::Status::Failed) {
+            io_.out.flush(); // the answers before it come first
             io_.err << c.ErrorReport() << "\n";
             io_.err.flush();
             return false;
         }
         if (c.ok()) {
             io_.out << (o_.raw ? c.result : c.display) << "\n";
-            io_.out.flush();
+            // At the prompt each answer goes out at once; otherwise ReadLines and the exit flush, so
+            // that many lines leave in a few writes.
+            if (io_.interactive) io_.out.flush();
         }
         return true;
     }
@@ -257,10 +264,14 @@ private:
     Io& io_;
 };
 
-int ReadLines(Session& session, std::istream& in) {
+// Answers are held back while more input is waiting and sent before a read that would wait, so a
+// program talking through pipes has each answer before it writes its next line.
+int ReadLines(Session& session, std::istream& in, std::ostream& out) {
     int status = kOk;
     std::string line;
-    while (std::getline(in, line)) {
+    for (;;) {
+        if (in.rdbuf()->in_avail() <= 0) out.flush();
+        if (!std::getline(in, line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         if (!session.Evaluate(line)) status = kFailed;
@@ -331,7 +342,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     StartEngine(o);
-    TtyHost tty;
+    TtyHost tty(io.out);
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok()) State().host = &tty;
     InterruptScope interrupts(io.haveTty);
@@ -356,11 +367,12 @@ int Run(const std::vector<std::string>& args, Io& io) {
         } else if (io.interactive) {
             status = Interactive(session);
         } else {
-            status = ReadLines(session, io.in);
+            status = ReadLines(session, io.in, io.out);
         }
     }
 
     State().host = previousHost;
+    io.out.flush(); // the answers before anything saving reports
     if (!StopEngine(o, io) && status == kOk) status = kFailed;
     return status;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those not yet present.
-# Usage: scripts/install-deps.sh [gui] [test] [fuzz] [shots]
+# Usage: scripts/install-deps.sh [gui] [test] [fuzz] [shots] [bench]
 set -euo pipefail
 
 pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -11,6 +11,7 @@ for want in "$@"; do
     test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools) ;;
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
     shots) pkgs+=(xvfb xauth xdotool imagemagick) ;; # screenshots of the windows under Xvfb
+    bench) pkgs+=(qalc apcalc bc python3-numpy) ;;   # the peers bench/peers.sh measures against
   esac
 done
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands/window_commands.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
 #include "engine/numtools/factorial.h"
@@ -66,6 +67,33 @@ TEST_F(EngineTest, LargeFactorialHasTheDigitsStirlingPredicts) {
     EXPECT_EQ(digits.size() - 1 - digits.find_last_not_of('0'), zeros);
 }
 
+// n times a decimal text, digit by digit: an oracle for the factorials GMP builds in pieces.
+std::string TimesSmall(const std::string& digits, uint32_t n) {
+    std::string out(digits.size(), '0');
+    uint64_t carry = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const uint64_t t = static_cast<uint64_t>(digits[i] - '0') * n + carry;
+        out[i] = static_cast<char>('0' + t % 10);
+        carry = t / 10;
+    }
+    return carry ? std::to_string(carry) + out : out;
+}
+
+TEST_F(EngineTest, FactorialsBuiltInPiecesFollowFromTheirPredecessors) {
+    // Even and odd n above the size GMP computes at once, and one whose half is odd.
+    for (uint32_t n : {50001u, 100000u, 100001u, 150006u})
+        EXPECT_EQ(ExactFactorial(static_cast<int32_t>(n)), TimesSmall(ExactFactorial(static_cast<int32_t>(n - 1)), n))
+            << n;
+}
+
+TEST_F(EngineTest, FactorialAboveAMillionIsRefusedAtOnce) {
+    for (int32_t n : {1000001, 20000000, 2147483647})
+        EXPECT_ENGINE_ERROR(ExactFactorial(n), kind::MathError, msg::FactorialTooLarge);
+    const CommandResult r = FactorialCommandLine("2147483647");
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.errorMessage, msg::FactorialTooLarge);
+}
+
 TEST_F(EngineTest, FactorialStopsOnRequest) {
     RequestStop();
     EXPECT_ENGINE_ERROR(ExactFactorial(100000), kind::Abort, msg::Stopped);
@@ -92,6 +120,13 @@ TEST_F(FactorialCommand, PrintsTheHistoryLine) {
         EXPECT_EQ(r.out, out) << n;
     }
     EXPECT_EQ(test::RunCli({"--no-save", "factorial", "1000"}).out, FactorialLine(1000) + "\n");
+}
+
+TEST_F(FactorialCommand, RefusesAboveAMillion) {
+    const test::CliResult r = test::RunCli({"--no-save", "factorial", "20000000"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "EMathError : " + std::string(msg::FactorialTooLarge) + "\n");
 }
 
 } // namespace

@@ -26,16 +26,25 @@ TEST_P(NormaliseTest, Rewrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NormaliseTest,
-    ::testing::Values(RewriteCase{"--5", "0+5"}, RewriteCase{"1---2", "1-2"}, RewriteCase{"3+-+-2", "3+2"},
-                      RewriteCase{"2*-3", "2*_3"}, RewriteCase{"a=-5", "a=_5"}, RewriteCase{"2^-1", "2^_1"},
-                      RewriteCase{"Max(-1,-2)", "Max(0-1,_2)"}, RewriteCase{"(1+2)(3+4)", "(1+2)*(3+4)"},
-                      RewriteCase{"2(3)", "2(3)"}, RewriteCase{"((1+2))", "1+2"}, RewriteCase{"(1+2", "1+2"},
-                      RewriteCase{"1.5E-3+2E+4", "1.5...3+2..4"}, RewriteCase{"b[-1]", "b[-1]"}, RewriteCase{"", ""},
-                      RewriteCase{" -5", "_5"}, RewriteCase{"2*( -5)", "2*(_5)"}, RewriteCase{"-2^2", "0-2^2"},
-                      RewriteCase{"1+5 2 // note", "1+52"}, RewriteCase{"(1)+(2)", "(1)+(2)"}, RewriteCase{"()", ""},
-                      RewriteCase{"a:-1", "a:-1"}, RewriteCase{"3!-1", "3!-1"}, RewriteCase{"1e-3", "1e-3"},
-                      RewriteCase{"x--y", "x+y"}, RewriteCase{"(a[1", "(a[1)]"}, RewriteCase{"))((", "))*(("},
-                      RewriteCase{"1-+--2", "1-2"}));
+    ::testing::Values(
+        RewriteCase{"--5", "5"}, RewriteCase{"1---2", "1-2"}, RewriteCase{"3+-+-2", "3+2"}, RewriteCase{"2*-3", "2*_3"},
+        RewriteCase{"a=-5", "a=_5"}, RewriteCase{"2^-1", "2^_1"}, RewriteCase{"Max(-1,-2)", "Max(0-1,_2)"},
+        RewriteCase{"(1+2)(3+4)", "(1+2)*(3+4)"}, RewriteCase{"2(3)", "2(3)"}, RewriteCase{"((1+2))", "1+2"},
+        RewriteCase{"(1+2", "1+2"}, RewriteCase{"1.5E-3+2E+4", "1.5...3+2..4"}, RewriteCase{"b[-1]", "b[_1]"},
+        RewriteCase{"", ""}, RewriteCase{" -5", "0-5"}, RewriteCase{"2*( -5)", "2*(0-5)"}, RewriteCase{"-2^2", "0-2^2"},
+        RewriteCase{"1+5 2 // note", "1+52"}, RewriteCase{"(1)+(2)", "(1)+(2)"}, RewriteCase{"()", ""},
+        RewriteCase{"a:-1", "a:_1"}, RewriteCase{"3!-1", "3!-1"}, RewriteCase{"1e-3", "1...3"},
+        RewriteCase{"x--y", "x+y"}, RewriteCase{"(a[1", "(a[1)]"}, RewriteCase{"))((", "))*(("},
+        RewriteCase{"1-+--2", "1-2"},
+        // a sign with no left operand applies to what follows, looser than "^" only
+        RewriteCase{"2*-x", "2*(0-x)"}, RewriteCase{"-x*-x", "0-x*(0-x)"}, RewriteCase{"2^-x^2", "2^(0-x^2)"},
+        RewriteCase{"2^-3^-x", "2^(0-3^(0-x))"}, RewriteCase{"2*-3!", "2*(0-3!)"}, RewriteCase{"2*-b[1]", "2*(0-b[1])"},
+        RewriteCase{"2*-Sin(x)^2", "2*(0-Sin(x)^2)"}, RewriteCase{"y=-x", "y=0-x"}, RewriteCase{"+5", "5"},
+        RewriteCase{"1.1^+2.2", "1.1^2.2"}, RewriteCase{"(+x)", "x"}, RewriteCase{"5*-", "5*_"},
+        // an exponent only directly after a number's digits, followed by digits
+        RewriteCase{"1e5", "1..5"}, RewriteCase{"2.5E+3", "2.5..3"}, RewriteCase{"2e", "2e"},
+        RewriteCase{"2e+x", "2e+x"}, RewriteCase{"e10", "e10"}, RewriteCase{"xE+1", "xE+1"},
+        RewriteCase{"x2E-1", "x2E-1"}, RewriteCase{"1e5e3", "1..5e3"}));
 
 TEST(StripCommentsTest, CutsCommentsClosesBracketsAndRejects) {
     const RewriteCase accepted[] = {{"((1", "((1))"}, {"1+2 // a**b", "1+2 "}, {"(1+2)", "(1+2)"},

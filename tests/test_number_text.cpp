@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "engine/core/messages.h"
@@ -169,6 +171,75 @@ TEST_F(EngineTest, InternalFormRoundTripsAndRoundToInternalFormAgrees) {
     }
 }
 
+// The rounding on numbers against the text it stands for, over millions of values: random bit patterns
+// of every size, decimals of 15 to 19 digits, the halfway cases of the 18-digit and the 15-digit
+// rounding with their neighbours, every power of ten and the edges of binary powers and of 10^15.
+TEST(RoundToInternalForm, EqualsTheTextRoundingOverMillionsOfValues) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kScale = 20; // the sanitizer build runs a twentieth
+#else
+    constexpr int kScale = 1;
+#endif
+    long checked = 0;
+    std::string first;
+    auto check = [&](Extended x) {
+        for (const Extended v : {x, -x}) {
+            if (!std::isfinite(v)) continue;
+            const Extended fast = RoundToInternalForm(v);
+            const Extended text = ParseNumber(FormatNumber(false, v));
+            // Bit for bit: the sign of zero counts too.
+            if (std::memcmp(&fast, &text, 10) != 0 && first.empty()) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.21Lg", v);
+                first = buffer;
+            }
+            ++checked;
+        }
+    };
+    auto neighbours = [&](Extended x, int count) {
+        Extended up = x, down = x;
+        check(x);
+        for (int i = 0; i < count; ++i) {
+            up = std::nextafter(up, HUGE_VALL);
+            down = std::nextafter(down, 0.0L);
+            check(up);
+            check(down);
+        }
+    };
+    auto decimal = [](uint64_t digits, int exponent) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "%llue%d", static_cast<unsigned long long>(digits), exponent);
+        return std::strtold(buffer, nullptr); // the C library as the independent reader
+    };
+    std::mt19937_64 rng(2024);
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 2000000 / kScale; ++i) {
+        const uint64_t m = bits(rng) | (1ULL << 63);
+        // Mostly the sizes loops meet, 2^-60 .. 2^70; every 64th anywhere in the range (slow to read back).
+        const int e = (i & 63) ? static_cast<int>(bits(rng) % 130) - 60 : static_cast<int>(bits(rng) % 32760) - 16380;
+        check(std::ldexp(static_cast<Extended>(m), e - 63));
+    }
+    for (int i = 0; i < 300000 / kScale; ++i) {
+        const int length = 15 + static_cast<int>(bits(rng) % 5);
+        uint64_t digits = bits(rng) % 10000000000000000000ULL;
+        for (int d = 19; d > length; --d) digits /= 10;
+        check(decimal(digits, static_cast<int>(bits(rng) % 60) - 35 - length));
+    }
+    for (int i = 0; i < 200000 / kScale; ++i) {
+        const uint64_t top = 100000000000000ULL + bits(rng) % 900000000000000ULL; // 15 digits
+        const int e = static_cast<int>(bits(rng) % 60) - 45;
+        neighbours(decimal(top * 10 + 5, e), 2);                                 // halfway at the 15th digit
+        neighbours(decimal(top * 10000 + 4995 + bits(rng) % 10, e - 3), 1);      // around it at the 18th
+        neighbours(decimal((top * 1000 + bits(rng) % 1000) * 10 + 5, e - 3), 1); // halfway at the 18th
+    }
+    // Far from 1 the text is read back by the C library's slow path: fewer neighbours there.
+    for (int k = -4951; k <= 4932; ++k) neighbours(decimal(1, k), std::abs(k) <= 60 ? 3 : 1);
+    for (int k = -16440; k <= 16383; k += std::abs(k) <= 400 ? 1 : 29) neighbours(std::ldexp(1.0L, k), 2);
+    for (uint64_t n = 999999999999990ULL; n <= 1000000000000010ULL; ++n) neighbours(static_cast<Extended>(n), 2);
+    EXPECT_EQ(first, "") << "first value whose rounding differs from the text's";
+    EXPECT_GT(checked, 4000000 / kScale);
+}
+
 struct KindCase {
     const char* text;
     int kind;
@@ -194,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{")", kindNone}, KindCase{"1,x", kindList}, KindCase{"1,Ab", kindList},
                       KindCase{"- 1", kindNumber}, KindCase{"2x", kindNone}, KindCase{"2+x", kindVariable},
                       KindCase{" ", kindNumber}, KindCase{"                    Nan", kindFunction},
-                      KindCase{"1,2,3", kindList}, KindCase{"E5", kindNumber}));
+                      KindCase{"1,2,3", kindList}, KindCase{"E5", kindFunction}, KindCase{"e10", kindVariable},
+                      KindCase{"1e5", kindNumber}));
 
 TEST(NumberTextTest, TextSplittersAndTrimming) {
     EXPECT_EQ(TextAfter("a = 5 ", "="), "5");

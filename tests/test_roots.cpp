@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/store/memory.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -67,6 +69,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  {5 * pi / 6 - 4 * pi, pi / 6 - 2 * pi, 5 * pi / 6 - 2 * pi, pi / 6, 5 * pi / 6,
                                   pi / 6 + 2 * pi, 5 * pi / 6 + 2 * pi}},
                       KnownRoots{"x^3 = 2 // a comment", {std::cbrt(2.0)}}));
+
+// Tables generated once by tests/data/gen_roots.py, the roots from sympy and mpmath: expanded polynomials
+// scaled up to 1E+7, steep powers and exponentials, Tan beside its poles, 1/(x-p) beside its pole; and
+// multiple roots written as powers of factors. Every root to the display's ten decimals, nothing else.
+class GeneratedRootsTest : public RootsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GeneratedRootsTest, FindsTheOraclesRoots) {
+    const auto rows = test::ReadTable(GetParam());
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const std::vector<double> found = Values(FindRoots(row[0], true, true, -10, 10, false, true, 100));
+        const std::vector<long double> expected = test::Numbers(row[1]);
+        EXPECT_EQ(found.size(), expected.size()) << row[0] << " | " << row[1];
+        for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
+            EXPECT_NEAR(found[i], static_cast<double>(expected[i]), 6e-11) << row[0] << " root " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GeneratedRootsTest, ::testing::Values("roots.txt", "multiple_roots.txt"));
+
+TEST_F(RootsTest, EveryRootOfManySubdivisions) {
+    // A root every π/2 subdivisions apart: sorting and merging them must not be quadratic.
+    const stack roots = FindRoots("Sin(x)", true, true, -20000, 20000, false, true, 20000);
+    EXPECT_EQ(roots.count(), 2 * 6366 + 1);
+}
+
+TEST_F(RootsTest, ACandidateThatFailsIsDroppedAndTheOthersStand) {
+    const struct {
+        const char *equation, *expected;
+    } cases[] = {
+        {"1/(x-1.05)-1", "2.05"}, // the pole at 1.05 divides by zero while the extremum pass refines
+        {"Ln(Abs(x-0.3))", "-0.7,1.3"},
+        {"Tan(x)-1000", "-7.8549816336,-4.7133889801,-1.5717963265,1.5697963271,4.7113889807,7.8529816343"},
+        {"Tan(x)", "-9.4247779608,-6.2831853072,-3.1415926536,0,3.1415926536,6.2831853072,9.4247779608"},
+        {"Sign(x)", ""}, // a jump is no root
+        {"1/x+1E-30", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JoinList(FindRoots(c.equation, true, true, -10, 10, false, true, 100), false), c.expected)
+            << c.equation;
+}
+
+TEST_F(RootsTest, StoredVariablesCountInEveryPass) {
+    Memory().Set("a", " 4.00000000000000E+0000");
+    Memory().Set("c", " 2.00000000000000E+0000");
+    EXPECT_EQ(FormatListText(EvalToText("Eqn(x^2-a)", false)), "-2,2");
+    EXPECT_EQ(FormatListText(EvalToText("Count(Eqn(Sin(x)-c/2))", false)), "3"); // touching at π/2+2kπ
+    EXPECT_EQ(JoinList(FindRoots("(x-a)^2", false, false, -10, 10, false, true, 100), false), "4");
+    EXPECT_EQ(JoinList(FindRoots("Sqrt(x+a)", false, true, -10, 10, false, false, 100), false), "-4");
+}
+
+TEST_F(RootsTest, ATextThatDoesNotParseIsASyntaxError) {
+    EXPECT_ENGINE_ERROR(FindRoots("2**x", true, true, -10, 10, false, true, 100), kind::InOutError,
+                        msg::SyntaxStarStar);
+    EXPECT_ENGINE_ERROR(FindRoots("x+*2", true, true, -10, 10, false, true, 100), kind::InOutError,
+                        std::string(msg::SyntaxNotUnderstood) + "+");
+}
 
 TEST_F(RootsTest, EqnFormsInExpressions) {
     const struct {
@@ -154,7 +213,8 @@ TEST_F(RootsTest, GridEdgeCases) {
     EXPECT_EQ(JoinList(FindRoots("x^2-3*x+2", true, true, 10, -10, false, true, 100), false), "1,2");
     // A steep function far out: the halving must end even where the bracket ends are adjacent numbers.
     EXPECT_EQ(JoinList(FindRoots("1/(x-1E+15-0.3)", true, false, 1e15, 1e15 + 1, false, false, 1), false), "");
-    EXPECT_ENGINE_ERROR(FindRoots("x)+1", true, true, -1, 1, false, true, 10), kind::Overflow, msg::PopEmpty);
+    // A text that does not parse is reported as the calculator reports it, before any sampling.
+    EXPECT_ENGINE_ERROR(FindRoots("x)+1", true, true, -1, 1, false, true, 10), kind::InOutError, msg::Brackets);
 }
 
 TEST_F(RootsTest, MissingVariablesAreAskedOnceForTheSignChangePass) {

@@ -74,6 +74,30 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
+std::vector<std::vector<std::string>> ReadTable(const std::string& name) {
+    std::ifstream in(std::string(DROVANE_TEST_DATA) + "/" + name);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        for (std::size_t at = line.find(" | "); at != std::string::npos; at = line.find(" | ")) {
+            fields.push_back(line.substr(0, at));
+            line.erase(0, at + 3);
+        }
+        fields.push_back(line);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::vector<long double> Numbers(const std::string& field) {
+    std::vector<long double> out;
+    std::istringstream in(field);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(std::strtold(item.c_str(), nullptr));
+    return out;
+}
+
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -65,6 +65,10 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
 std::string ReadAll(const std::string& path);
+// The rows of a table in tests/data, each split into its fields at " | "; "#" lines are comments.
+std::vector<std::vector<std::string>> ReadTable(const std::string& name);
+// The numbers of a comma-separated field ("" is none).
+std::vector<long double> Numbers(const std::string& field);
 // A kind as the user reads it, named either way: kind::MathError or "EMathError".
 inline std::string_view KindText(ErrorKind k) {
     return KindName(k);

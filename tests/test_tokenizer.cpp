@@ -33,26 +33,28 @@ TEST_P(TokenizeTest, InfixTokensAndPostfixProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TokenizeTest,
-    ::testing::Values(TokenCase{"1+2*3", "1 + 2 * 3", "1 2 3 * +"}, TokenCase{"a>=b", "a >= b", "a b >="},
-                      TokenCase{"x<>y", "x < > y", "x < y >"}, TokenCase{"Pi+X", "pi + x", "pi x +"},
-                      TokenCase{"sin(x)", "Sin ( x )", "x Sin"}, TokenCase{"Sin3", "sin3", "sin3"},
-                      TokenCase{"2^-1", "2 ^ -1", "2 -1 ^"}, TokenCase{"1.5..3", "1.5E+3", "1.5E+3"},
-                      TokenCase{"4...2", "4E-2", "4E-2"}, TokenCase{"1.5E-3", "1.5E-3", "1.5E-3"},
-                      TokenCase{"(1,3,4,2)[2]", "( 1 , 3 , 4 , 2 ) [ 2 ]", "1 3 , 4 , 2 , 2 ["},
-                      TokenCase{"a=1+(b=2)", "a = 1 + ( b = 2 )", "a 1 b 2 = + ="},
-                      TokenCase{"Max(1,2,3)", "Max ( 1 , 2 , 3 )", "1 2 , 3 , Max"},
-                      TokenCase{"2^3^2", "2 ^ 3 ^ 2", "2 3 ^ 2 ^"}, TokenCase{"2*-x", "2 * - x", "2 * x -"},
-                      TokenCase{"a==1", "a == 1", "a 1 =="}, TokenCase{"b[2]", "b [ 2 ]", "b 2 ["},
-                      TokenCase{"5%+4!", "5 % + 4 !", "5 % 4 ! +"}, TokenCase{"1$+?2", "1 + 2", "1 2 +"},
-                      TokenCase{"x2+&y", "x2 + &y", "x2 &y +"},
-                      // the implicit product
-                      TokenCase{"2(3)", "2 * ( 3 )", "2 3 *"}, TokenCase{"2x", "2 * x", "2 x *"},
-                      TokenCase{"-2(1+2)^3", "0 - 2 * ( 1 + 2 ) ^ 3", "0 2 1 2 + 3 ^ * -"},
-                      TokenCase{"(x+1)2", "( x + 1 ) * 2", "x 1 + 2 *"},
-                      TokenCase{"(x+1)y", "( x + 1 ) * y", "x 1 + y *"},
-                      TokenCase{"3Sin(x)", "3 * Sin ( x )", "3 x Sin *"}, TokenCase{"x(2)", "X ( 2 )", "2 X"},
-                      TokenCase{"2*-(3)", "2 * - ( 3 )", "2 * 3 -"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"},
-                      TokenCase{"(a)=5", "( a )= 5", "a 5"}));
+    ::testing::Values(
+        TokenCase{"1+2*3", "1 + 2 * 3", "1 2 3 * +"}, TokenCase{"a>=b", "a >= b", "a b >="},
+        TokenCase{"x<>y", "x < > y", "x < y >"}, TokenCase{"Pi+X", "pi + x", "pi x +"},
+        TokenCase{"sin(x)", "Sin ( x )", "x Sin"}, TokenCase{"Sin3", "sin3", "sin3"},
+        TokenCase{"2^-1", "2 ^ -1", "2 -1 ^"}, TokenCase{"1.5..3", "1.5E+3", "1.5E+3"},
+        TokenCase{"4...2", "4E-2", "4E-2"}, TokenCase{"1.5E-3", "1.5E-3", "1.5E-3"},
+        TokenCase{"(1,3,4,2)[2]", "( 1 , 3 , 4 , 2 ) [ 2 ]", "1 3 , 4 , 2 , 2 ["},
+        TokenCase{"a=1+(b=2)", "a = 1 + ( b = 2 )", "a 1 b 2 = + ="},
+        TokenCase{"Max(1,2,3)", "Max ( 1 , 2 , 3 )", "1 2 , 3 , Max"}, TokenCase{"2^3^2", "2 ^ 3 ^ 2", "2 3 ^ 2 ^"},
+        TokenCase{"2*-x", "2 * ( 0 - x )", "2 0 x - *"}, TokenCase{"a==1", "a == 1", "a 1 =="},
+        TokenCase{"b[2]", "b [ 2 ]", "b 2 ["}, TokenCase{"5%+4!", "5 % + 4 !", "5 % 4 ! +"},
+        TokenCase{"1$+?2", "1 + 2", "1 2 +"}, TokenCase{"x2+&y", "x2 + &y", "x2 &y +"},
+        // the implicit product
+        TokenCase{"2(3)", "2 * ( 3 )", "2 3 *"}, TokenCase{"2x", "2 * x", "2 x *"},
+        TokenCase{"-2(1+2)^3", "0 - 2 * ( 1 + 2 ) ^ 3", "0 2 1 2 + 3 ^ * -"},
+        TokenCase{"(x+1)2", "( x + 1 ) * 2", "x 1 + 2 *"}, TokenCase{"(x+1)y", "( x + 1 ) * y", "x 1 + y *"},
+        TokenCase{"3Sin(x)", "3 * Sin ( x )", "3 x Sin *"}, TokenCase{"x(2)", "X ( 2 )", "2 X"},
+        TokenCase{"2*-(3)", "2 * ( 0 - ( 3 ) )", "2 0 3 - *"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"},
+        TokenCase{"(a)=5", "( a ) = 5", "a 5 ="}, TokenCase{"5!=7", "5 # 7", "5 7 #"},
+        TokenCase{"5%=1", "5 % = 1", "5 % 1 ="}, TokenCase{"1*=2", "1 * = 2", "1 * 2 ="},
+        TokenCase{"2#=3", "2 #= 3", "2 3 #="}, TokenCase{"Range(1,4)[2]", "Range ( 1 , 4 ) [ 2 ]", "1 4 , Range 2 ["},
+        TokenCase{"1e-5", "1E-5", "1E-5"}));
 
 TEST_F(EngineTest, RootPositionIsTheOperatorAppliedLast) {
     const std::pair<const char*, int> cases[] = {{"a+b*c", 2}, {"Sin(x)", 1}, {"a*b+c", 4},

@@ -7,6 +7,7 @@
 
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/extrema.h"
+#include "engine/calculus/tool_expression.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
@@ -17,40 +18,99 @@
 namespace drovane {
 namespace {
 
-// Bisection of an 80-bit bracket needs well under 200 halvings; more means the ends are adjacent
-// floating-point values that no stop condition can separate.
-constexpr int kMaxHalvings = 1000;
+// A bracket of 80-bit numbers closes to adjacent values in well under 200 halvings; the secant steps only
+// shorten that. More steps mean the ends no longer move.
+constexpr int kMaxRefineSteps = 400;
 
 bool Opposite(Extended a, Extended b) {
     return (a < 0 && b > 0) || (a > 0 && b < 0);
 }
 
-// Halves a bracket with a sign change; true with the root when it closes on a zero, false at a jump.
-bool HalveSignChange(const CompiledExpression& f, Extended tol, Extended l, Extended r, Extended fl, Extended fr,
-                     Extended& root) {
-    Extended previousFm = fl;
-    for (int step = 0; step < kMaxHalvings; ++step) {
-        const Extended m = (l + r) / 2;
-        if (std::fabs(m - l) + std::fabs(l - r) < 1e-10L && std::fabs(previousFm - fr) + std::fabs(fl - fr) > 1e-5L)
-            return false;
-        if (std::fabs(l - r) < tol && std::fabs(fl - fr) < 1e-4L) {
-            root = m;
+// Closes a sign-change bracket down to adjacent numbers with Illinois (modified regula falsi) steps, falling
+// back to halving whenever the bracket stops shrinking fast, so that a multiple root ends as precise as the
+// function's own sign allows. Then decides continuity on the function's own scale: near a crossing of a
+// continuous function the values vanish as the bracket closes, while at a jump they keep their size and at
+// a pole they grow. True with the root at a crossing; false at a jump, at a pole, or where f fails.
+bool RefineCrossing(const CompiledExpression& f, Extended l, Extended r, Extended fl, Extended fr, Extended& root) {
+    const Extended scale = std::max(std::fabs(fl), std::fabs(fr));
+    const Extended left = std::min(l, r), right = std::max(l, r);
+    int retained = 0; // +1 while l stays, −1 while r stays
+    Extended widthBefore = std::fabs(r - l);
+    for (int step = 0; step < kMaxRefineSteps; ++step) {
+        CheckStop();
+        const Extended mid = (l + r) / 2;
+        if (mid == l || mid == r) break; // adjacent numbers: as close as the arithmetic can come
+        Extended c = mid;
+        // Every third step halves unless the secant steps have at least halved the bracket meanwhile.
+        if (step % 3 != 2 || std::fabs(r - l) < widthBefore / 2) {
+            const Extended secant = r - fr * (r - l) / (fr - fl);
+            if (std::isfinite(secant) && secant > std::min(l, r) && secant < std::max(l, r)) c = secant;
+        }
+        if (step % 3 == 2) widthBefore = std::fabs(r - l);
+        Extended fc = 0;
+        if (!TryEvalCompiledAtX(f, c, fc)) return false;
+        if (fc == 0) {
+            root = c;
             return true;
         }
-        Extended fm = 0;
-        if (!TryEvalCompiledAtX(f, m, fm)) return false;
-        if (std::fabs(fm) < tol) {
-            root = m;
-            return true;
-        }
-        if (fm * fl >= 0) {
-            l = m;
-            fl = fm;
+        if (Opposite(fc, fl)) {
+            r = c;
+            fr = fc;
+            if (retained > 0) fl /= 2; // Illinois: the end kept twice counts half
+            retained = retained > 0 ? retained + 1 : 1;
         } else {
-            r = m;
-            fr = fm;
+            l = c;
+            fl = fc;
+            if (retained < 0) fr /= 2;
+            retained = retained < 0 ? retained - 1 : -1;
         }
-        previousFm = fm;
+    }
+    // The halved end values are the secant's weights; the true ones decide.
+    if (!TryEvalCompiledAtX(f, l, fl) || !TryEvalCompiledAtX(f, r, fr)) return false;
+    root = std::fabs(fl) <= std::fabs(fr) ? l : r;
+    const Extended closing = std::fabs(fl) + std::fabs(fr);
+    if (closing <= 1e-9L * scale) return true;
+    // Not small against the grid: look a million bracket widths away. A continuous function is clearly
+    // larger there (even a fifth root by 16 times), a jump the same, a pole smaller.
+    const Extended delta = std::max(std::fabs(r - l), std::fabs(root) * 1e-18L) * 1048576;
+    const Extended a = std::max(left, root - delta), b = std::min(right, root + delta);
+    Extended fa = 0, fb = 0;
+    if (!TryEvalCompiledAtX(f, a, fa) || !TryEvalCompiledAtX(f, b, fb)) return false;
+    return std::fabs(fa) + std::fabs(fb) >= 8 * closing;
+}
+
+// Between three grid values of one sign whose middle one is the nearest to zero, the function may still
+// cross zero twice unseen by the grid, or once beside a pole (Tan(x)-1000). A golden-section search for the
+// point nearest to zero finds a value of the other sign if there is one.
+bool FindOtherSign(const CompiledExpression& f, Extended a, Extended b, Extended sign,
+                   Extended& p) { // sign: of the grid values
+    constexpr Extended g = 0.61803398874989484820L;
+    constexpr int kSteps = 80; // 0.618^80 ≈ 2e-17 of the span
+    Extended c = b - g * (b - a), d = a + g * (b - a), fc = 0, fd = 0;
+    if (!TryEvalCompiledAtX(f, c, fc) || !TryEvalCompiledAtX(f, d, fd)) return false;
+    for (int step = 0; step < kSteps; ++step) {
+        CheckStop();
+        if (Opposite(fc, sign)) {
+            p = c;
+            return true;
+        }
+        if (Opposite(fd, sign)) {
+            p = d;
+            return true;
+        }
+        if (sign * fc < sign * fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            if (!TryEvalCompiledAtX(f, c, fc)) return false;
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            if (!TryEvalCompiledAtX(f, d, fd)) return false;
+        }
     }
     return false;
 }
@@ -125,33 +185,49 @@ Extended RootTolerance() {
     return Decimals() < 15 ? std::pow(10.0L, -static_cast<Extended>(Decimals())) : 1e-14L;
 }
 
-stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to) {
-    const CompiledExpression f = CompileExpression(equation, true, "x");
+stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     stack roots;
     if (n < 1) return roots;
-    const Extended tol = RootTolerance();
-    Extended x0 = GridPoint(from, to, 0, n), f0 = 0;
-    bool ok0 = TryEvalCompiledAtX(f, x0, f0);
+    auto add = [&roots](Extended x) { roots.Push(FormatNumber(false, x)); };
+    // The previous, current and next grid points.
+    Extended xp = 0, fp = 0, x0 = GridPoint(from, to, 0, n), f0 = 0;
+    bool okp = false, ok0 = TryEvalCompiledAtX(f, x0, f0);
     for (int k = 0; k < n; ++k) {
         CheckStop();
-        if (ok0 && f0 == 0) roots.Push(FormatNumber(false, x0));
+        if (ok0 && f0 == 0) add(x0);
         const Extended x1 = GridPoint(from, to, k + 1, n);
         Extended f1 = 0;
         const bool ok1 = TryEvalCompiledAtX(f, x1, f1);
         Extended root = 0;
-        if (ok0 && ok1 && Opposite(f0, f1) && HalveSignChange(f, tol, x0, x1, f0, f1, root))
-            roots.Push(FormatNumber(false, root));
+        if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) add(root);
+        if (okp && ok0 && ok1 && f0 != 0 && !Opposite(fp, f0) && !Opposite(f0, f1) && std::fabs(f0) < std::fabs(fp) &&
+            std::fabs(f0) <= std::fabs(f1)) {
+            Extended p = 0;
+            if (FindOtherSign(f, xp, x1, f0 > 0 ? 1 : -1, p)) {
+                Extended fpv = 0;
+                if (TryEvalCompiledAtX(f, p, fpv)) {
+                    if (RefineCrossing(f, xp, p, fp, fpv, root)) add(root);
+                    if (RefineCrossing(f, p, x1, fpv, f1, root)) add(root);
+                }
+            }
+        }
+        xp = x0;
+        fp = f0;
+        okp = ok0;
         x0 = x1;
         f0 = f1;
         ok0 = ok1;
     }
     // The last grid point is tested for an exact zero like the others, so a root at `to` is reported.
-    if (ok0 && f0 == 0) roots.Push(FormatNumber(false, x0));
+    if (ok0 && f0 == 0) add(x0);
     return roots;
 }
 
-stack DomainEdgeRoots(const std::string& equation, int n, Extended from, Extended to) {
-    const CompiledExpression f = CompileExpression(equation, false, "");
+stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to) {
+    return SignChangeRoots(CompileToolExpression(equation), n, from, to);
+}
+
+stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     stack roots;
     if (n < 1) return roots;
     EdgeSearch search{f, RootTolerance(), roots};
@@ -170,11 +246,10 @@ stack DomainEdgeRoots(const std::string& equation, int n, Extended from, Extende
     return roots;
 }
 
-stack StationaryRoots(const std::string& equation, int n, Extended from, Extended to) {
+stack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
     stack roots;
     try {
         const stack candidates = SignChangeRoots(Differentiate(equation), n, from, to);
-        const CompiledExpression f = CompileExpression(equation, false, "");
         for (int i = 1; i <= candidates.count(); ++i) {
             Extended value = 0;
             if (TryEvalCompiledAtX(f, ParseNumber(candidates[i]), value) && std::fabs(value) < 1e-4L)
@@ -187,10 +262,10 @@ stack StationaryRoots(const std::string& equation, int n, Extended from, Extende
     return roots;
 }
 
-stack ExtremumRoots(const std::string& equation, int n, Extended from, Extended to) {
+stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     stack minimumX, maximumX;
-    const stack minima = FindExtrema(equation, n, minimumX, false, from, to);
-    const stack maxima = FindExtrema(equation, n, maximumX, true, from, to);
+    const stack minima = FindExtrema(f, n, minimumX, false, from, to);
+    const stack maxima = FindExtrema(f, n, maximumX, true, from, to);
     stack roots;
     for (int i = 1; i <= minima.count(); ++i)
         if (std::fabs(ParseNumber(minima[i])) < 1e-7L) roots.Push(minimumX[i]);
@@ -203,10 +278,12 @@ stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended
                 bool extremum, int n) {
     if (equation.find('=') != std::string::npos)
         equation = TextBefore(equation, "=") + "-(" + TextAfter(equation, "=") + ")";
-    stack roots = signChange ? SignChangeRoots(equation, n, from, to) : stack();
-    if (domainEdge) roots.PushAll(DomainEdgeRoots(equation, n, from, to));
-    if (stationary) roots.PushAll(StationaryRoots(equation, n, from, to));
-    if (extremum) roots.PushAll(ExtremumRoots(equation, n, from, to));
+    // One compile for every pass: stored variables are read (and missing ones asked for) once.
+    const CompiledExpression f = CompileToolExpression(equation);
+    stack roots = signChange ? SignChangeRoots(f, n, from, to) : stack();
+    if (domainEdge) roots.PushAll(DomainEdgeRoots(f, n, from, to));
+    if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
+    if (extremum) roots.PushAll(ExtremumRoots(f, n, from, to));
     roots.SortAndMerge(true);
     return roots;
 }

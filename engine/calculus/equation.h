@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
 #include "engine/core/stack.h"
 
@@ -16,11 +17,13 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit);
 stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
                 bool extremum, int n);
 
-// The four passes; each returns its roots unsorted.
+// The four passes on the equation compiled once (CompileToolExpression); each returns its roots unsorted.
+stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+stack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to);
+stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+// The sign-change pass on a text of its own (the derivative of the stationary pass).
 stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
-stack DomainEdgeRoots(const std::string& equation, int n, Extended from, Extended to);
-stack StationaryRoots(const std::string& equation, int n, Extended from, Extended to);
-stack ExtremumRoots(const std::string& equation, int n, Extended from, Extended to);
 
 // The tolerance of the root finder: 10^-Decimals, at most 10^-14.
 Extended RootTolerance();

@@ -1,8 +1,10 @@
 #include "engine/calculus/extrema.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -19,22 +21,31 @@ namespace {
 // can no longer shrink in floating point.
 constexpr int kMaxRefineSteps = 4000;
 
+// A point inside the bracket where the function fails: the candidate is dropped, the search goes on.
+struct Undefined {};
+
 struct ExtremumSearch {
     const CompiledExpression& f;
     Extended s;   // +1 for maxima, −1 for minima
     Extended tol; // 10^-Decimals
     stack& abscissas;
 
-    Extended At(Extended x) const { return EvalCompiled(f, "x", x); }
+    Extended At(Extended x) const {
+        Extended v = 0;
+        if (!TryEvalCompiledAtX(f, x, v)) throw Undefined{};
+        return v;
+    }
 
-    // Narrows [A, B] around the top of s·f on four points; appends the abscissa on success.
-    std::optional<Extended> RefineExtremum(Extended A, Extended B) const {
+    // Narrows [A, B] around the top of s·f on four points; appends the abscissa on success. The thresholds
+    // that tell a top from a jump or a pole are taken relative to scale, the size of the grid values
+    // around it (at least 1, so that small functions are judged as before).
+    std::optional<Extended> RefineExtremum(Extended A, Extended B, Extended scale) const {
         Extended m = (A + B) / 2, q = (3 * B + A) / 4;
         Extended fm = At(m), fq = At(q), fb = 0;
         for (int step = 0;; ++step) {
             CheckStop();
             if (step == kMaxRefineSteps) return std::nullopt;
-            if (std::fabs(m - q) < 1e-10L && std::fabs(fm - fq) > 1e-5L) return std::nullopt; // a jump
+            if (std::fabs(m - q) < 1e-10L && std::fabs(fm - fq) > 1e-5L * scale) return std::nullopt; // a jump
             if (s * fq < s * fm) {
                 B = q;
                 q = m;
@@ -52,7 +63,8 @@ struct ExtremumSearch {
             }
             if ((fm == fb && fq == fm) || std::fabs(A - B) < tol) break;
         }
-        if (!(std::fabs(fb - fm) < 0.01L && std::fabs(fm - fq) < 0.01L && std::fabs(fm * fq * fb) < 1e10L))
+        if (!(std::fabs(fb - fm) < 0.01L * scale && std::fabs(fm - fq) < 0.01L * scale &&
+              std::fabs(fm / scale * (fq / scale) * (fb / scale)) < 1e10L))
             return std::nullopt;
         const Extended value = std::fabs(fm - RoundHalfEven(fm)) > std::fabs(fq - RoundHalfEven(fq)) ? fq : fm;
         const Extended x = std::fabs(m - RoundHalfEven(m)) > std::fabs(q - RoundHalfEven(q)) ? q : m;
@@ -69,9 +81,12 @@ struct Sample {
 } // namespace
 
 stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
+    return FindExtrema(CompileToolExpression(expression), n, abscissas, maximum, from, to);
+}
+
+stack FindExtrema(const CompiledExpression& f, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
     abscissas = stack();
     stack values;
-    const CompiledExpression f = CompileExpression(expression, false, "");
     const Extended tol = std::pow(10.0L, -static_cast<Extended>(Decimals() <= 15 ? Decimals() : 15));
     const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
     if (n < 2) return values;
@@ -84,8 +99,12 @@ stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool m
         c.ok = TryEvalCompiledAtX(f, GridPoint(from, to, g, n), c.value);
         const Extended s = search.s;
         if (a.ok && b.ok && c.ok && s * b.value > s * a.value && s * c.value <= s * b.value) {
-            if (auto value = search.RefineExtremum(GridPoint(from, to, g - 2, n), GridPoint(from, to, g, n)))
-                values.Push(FormatNumber(false, *value));
+            const Extended scale = std::max({1.0L, std::fabs(a.value), std::fabs(b.value), std::fabs(c.value)});
+            try {
+                if (auto value = search.RefineExtremum(GridPoint(from, to, g - 2, n), GridPoint(from, to, g, n), scale))
+                    values.Push(FormatNumber(false, *value));
+            } catch (const Undefined&) {
+            }
         }
         a = b;
         b = c;

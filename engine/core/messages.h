@@ -74,6 +74,7 @@ inline constexpr std::string_view PrimeLineNotInteger = " không phải là số
 inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chử số";
 inline constexpr std::string_view FactorialPrompt = "Bạn cần tính giai thừa của bao nhiêu (2..5000)";
 inline constexpr std::string_view FactorialDefault = "1000";
+inline constexpr std::string_view FactorialTooLarge = "Chỉ tính được giai thừa chính xác của n không quá 1000000";
 
 // Linear systems: the no-solution line of the text page and of the grid page
 inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";

@@ -37,23 +37,184 @@ void FoldSigns(std::string& text) {
     text.swap(out);
 }
 
-bool BeforeUnaryMinus(char c) {
-    switch (c) {
-    case '(':
-    case '*':
-    case '+':
-    case ',':
-    case '-':
-    case '/':
-    case '<':
-    case '=':
-    case '>':
-    case '^':
-        return true;
-    default:
-        return false;
-    }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
+
+// A number directly followed by "e" or "E", an optional sign and a digit carries an exponent; it is
+// written with the marks ".." (E+) and "..." (E-) that no name can hold. An "E" inside a name, or one
+// without digits after it ("2e", "2e+x": the variable e), stays a letter.
+void EncodeExponents(std::string& text) {
+    const std::size_t n = text.size();
+    std::string out;
+    out.reserve(n + n / 8);
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (IsNameStart(c)) {
+            const std::size_t start = i;
+            while (i < n && IsNameChar(text[i])) ++i;
+            out.append(text, start, i - start);
+            continue;
+        }
+        if (!IsDigit(c) && c != '.') {
+            out += c;
+            ++i;
+            continue;
+        }
+        bool digits = false;
+        const std::size_t start = i;
+        while (i < n && (IsDigit(text[i]) || text[i] == '.')) digits |= IsDigit(text[i++]);
+        out.append(text, start, i - start);
+        if (!digits || i >= n || (text[i] != 'E' && text[i] != 'e')) continue;
+        std::size_t k = i + 1;
+        const bool sign = k < n && (text[k] == '+' || text[k] == '-');
+        if (sign) ++k;
+        if (k >= n || !IsDigit(text[k])) continue;
+        out += sign && text[i + 1] == '-' ? "..." : "..";
+        i = k;
+        while (i < n && IsDigit(text[i])) out += text[i++];
+    }
+    text.swap(out);
+}
+
+// Where a sign cannot have a left operand it is a unary sign of what follows: it binds more loosely than
+// "^" and more tightly than every other operator; "+" changes nothing.
+class UnarySigns {
+public:
+    explicit UnarySigns(const std::string& text) : t_(text), n_(text.size()), match_(n_, n_), chainEnd_(n_, kUnknown) {
+        std::vector<std::size_t> round, square;
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (t_[i] == '(') {
+                round.push_back(i);
+            } else if (t_[i] == ')' && !round.empty()) {
+                match_[round.back()] = i;
+                round.pop_back();
+            } else if (t_[i] == '[') {
+                square.push_back(i);
+            } else if (t_[i] == ']' && !square.empty()) {
+                match_[square.back()] = i;
+                square.pop_back();
+            }
+        }
+    }
+
+    std::string Rewrite() {
+        std::string out;
+        out.reserve(n_ + n_ / 4);
+        std::vector<std::size_t> closers; // where a bracket put around an operand closes, innermost last
+        for (std::size_t i = 0; i < n_; ++i) {
+            while (!closers.empty() && closers.back() <= i) {
+                out += ')';
+                closers.pop_back();
+            }
+            const char c = t_[i];
+            const char before = i == 0 ? '(' : t_[i - 1];
+            if ((c != '+' && c != '-') || !NoLeftOperand(before)) {
+                out += c;
+                continue;
+            }
+            if (c == '+') continue;
+            const std::size_t end = OperandEnd(i + 1);
+            const bool number = end > i + 1 && IsNumberRun(i + 1, end);
+            // Before "*", "/" and "^" (high) a "0-" would bind too loosely; elsewhere it is what the sign means.
+            const bool high = before == '*' || before == '/' || before == '^';
+            if (end == i + 1 || (number && (high || (before != '(' && i != 0)))) {
+                out += '_'; // glued to the number after it, as the tokenizer reads it
+            } else if (!high) {
+                out += "0-";
+            } else {
+                out += "(0-";
+                closers.push_back(end);
+            }
+        }
+        out.append(closers.size(), ')');
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
+    static bool NoLeftOperand(char c) {
+        switch (c) {
+        case '(':
+        case '[':
+        case ',':
+        case '=':
+        case ':':
+        case '<':
+        case '>':
+        case '#':
+        case '*':
+        case '/':
+        case '^':
+        case '+':
+        case '-':
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool IsNumberRun(std::size_t from, std::size_t to) const {
+        for (std::size_t i = from; i < to; ++i)
+            if (!IsDigit(t_[i]) && t_[i] != '.') return false;
+        return true;
+    }
+
+    // Past one primary (a number, a name or call, a bracket) and its postfix "!", "%" and indexes; from
+    // itself when none starts there.
+    std::size_t PrimaryEnd(std::size_t j) const {
+        if (j >= n_) return j;
+        if (t_[j] == '(') {
+            j = match_[j] + 1;
+        } else if (IsNameStart(t_[j])) {
+            while (j < n_ && IsNameChar(t_[j])) ++j;
+            if (j < n_ && t_[j] == '(') j = match_[j] + 1;
+        } else if (IsDigit(t_[j]) || t_[j] == '.') {
+            while (j < n_ && (IsDigit(t_[j]) || t_[j] == '.')) ++j;
+        } else {
+            return j;
+        }
+        while (j < n_) {
+            if (t_[j] == '!' || t_[j] == '%')
+                ++j;
+            else if (t_[j] == '[')
+                j = match_[j] + 1;
+            else
+                break;
+        }
+        return j > n_ ? n_ : j;
+    }
+
+    // The end of the operand of a sign: a primary and every "^" after it (their exponents may be signed).
+    // Remembered per start, so chains of signed powers stay linear.
+    std::size_t OperandEnd(std::size_t j) {
+        std::vector<std::size_t> starts;
+        std::size_t end = j;
+        for (;;) {
+            if (j < n_ && chainEnd_[j] != kUnknown) {
+                end = chainEnd_[j];
+                break;
+            }
+            starts.push_back(j);
+            end = PrimaryEnd(j);
+            if (end == j || end >= n_ || t_[end] != '^') break;
+            std::size_t k = end + 1;
+            if (k < n_ && (t_[k] == '+' || t_[k] == '-')) ++k;
+            if (PrimaryEnd(k) == k) break;
+            j = k;
+        }
+        for (std::size_t s : starts)
+            if (s < n_) chainEnd_[s] = end;
+        return end;
+    }
+
+    const std::string& t_;
+    std::size_t n_;
+    std::vector<std::size_t> match_;
+    std::vector<std::size_t> chainEnd_;
+};
 
 } // namespace
 
@@ -116,16 +277,12 @@ void StripOuterParentheses(std::string& text) {
 
 void NormaliseExpression(std::string& text) {
     StripOuterParentheses(text);
-    if (!text.empty() && text[0] == '-') text.insert(text.begin(), '0');
-    text = ReplaceAll(text, "(-", "(0-");
     CutComment(text);
     std::erase(text, ' ');
     text = ReplaceAll(text, ")(", ")*(");
     FoldSigns(text);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '-' && (i == 0 || BeforeUnaryMinus(text[i - 1]))) text[i] = '_';
-    text = ReplaceAll(text, "E+", "..");
-    text = ReplaceAll(text, "E-", "...");
+    EncodeExponents(text);
+    text = UnarySigns(text).Rewrite();
 }
 
 } // namespace drovane

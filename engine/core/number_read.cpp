@@ -82,7 +82,9 @@ Scan ScanNumber(std::string_view t, bool ignoreSpaces) {
     }
     int significant = 0;
     long long exponent = 0;
+    bool anyDigit = false;
     auto digit = [&](char c, bool fraction) {
+        anyDigit = true;
         if (significant < 19) {
             if (c != '0' || significant > 0) {
                 s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
@@ -108,6 +110,8 @@ Scan ScanNumber(std::string_view t, bool ignoreSpaces) {
             skip();
         }
     }
+    // An exponent belongs to a mantissa with a digit: "e10" is a name, not the number 0.
+    if (i < n && (t[i] == 'E' || t[i] == 'e') && !anyDigit) return s;
     if (i < n && (t[i] == 'E' || t[i] == 'e')) {
         std::size_t j = i + 1;
         auto skipJ = [&] {

@@ -1,5 +1,6 @@
 #include "engine/core/number_write.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -183,15 +184,22 @@ std::string FixedText(Extended x, int d) {
     return out;
 }
 
-struct Bounds {
-    float upper[256], lower[256];
-    Bounds() {
-        for (int d = 0; d < 256; ++d) {
-            upper[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(d)));
-            lower[d] = static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)));
-        }
-    }
+// The window of the display form for d decimals: 10^d and 10^-d as floats. Only the entry for the
+// decimals in use is computed, at its first use: a start that shows one result needs one entry, not 256.
+struct Bound {
+    float upper, lower;
 };
+
+const Bound& BoundFor(int d) {
+    static Bound bounds[256];
+    static bool known[256];
+    if (!known[d]) {
+        bounds[d] = {static_cast<float>(std::pow(10.0L, static_cast<Extended>(d))),
+                     static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)))};
+        known[d] = true;
+    }
+    return bounds[d];
+}
 
 } // namespace
 
@@ -203,13 +211,12 @@ std::string TrimNumberText(std::string text) {
     return text;
 }
 
-Extended RoundToInternalForm(const Extended& x) {
+namespace {
+
+// The rounding as the text path does it, step by step on extended values: for what the integer path
+// below leaves out (beyond 1e18, below 1e-10, zero, subnormal, infinite, NaN).
+Extended RoundToInternalFormOnExtended(const Extended& x) {
     if (!std::isfinite(x) || x == 0) return ParseNumber(InternalForm(x));
-    // An integer of at most 15 digits is written exactly, so it reads back as itself. The test goes
-    // through a double, which leaves the FPU without a stall.
-    const double d = static_cast<double>(x);
-    if (std::fabs(d) < 1e15 && static_cast<Extended>(d) == x && d == static_cast<double>(static_cast<int64_t>(d)))
-        return x;
     const Extended m = std::fabs(x);
     uint64_t n;
     int e;
@@ -219,13 +226,140 @@ Extended RoundToInternalForm(const Extended& x) {
     return DecimalToExtended(q, e - 14, std::signbit(x));
 }
 
+// 10^k = mantissa * 2^exponent for 0 <= k <= 27, exact, the mantissa's top bit set: the same values as
+// kSmallPowers, as integers.
+struct PowerBits {
+    uint64_t mantissa[28];
+    int exponent[28];
+    constexpr PowerBits() : mantissa(), exponent() {
+        uint64_t five = 1;
+        for (int k = 0; k < 28; ++k) {
+            const int shift = std::countl_zero(five);
+            mantissa[k] = five << shift;
+            exponent[k] = k - shift;
+            five *= 5;
+        }
+    }
+};
+constexpr PowerBits kPowerBits;
+
+// 10^-j = mantissa * 2^exponent for 1 <= j <= 10, correctly rounded as Pow10Negative's: 2^127 / 5^j
+// cut to 64 bits, rounded by the next bit (no quotient of these lies halfway).
+struct NegativePowerBits {
+    uint64_t mantissa[11];
+    int exponent[11];
+    constexpr NegativePowerBits() : mantissa(), exponent() {
+        unsigned __int128 five = 1;
+        for (int j = 1; j <= 10; ++j) {
+            five *= 5;
+            const unsigned __int128 q = (static_cast<unsigned __int128>(1) << 127) / five;
+            const int bits = 128 - std::countl_zero(static_cast<uint64_t>(q >> 64));
+            const int drop = bits - 64;
+            uint64_t m = static_cast<uint64_t>(q >> drop) + static_cast<uint64_t>((q >> (drop - 1)) & 1);
+            int exponent2 = drop - 127 - j;
+            if (m == 0) { // rounded up to 2^64
+                m = uint64_t{1} << 63;
+                ++exponent2;
+            }
+            mantissa[j] = m;
+            exponent[j] = exponent2;
+        }
+    }
+};
+constexpr NegativePowerBits kNegativePowerBits;
+
+// m * 2^exponent rounded to 64 significant bits, halves to even, as the x87 rounds a product; m > 0.
+inline void RoundProduct(unsigned __int128 m, uint64_t& mantissa, int& exponent) {
+    const uint64_t high = static_cast<uint64_t>(m >> 64);
+    const int drop = high ? 64 - std::countl_zero(high) : 0;
+    if (drop == 0) {
+        const int shift = std::countl_zero(static_cast<uint64_t>(m));
+        mantissa = static_cast<uint64_t>(m) << shift;
+        exponent -= shift;
+        return;
+    }
+    uint64_t kept = static_cast<uint64_t>(m >> drop);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1); // drop may be 64
+    const unsigned __int128 rest = m & ((half << 1) - 1);
+    exponent += drop;
+    if (rest > half || (rest == half && (kept & 1))) {
+        if (++kept == 0) {
+            kept = uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    mantissa = kept;
+}
+
+// The nearest integer, halves to even, of mantissa * 2^exponent with exponent < 0.
+inline uint64_t RoundScaled(uint64_t mantissa, int exponent) {
+    const int r = -exponent;
+    if (r >= 64) return 0; // below 1: the caller only needs to see it is small
+    const uint64_t n = mantissa >> r;
+    const uint64_t rest = mantissa & ((uint64_t{1} << r) - 1);
+    const uint64_t half = uint64_t{1} << (r - 1);
+    return n + (rest > half || (rest == half && (n & 1)));
+}
+
+} // namespace
+
+// The same steps as Digits18 and DecimalToExtended, with the digit loop's product and its rounding to
+// an integer done exactly in integers: the x87 product of two extended values is their exact product
+// rounded once to 64 bits, and so is RoundProduct's. No value goes through memory as 80 bits.
+Extended RoundToInternalForm(const Extended& x) {
+    uint64_t mantissa;
+    uint16_t signAndExponent;
+    std::memcpy(&mantissa, &x, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7FFF;
+    if (biased == 0 || biased == 0x7FFF) return RoundToInternalFormOnExtended(x);
+    const int exponent = biased - 16383 - 63; // |x| = mantissa * 2^exponent
+    // An integer of at most 15 digits is written exactly, so it reads back as itself.
+    if (exponent < 0 && exponent > -64) {
+        const int r = -exponent;
+        if ((mantissa & ((uint64_t{1} << r) - 1)) == 0 && (mantissa >> r) < 1000000000000000ULL) return x;
+    }
+    // Digits18's first estimate: its binary exponent is read through a double, which rounds a mantissa
+    // just below a power of two up to it.
+    const long long b = exponent + 63 + (mantissa >= 0xFFFFFFFFFFFFFC00ULL);
+    int e = static_cast<int>((b * 315653) >> 20);
+    const int above = e + 1; // is |x| >= 10^(e+1)?
+    if (above < -10 || above > 27) return RoundToInternalFormOnExtended(x);
+    const uint64_t boundMantissa = above >= 0 ? kPowerBits.mantissa[above] : kNegativePowerBits.mantissa[-above];
+    const int boundExponent = above >= 0 ? kPowerBits.exponent[above] : kNegativePowerBits.exponent[-above];
+    if (exponent > boundExponent || (exponent == boundExponent && mantissa >= boundMantissa)) ++e;
+    uint64_t n = 0;
+    for (int guard = 0;; ++guard) {
+        const int k = 17 - e;
+        if (guard == 4 || k < 0 || k > 27) return RoundToInternalFormOnExtended(x);
+        uint64_t s;
+        int se = exponent + kPowerBits.exponent[k];
+        RoundProduct(static_cast<unsigned __int128>(mantissa) * kPowerBits.mantissa[k], s, se);
+        // s >= 1e18 - 0.5 exactly when it rounds to 10^18 or more; s < 1e17 - 0.5 when below 10^17.
+        n = se >= 0 ? ~uint64_t{0} : RoundScaled(s, se);
+        if (n >= 1000000000000000000ULL)
+            ++e;
+        else if (n < 100000000000000000ULL)
+            --e;
+        else
+            break;
+    }
+    uint64_t q = n / 1000;
+    if (n % 1000 >= 500) ++q;
+    // e - 14 lies in -24..3 here, where one multiplication or division by an exact power rounds correctly.
+    const int p = e - 14;
+    const Extended v =
+        p >= 0 ? static_cast<Extended>(q) * kSmallPowers.p[p] : static_cast<Extended>(q) / kSmallPowers.p[-p];
+    return (signAndExponent & 0x8000) ? -v : v;
+}
+
 std::string FormatNumber(bool useDecimals, Extended x) {
     if (!useDecimals) return InternalForm(x);
-    static const Bounds bounds;
     const int d = Decimals();
+    const Bound& bound = BoundFor(d);
     const Extended m = std::fabs(x);
-    if (m >= static_cast<Extended>(bounds.upper[d])) return InternalForm(x);
-    if (m > static_cast<Extended>(bounds.lower[d]) || m == 0 || std::isnan(x)) {
+    if (m >= static_cast<Extended>(bound.upper)) return InternalForm(x);
+    if (m > static_cast<Extended>(bound.lower) || m == 0 || std::isnan(x)) {
         if (std::isnan(x)) return "Nan";
         return TrimNumberText(FixedText(x, d));
     }

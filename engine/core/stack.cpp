@@ -1,11 +1,13 @@
 #include "engine/core/stack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
+#include "engine/core/stop.h"
 
 namespace drovane {
 
@@ -33,15 +35,18 @@ void stack::SetCount(int n) {
 void stack::SortAndMerge(bool useDecimals) {
     const int n = count();
     std::vector<Extended> a(static_cast<std::size_t>(n) + 1);
-    for (int i = 1; i <= n; ++i) a[i] = ParseNumber(items_[i]);
-    // Exchange sort as the root finder expects; its lists are short.
-    for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j <= n; ++j)
-            if (a[j] < a[i]) std::swap(a[i], a[j]);
+    for (int i = 1; i <= n; ++i) {
+        if (i % 4096 == 0) CheckStop();
+        a[i] = ParseNumber(items_[i]);
+    }
+    // A search over a million subdivisions can hold hundreds of thousands of roots.
+    std::sort(a.begin() + 1, a.end());
+    CheckStop();
 
     std::vector<Extended> merged;
     Extended best = 0, bestDistance = 0;
     for (int i = 1; i <= n; ++i) {
+        if (i % 4096 == 0) CheckStop();
         const Extended distance = std::fabs(a[i] - RoundHalfEven(a[i]));
         if (i == 1 || std::fabs(a[i] - a[i - 1]) > 1e-5L) {
             if (i > 1) merged.push_back(best);
@@ -55,7 +60,11 @@ void stack::SortAndMerge(bool useDecimals) {
     if (n > 0) merged.push_back(best);
 
     items_.assign(1, std::string());
-    for (Extended v : merged) items_.push_back(FormatNumber(useDecimals, v));
+    items_.reserve(merged.size() + 1);
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        if (i % 4096 == 4095) CheckStop();
+        items_.push_back(FormatNumber(useDecimals, merged[i]));
+    }
 }
 
 } // namespace drovane

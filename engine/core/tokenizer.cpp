@@ -170,10 +170,13 @@ stack Tokenize(std::string text) {
         const char c = text[i];
         if (IsOperatorChar(c)) {
             if (c == '(') product(false);
-            // ")=" is one token, and what follows it comes after "=", not after a bracket.
             last = Last::Other;
-            if (i + 1 < n && text[i + 1] == '=') {
-                out.Emplace(text, i, 2);
+            if (i + 1 < n && text[i + 1] == '=' && (c == '<' || c == '>' || c == '=' || c == '#' || c == '!')) {
+                // "!=" is how people write "not equal".
+                if (c == '!')
+                    out.Emplace(1, '#');
+                else
+                    out.Emplace(text, i, 2);
                 i += 2;
             } else {
                 out.Emplace(1, c);
@@ -242,6 +245,9 @@ int ToPostfix(const stack& infix, PostfixSink& sink) {
         const std::string& t = infix[i];
         const char c = t.empty() ? '\0' : t[0];
         if (c == '(' || c == '[') {
+            // An index applies to a call's result: the call, its arguments complete, goes first.
+            if (c == '[')
+                while (!pending.empty() && TokenKind(*pending.back()) == kindFunction) sink.Token(pop());
             pending.push_back(&t);
             ++depth;
             continue;

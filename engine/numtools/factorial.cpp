@@ -2,6 +2,8 @@
 
 #include <gmp.h>
 
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
 #include "engine/core/stop.h"
 
 namespace drovane {
@@ -20,30 +22,39 @@ private:
     mpz_t value_;
 };
 
-constexpr uint32_t kLeafSize = 32;
+// Up to here GMP's own factorial takes a few milliseconds, so a stop request waits no longer than that.
+constexpr uint32_t kDirect = 50000;
 
-// The product lo·(lo+1)·…·hi, split in halves so the large multiplications meet operands of equal size
-// (GMP is fast exactly there); a stop request is honoured between the pieces.
-void RangeProduct(mpz_ptr result, uint32_t lo, uint32_t hi) {
-    if (hi - lo < kLeafSize) {
-        mpz_set_ui(result, lo);
-        for (uint32_t i = lo + 1; i <= hi; ++i) mpz_mul_ui(result, result, i);
+// n! = C(n, n/2) * (n/2)! * (n - n/2)!: GMP's binomial and factorial do the work in pieces of a few
+// tens of milliseconds at most, with a stop request honoured between them.
+void Factorial(mpz_ptr result, uint32_t n) {
+    if (n <= kDirect) {
+        mpz_fac_ui(result, n);
         return;
     }
+    const uint32_t half = n / 2;
+    Factorial(result, half);
     CheckStop();
-    const uint32_t middle = lo + (hi - lo) / 2;
-    BigInteger upper;
-    RangeProduct(result, lo, middle);
-    RangeProduct(upper.get(), middle + 1, hi);
-    mpz_mul(result, result, upper.get());
+    BigInteger other;
+    if (n - half == half) {
+        mpz_mul(other.get(), result, result);
+    } else {
+        mpz_mul_ui(other.get(), result, n - half);
+        mpz_mul(other.get(), other.get(), result);
+    }
+    CheckStop();
+    mpz_bin_uiui(result, n, half);
+    CheckStop();
+    mpz_mul(result, result, other.get());
 }
 
 } // namespace
 
 std::string ExactFactorial(int32_t n) {
+    if (n > kExactFactorialLimit) Raise(kind::MathError, msg::FactorialTooLarge);
     if (n <= 1) return "1";
     BigInteger product;
-    RangeProduct(product.get(), 1, static_cast<uint32_t>(n));
+    Factorial(product.get(), static_cast<uint32_t>(n));
     CheckStop();
     std::string digits(mpz_sizeinbase(product.get(), 10) + 2, '\0');
     mpz_get_str(digits.data(), 10, product.get());

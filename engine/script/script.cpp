@@ -21,27 +21,39 @@ namespace {
 
 // A line is split into its items once per run, not each time a loop comes back to it.
 struct Line {
-    std::string head; // the text before the first ":", untrimmed: what block searches compare
+    std::string head; // the keyword: what block searches compare
     std::vector<std::string> items;
 };
 using Lines = std::vector<Line>;
 
-// Every ":" becomes a line break, the whole is trimmed of characters up to 32, then split at the
-// breaks; so leading and trailing colons vanish, while "a::b" has an empty middle item.
+bool Blank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trimmed(const std::string& text, std::size_t begin, std::size_t end) {
+    while (begin < end && Blank(text[begin])) ++begin;
+    while (end > begin && Blank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The line cut at every ":" outside double quotes, each item trimmed of characters up to 32 (people indent
+// blocks and leave blanks behind keywords); leading and trailing colons vanish, while "a::b" has an empty
+// middle item.
 std::vector<std::string> SplitItems(const std::string& line) {
-    std::size_t begin = 0, end = line.size();
-    auto blank = [](char c) { return c == ':' || static_cast<unsigned char>(c) <= 32; };
-    while (begin < end && blank(line[begin])) ++begin;
-    while (end > begin && blank(line[end - 1])) --end;
     std::vector<std::string> items;
-    if (begin == end) return items;
-    std::size_t start = begin;
-    for (std::size_t i = begin; i <= end; ++i) {
-        if (i == end || line[i] == ':') {
-            items.emplace_back(line, start, i - start);
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '"') quoted = !quoted;
+        if (i == line.size() || (line[i] == ':' && !quoted)) {
+            items.push_back(Trimmed(line, start, i));
             start = i + 1;
         }
     }
+    while (!items.empty() && items.back().empty()) items.pop_back();
+    std::size_t first = 0;
+    while (first < items.size() && items[first].empty()) ++first;
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
     return items;
 }
 
@@ -49,8 +61,8 @@ Lines ParseLines(const std::string& text) {
     Lines lines;
     for (std::string& raw : SplitLines(text)) {
         Line line;
-        line.head = raw.substr(0, raw.find(':'));
         line.items = SplitItems(raw);
+        line.head = line.items.empty() ? std::string() : line.items[0];
         lines.push_back(std::move(line));
     }
     return lines;

@@ -11,12 +11,19 @@
 namespace drovane {
 
 TBộ_nhớ::TBộ_nhớ(int initialCount)
-    : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)), stored_(items_.size(), 0) {}
+    : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)), stored_(items_.size(), 0) {
+    Reindex();
+}
+
+// A name met twice (a file may hold it twice) answers with its first record, as a search would.
+void TBộ_nhớ::Reindex() {
+    index_.clear();
+    for (std::size_t j = 0; j < items_.size(); ++j) index_.try_emplace(items_[j].name, j);
+}
 
 int TBộ_nhớ::IndexOf(const std::string& name) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].name == name) return static_cast<int>(i);
-    return -1;
+    const auto it = index_.find(name);
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
 bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
@@ -35,6 +42,7 @@ void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
         items_[static_cast<std::size_t>(i)].value = value;
         stored_[static_cast<std::size_t>(i)] = 1;
     } else {
+        index_.emplace(name, items_.size());
         items_.push_back({name, value});
         stored_.push_back(1);
     }
@@ -51,11 +59,13 @@ void TBộ_nhớ::Delete(const std::string& name) {
     if (i < 0) return;
     items_.erase(items_.begin() + i);
     stored_.erase(stored_.begin() + i);
+    Reindex(); // erasing moved the later records
     deleted_.push_back(name);
 }
 
 void TBộ_nhớ::Reset() {
     items_.clear();
+    index_.clear();
     stored_.clear();
     deleted_.clear();
     cleared_ = true;
@@ -66,6 +76,7 @@ void TBộ_nhớ::Reset() {
 
 void TBộ_nhớ::Clear() {
     items_.clear();
+    index_.clear();
     stored_.clear();
     deleted_.clear();
     cleared_ = false;
@@ -85,6 +96,7 @@ std::vector<Tbiến> TBộ_nhớ::MergedOver(std::vector<Tbiến> onFile) const 
     TBộ_nhớ merged;
     if (!cleared_) merged.items_ = std::move(onFile);
     merged.stored_.assign(merged.items_.size(), 0);
+    merged.Reindex();
     for (const std::string& name : deleted_) merged.Delete(name);
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (stored_[i]) merged.Store(items_[i].name, items_[i].value);

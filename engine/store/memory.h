@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace drovane {
@@ -46,9 +47,11 @@ public:
 
 private:
     void Store(const std::string& name, const std::string& value);
+    void Reindex();
 
     std::vector<Tbiến> items_;
-    std::vector<char> stored_; // beside items_: stored by this run
+    std::unordered_map<std::string, std::size_t> index_; // name -> position in items_ (its first record)
+    std::vector<char> stored_;                           // beside items_: stored by this run
     std::vector<std::string> deleted_;
     bool cleared_ = false;
 };

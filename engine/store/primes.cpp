@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
@@ -21,18 +23,48 @@ bool ParseLine(const std::string& line, int32_t& value) {
     return error == std::errc() && end == last && first != last;
 }
 
+// The lines of a file that holds only ascending plain integers, read straight from its bytes in one
+// pass; false for anything else (another character, an empty line, a value out of order or range),
+// which the text reader then takes line by line. Line breaks are those of SplitLines.
+bool ReadPlainTable(const std::string& bytes, std::vector<int32_t>& values) {
+    values.clear();
+    values.reserve(bytes.size() / 6 + 1);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        if (*p == '+') ++p;
+        const char* const first = p;
+        uint64_t value = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') <= 9 && p - first < 11) value = value * 10 + (*p++ - '0');
+        if (p == first || value > INT32_MAX) return false;
+        if (p < end) {
+            if (*p == '\r') {
+                if (++p < end && *p == '\n') ++p;
+            } else if (*p == '\n') {
+                ++p;
+            } else {
+                return false;
+            }
+        }
+        const auto v = static_cast<int32_t>(value);
+        if (!values.empty() && v <= values.back()) return false;
+        values.push_back(v);
+    }
+    return true;
+}
+
 } // namespace
 
 void Cprime::LoadTable(const std::string& fileName) {
     if (loaded_) return;
-    loaded_ = true;
     list_.clear();
     values_.clear();
-    if (!ReadTextLines(fileName, list_)) {
-        loaded_ = false;
-        list_.clear();
-        Raise(kind::Exception, std::string(msg::PrimeFileUnreadable) + fileName);
-    }
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) Raise(kind::Exception, std::string(msg::PrimeFileUnreadable) + fileName);
+    loaded_ = true;
+    if (ReadPlainTable(bytes, values_)) return;
+    values_.clear();
+    list_ = SplitLines(DecodeText(bytes));
     values_.reserve(list_.size());
     for (const std::string& line : list_) {
         int32_t value = 0;
@@ -41,6 +73,11 @@ void Cprime::LoadTable(const std::string& fileName) {
             break;
         }
         values_.push_back(value);
+    }
+    // Lines that are all plain ascending integers need no texts kept.
+    if (!values_.empty()) {
+        list_.clear();
+        list_.shrink_to_fit();
     }
 }
 
@@ -59,11 +96,11 @@ void Cprime::RequireTable() const {
         fileName.swap(pending_);
         const_cast<Cprime*>(this)->LoadTable(fileName); // Primes() itself is never const
     }
-    if (!loaded_ || list_.empty()) Raise(kind::Exception, msg::PrimeTableMissing);
+    if (!loaded_ || size() == 0) Raise(kind::Exception, msg::PrimeTableMissing);
 }
 
 int32_t Cprime::LineValue(std::size_t index) const {
-    if (!values_.empty()) return static_cast<int32_t>(values_[index]);
+    if (!values_.empty()) return values_[index];
     int32_t value = 0;
     if (!ParseLine(list_[index], value))
         Raise(kind::Exception, "'" + list_[index] + "'" + std::string(msg::PrimeLineNotInteger));
@@ -72,20 +109,20 @@ int32_t Cprime::LineValue(std::size_t index) const {
 
 int32_t Cprime::NthPrime(int32_t n) const {
     RequireTable();
-    if (n < 1 || static_cast<std::size_t>(n) > list_.size()) Raise(kind::Exception, msg::PrimeIndexOutside);
+    if (n < 1 || static_cast<std::size_t>(n) > size()) Raise(kind::Exception, msg::PrimeIndexOutside);
     return LineValue(static_cast<std::size_t>(n) - 1);
 }
 
 bool Cprime::TestPrime(int32_t v) const {
     RequireTable();
-    const int64_t largest = LineValue(list_.size() - 1);
+    const int64_t largest = LineValue(size() - 1);
     if (v <= largest) {
-        if (!values_.empty()) return std::binary_search(values_.begin(), values_.end(), int64_t{v});
+        if (!values_.empty()) return std::binary_search(values_.begin(), values_.end(), v);
         // An irregular file: keep the exact-text answer.
         const std::string text = std::to_string(v);
         return std::find(list_.begin(), list_.end(), text) != list_.end();
     }
-    for (std::size_t i = 0; i < list_.size(); ++i) {
+    for (std::size_t i = 0; i < size(); ++i) {
         if ((i & 0xFFF) == 0) CheckStop();
         const int64_t p = LineValue(i);
         if (p != 0 && v % p == 0) return false;

@@ -17,7 +17,7 @@ public:
     void LoadTableOnFirstUse(const std::string& fileName) { pending_ = fileName; }
     void UnloadTable();
     bool loaded() const noexcept { return loaded_; }
-    std::size_t size() const noexcept { return list_.size(); }
+    std::size_t size() const noexcept { return values_.empty() ? list_.size() : values_.size(); }
 
     // The value of line n (1-based). Raises when the table is not loaded, empty, or has no line n.
     int32_t NthPrime(int32_t n) const;
@@ -30,10 +30,10 @@ private:
 
     bool loaded_ = false;
     mutable std::string pending_;
+    // The lines as numbers when every line is a plain integer and the lines ascend (look-ups then search
+    // by halving); otherwise empty, and the lines are kept as texts.
+    std::vector<int32_t> values_;
     std::vector<std::string> list_;
-    // Filled at load when every line is a plain integer and the lines ascend; then look-ups search
-    // these values by halving instead of comparing texts.
-    std::vector<int64_t> values_;
 };
 
 } // namespace drovane
