@@ -5,6 +5,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
+#include "ui/common/long_work.h"
 
 namespace drovane::ui {
 
@@ -47,9 +48,9 @@ void RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const EngineError& e) {
-        TellHost(e.message());
+        if (!ClosingAfterLongWork()) TellHost(e.message());
     } catch (const std::exception& e) {
-        TellHost(e.what());
+        if (!ClosingAfterLongWork()) TellHost(e.what());
     }
 }
 

@@ -217,6 +217,7 @@ void Tfmmain::BuildMenus() {
     QAction* quit =
         AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(quit);
     connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
 
     QMenu* edit = newMenu(QStringLiteral("&Sửa"));
@@ -495,7 +496,7 @@ void Tfmmain::ExactFactorialCommand() {
     CommandResult r;
     RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
     if (!r.ok()) {
-        CurrentUiHost().ShowMessage(r.errorMessage);
+        if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
     InsertTop(Q(r.display), kGreen);
