@@ -1,8 +1,12 @@
 #include <QApplication>
 
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/lifecycle.h"
 
 int main(int argc, char** argv) {
+    if (drovane::app::AnswerInfoOption(argc, argv, std::cout)) return 0;
     QApplication app(argc, argv);
     return drovane::app::RunProgram(app);
 }

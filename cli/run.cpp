@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -12,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "engine/commands/calculate.h"
+#include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
@@ -19,6 +21,7 @@
 #include "engine/core/stop.h"
 #include "engine/core/version.h"
 #include "engine/store/data_files.h"
+#include "engine/store/history.h"
 #include "engine/store/session.h"
 
 namespace drovane::cli {
@@ -34,6 +37,7 @@ struct Options {
     bool raw = false;
     bool help = false;
     bool version = false;
+    bool functionsList = false;
     bool onlyExpressions = false;   // "--" was given
     std::vector<std::string> words; // expressions, or a command and its arguments
 };
@@ -58,8 +62,13 @@ void PrintUsage(std::ostream& out) {
            "      --no-ask         không hỏi biến chưa có, coi như bằng 0\n"
            "      --raw            in kết quả đúng như bộ tính trả về, không định dạng\n"
            "  -h, --help           hiện hướng dẫn này\n"
+           "      --functions-list liệt kê mọi hàm có sẵn và hàm người dùng, cùng dạng đối số và mô tả\n"
            "      --version        hiện phiên bản\n"
            "      --               các từ sau đó đều là biểu thức\n"
+           "\n"
+           "Ở chế độ tương tác, phím Tab hoàn thành tên hàm và tên biến; các dòng đã nhập được giữ\n"
+           "trong \"calc_history\" ở thư mục trạng thái ($XDG_STATE_HOME/drovane, mặc định\n"
+           "~/.local/state/drovane), nạp khi mở và ghi thêm khi thoát.\n"
            "\n"
            "Lệnh:\n";
     for (const Command& c : Commands()) out << "  " << c.usage << "\n";
@@ -145,6 +154,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.help = true;
         } else if (a == "--version" && !hasInline) {
             o.version = true;
+        } else if (a == "--functions-list" && !hasInline) {
+            o.functionsList = true;
         } else if (a.starts_with("--") ||
                    (a.size() >= 2 && a[0] == '-' && ((a[1] >= 'a' && a[1] <= 'z') || (a[1] >= 'A' && a[1] <= 'Z')))) {
             // "-2^2" and "-(1)" are expressions; "-x" would be ambiguous and asks for "--".
@@ -240,10 +251,13 @@ class Session {
 public:
     Session(const Options& o, Io& io) : o_(o), io_(io) {}
 
-    bool Evaluate(const std::string& expression) {
+    // `history`, when given, keeps the line and what came of it.
+    bool Evaluate(const std::string& expression, CalcHistory* history = nullptr) {
         g_computing = 1;
         const Calculation c = Calculate(expression, o_.ask);
         g_computing = 0;
+        if (history && c.status != Calculation::Status::Empty)
+            history->Add({expression, c.ok() ? c.display : c.ErrorReport(), !c.ok()});
         if (c.status == Calculation::Status::Failed) {
             io_.out.flush(); // the answers before it come first
             io_.err << c.ErrorReport() << "\n";
@@ -279,7 +293,39 @@ int ReadLines(Session& session, std::istream& in, std::ostream& out) {
     return status;
 }
 
+// Tab at the prompt: the names that start with the word before the cursor, a function with its "(".
+std::vector<std::string> g_matches;
+
+char* NextMatch(const char*, int state) {
+    static std::size_t next = 0;
+    if (state == 0) next = 0;
+    return next < g_matches.size() ? ::strdup(g_matches[next++].c_str()) : nullptr;
+}
+
+char** CompleteAtPrompt(const char* text, int start, int end) {
+    rl_attempted_completion_over = 1; // never file names
+    g_matches.clear();
+    std::size_t from = 0;
+    for (const Completion& c : CompletionsAt(std::string_view(rl_line_buffer, static_cast<std::size_t>(end)),
+                                             static_cast<std::size_t>(end), from))
+        g_matches.push_back(c.function() ? c.name + "(" : c.name);
+    if (g_matches.empty() || from != static_cast<std::size_t>(start)) return nullptr;
+    return rl_completion_matches(text, NextMatch);
+}
+
+void SetUpLineEditor() {
+    // The operators end a name as blanks do; "." and "_" stay, so that numbers are one word.
+    rl_basic_word_break_characters = " \t\n\"'`<>=;|{}()[]+-*/^,!%#:?";
+    rl_attempted_completion_function = CompleteAtPrompt;
+    rl_completion_append_character = '\0';
+    stifle_history(static_cast<int>(CalcHistory::kLimit));
+}
+
 int Interactive(Session& session) {
+    SetUpLineEditor();
+    CalcHistory history;
+    history.Load(StateFile("calc_history"));
+    for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
     int status = kOk;
     for (;;) {
         g_interruptedAtPrompt = 0;
@@ -295,8 +341,9 @@ int Interactive(Session& session) {
         std::free(raw);
         if (line.empty()) continue;
         add_history(line.c_str());
-        if (!session.Evaluate(line)) status = kFailed;
+        if (!session.Evaluate(line, &history)) status = kFailed;
     }
+    history.Save(StateFile("calc_history", true)); // merged with what other prompts saved meanwhile
     return status;
 }
 
@@ -342,6 +389,12 @@ int Run(const std::vector<std::string>& args, Io& io) {
     }
 
     StartEngine(o);
+    if (o.functionsList) {
+        for (const FunctionDescription& f : FunctionDescriptions()) io.out << f.Line() << "\n";
+        for (const Completion& c : CompletionsFor(""))
+            if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
+        return kOk;
+    }
     TtyHost tty(io.out);
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok()) State().host = &tty;

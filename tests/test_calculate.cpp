@@ -13,25 +13,40 @@ std::string Ans() {
     return Memory().Get("ans", v) ? v : "<absent>";
 }
 
+// ans keeps the full values (the internal form); the window shows them in display form.
 TEST_F(EngineTest, CalculateKeepsResultsInAnsNewestFirst) {
+    const std::string seven = " 7.00000000000000E+0000";
     const Calculation first = Calculate("1+2*3");
     EXPECT_TRUE(first.ok());
-    EXPECT_EQ(first.result, " 7.00000000000000E+0000");
+    EXPECT_EQ(first.result, seven);
     EXPECT_EQ(first.display, "7");
     EXPECT_EQ(first.ResultLine(), "=7");
-    EXPECT_EQ(Ans(), "7");
+    EXPECT_EQ(Ans(), seven);
     Calculate("1+2*3");
-    EXPECT_EQ(Ans(), "7,7");
+    EXPECT_EQ(Ans(), seven + "," + seven);
     Calculate("(1,2)");
-    EXPECT_EQ(Ans(), "1,2,7,7");
+    EXPECT_EQ(Ans(), "1,2," + seven + "," + seven);
     EXPECT_EQ(Calculate("ans[3]").display, "7");
 }
 
-TEST_F(EngineTest, CalculateCutsALongAnsBeforeAddingTheResult) {
-    const std::string long1200(1200, '1');
-    Memory().Set("ans", long1200);
+// The decimals shown never change what is computed later from a stored result.
+TEST_F(EngineTest, StoredResultsKeepTheirValueWhateverTheDecimals) {
+    Decimals() = 2;
+    EXPECT_EQ(Calculate("Sqrt(2)").display, "1.41");
+    EXPECT_EQ(Calculate("ans^2").display, "2");
+    EXPECT_EQ(Calculate("Sum(Sqrt(2,3))").display, Calculate("Sqrt(2)+Sqrt(3)").display);
+    EXPECT_EQ(Calculate("Sqrt(2,3)").display, "1.41,1.73");
+    EXPECT_EQ(Calculate("Sqrt(2,3)").result, " 1.41421356237310E+0000, 1.73205080756888E+0000");
+    EXPECT_EQ(Calculate("l=Sqrt(2,3)").display, "1.41,1.73");
+    EXPECT_EQ(Calculate("l[1]^2").display, "2");
+}
+
+TEST_F(EngineTest, CalculateCutsALongAnsAtAnElementBeforeAddingTheResult) {
+    std::string list;
+    for (int i = 0; i < 150; ++i) list += i ? ",12345678" : "12345678"; // commas at 8, 17, ...
+    Memory().Set("ans", list);
     Calculate("2");
-    EXPECT_EQ(Ans(), "2," + std::string(500, '1'));
+    EXPECT_EQ(Ans(), "2," + list.substr(0, 494)); // never inside a number
     Memory().Set("ans", std::string(1000, '3'));
     Calculate("4");
     EXPECT_EQ(Ans(), "4," + std::string(1000, '3')); // 1000 is not longer than 1000

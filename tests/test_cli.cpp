@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "engine/core/functions.h"
 #include "engine/core/state.h"
 #include "engine/store/session.h"
 #include "tests/test_support.h"
@@ -170,12 +171,28 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
     const std::string help = out.str();
     EXPECT_TRUE(help.starts_with("Cách dùng: drovane-calc"));
     for (const char* option : {"--decimals", "--angle", "--memory", "--functions", "--primes", "--no-save", "--no-ask",
-                               "--raw", "--help", "--version"})
+                               "--raw", "--help", "--version", "--functions-list"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const cli::Command& command : cli::Commands())
         EXPECT_NE(help.find(command.usage), std::string::npos) << command.name;
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
+}
+
+TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
+    test::TempDir dir;
+    ResetEngineState();
+    test::WriteAll("function.txt", "Hyp(a,b)=Sqrt(a^2+b^2)\r\n");
+    const test::CliResult r = test::RunCli({"--functions-list"});
+    EXPECT_EQ(r.code, cli::kOk);
+    EXPECT_TRUE(r.err.empty());
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const char* want : {"Nck(n,k) — số tổ hợp chập k của n", "Sum(biểu thức,[x,đầu,cuối]) — tổng",
+                             "C(n,k) — số tổ hợp chập k của n", "Hyp(a,b) — hàm tự định nghĩa: Sqrt(a^2+b^2)"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
+    EXPECT_EQ(lines.size(), FunctionDescriptions().size() + 1);
 }
 
 // The version is the project's, as the top CMakeLists.txt states it.

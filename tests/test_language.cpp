@@ -197,3 +197,34 @@ TEST_F(EngineTest, SignsAgreeWithBlanksAndCompiled) {
 
 } // namespace
 } // namespace drovane
+
+namespace drovane {
+namespace {
+
+struct ShownCase {
+    const char* list;
+    int decimals;
+    const char* shown;
+};
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << '"' << c.list << "\" at " << c.decimals;
+}
+
+class ShownOnceTest : public EngineTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// A list is shown with each number formatted once: a value just above 10^-d stays in fixed point.
+TEST_P(ShownOnceTest, FormatsEachNumberOnce) {
+    Decimals() = static_cast<uint8_t>(GetParam().decimals);
+    EXPECT_EQ(FormatListText(GetParam().list), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShownOnceTest,
+                         ::testing::Values(ShownCase{"0.0014", 3, "0.001"}, ShownCase{"1.2E-10", 10, "0.0000000001"},
+                                           ShownCase{"0.0014,x,0.0016", 3, "0.001,x,0.002"},
+                                           ShownCase{" 1.40000000000000E-0003", 3, "0.001"},
+                                           ShownCase{"0.001", 3, " 1.00000000000000E-0003"},
+                                           ShownCase{"0.0105", 2, "0.01"},
+                                           ShownCase{"2.5,1/3", 0, " 2.50000000000000E+0000,1/3"}));
+
+} // namespace
+} // namespace drovane

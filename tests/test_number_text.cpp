@@ -298,8 +298,8 @@ TEST_F(EngineTest, ListTexts) {
     EXPECT_EQ(FormatListText("1, 2.50000000000000E+0000,x,,"), "1,2.5,x");
     EXPECT_EQ(FormatListText(""), "");
     Decimals() = 2;
-    // Formatted twice: 99.996 shows as "100" first, and 100 is then outside the window.
-    EXPECT_EQ(FormatListText("99.996"), " 1.00000000000000E+0002");
+    // Formatted once: 99.996 lies inside the window and rounds to "100" there.
+    EXPECT_EQ(FormatListText("99.996"), "100");
 }
 
 TEST_F(EngineTest, StackOperations) {

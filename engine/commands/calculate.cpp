@@ -19,12 +19,17 @@ Calculation Calculate(const std::string& input, bool ask) {
         });
         if (!c.ok()) return c;
     }
+    // ans keeps full values (the internal form), so that the decimals shown never change later results.
     std::string previous;
     if (Memory().Get("ans", previous)) {
-        if (previous.size() > 1000) previous.resize(500);
-        Memory().Set("ans", c.display + "," + previous);
+        // Older results are cut at an element's end, never inside a number.
+        if (previous.size() > 1000) {
+            const std::size_t comma = previous.rfind(',', 500);
+            previous.resize(comma == std::string::npos ? 0 : comma);
+        }
+        Memory().Set("ans", previous.empty() ? c.result : c.result + "," + previous);
     } else {
-        Memory().Set("ans", c.display);
+        Memory().Set("ans", c.result);
     }
     return c;
 }

@@ -424,51 +424,83 @@ struct Builtin {
     Unary single;                          // nullptr: a single number goes to the user functions
     Unary each;                            // applied to every element of a list, or nullptr
     ListRule list;                         // the list rule when it is not element-wise, or nullptr
+    std::string_view args;                 // the argument form shown to the user, "n,k" in "Nck(n,k)"
+    std::string_view description;          // one line, Vietnamese
 };
 
 const Builtin kBuiltins[] = {
-    {{"Sin"}, Sin, Sin, nullptr},
-    {{"Cos"}, Cos, Cos, nullptr},
-    {{"Tg", "Tan"}, Tan, Tan, nullptr},
-    {{"Cotg", "Cotan"}, Cotg, Cotg, nullptr},
-    {{"Arcsin", "Asin"}, Arcsin, Arcsin, nullptr},
-    {{"Arccos", "Acos"}, Arccos, Arccos, nullptr},
-    {{"Arctg", "Arctan", "Atan"}, Arctan, Arctan, nullptr},
-    {{"Arccotg", "Arccotan", "Acotan"}, Arccot, ArccotEach, nullptr},
-    {{"Sinh"}, Sinh, Sinh, nullptr},
-    {{"Cosh"}, Cosh, Cosh, nullptr},
-    {{"Tanh"}, Tanh, Tanh, nullptr},
-    {{"Asinh", "Arcsinh"}, Asinh, Asinh, nullptr},
-    {{"Acosh", "Arccosh"}, Acosh, Acosh, nullptr},
-    {{"Atanh", "Arctanh"}, Atanh, Atanh, nullptr},
-    {{"Sqr"}, Sqr, Sqr, nullptr},
-    {{"Sqrt"}, Sqrt, Sqrt, nullptr},
-    {{"Exp"}, Exp, Exp, nullptr},
-    {{"Ln"}, Ln, Ln, nullptr},
-    {{"Log"}, Log10, nullptr, LogarithmRule},
-    {{"Log10"}, Log10, Log10, nullptr},
-    {{"Log2"}, Log2, Log2, nullptr},
-    {{"Abs"}, Abs, Abs, nullptr},
-    {{"Trunc"}, Trunc, Trunc, nullptr},
-    {{"Round"}, Round, Round, nullptr},
-    {{"Fac", "Factorial"}, Fac, Fac, nullptr},
-    {{"Fib"}, Fib, Fib, nullptr},
-    {{"Ran", "Rnd", "Random"}, RandomBelow, nullptr, RandomRule},
-    {{"Count"}, One, nullptr, CountRule},
-    {{"Prime"}, Prime, Prime, nullptr},
-    {{"IsPrime", "Isprime"}, IsPrime, IsPrime, nullptr},
-    {{"Max"}, nullptr, nullptr, MaxRule},
-    {{"Min"}, nullptr, nullptr, MinRule},
-    {{"If"}, nullptr, nullptr, IfRule},
-    {{"Logarit"}, nullptr, nullptr, LogarithmRule},
-    {{"Nck", "C"}, nullptr, nullptr, NckRule},
-    {{"Npk", "P"}, nullptr, nullptr, NpkRule},
-    {{"Roundto"}, nullptr, nullptr, RoundtoRule},
-    {{"Int", "Range"}, nullptr, nullptr, RangeRule},
-    {{"Find", "FindFirst"}, nullptr, nullptr, FindFirstRule},
-    {{"FindLast"}, nullptr, nullptr, FindLastRule},
-    {{"Gcd"}, nullptr, nullptr, GcdRule},
-    {{"Lcm"}, nullptr, nullptr, LcmRule},
+    {{"Sin"}, Sin, Sin, nullptr, "x", "sin của x, góc theo đơn vị đang chọn"},
+    {{"Cos"}, Cos, Cos, nullptr, "x", "cos của x, góc theo đơn vị đang chọn"},
+    {{"Tg", "Tan"}, Tan, Tan, nullptr, "x", "tang của x, góc theo đơn vị đang chọn"},
+    {{"Cotg", "Cotan"}, Cotg, Cotg, nullptr, "x", "cotang của x, góc theo đơn vị đang chọn"},
+    {{"Arcsin", "Asin"}, Arcsin, Arcsin, nullptr, "x", "arcsin của x, góc theo đơn vị đang chọn"},
+    {{"Arccos", "Acos"}, Arccos, Arccos, nullptr, "x", "arccos của x, góc theo đơn vị đang chọn"},
+    {{"Arctg", "Arctan", "Atan"}, Arctan, Arctan, nullptr, "x", "arctang của x, góc theo đơn vị đang chọn"},
+    {{"Arccotg", "Arccotan", "Acotan"}, Arccot, ArccotEach, nullptr, "x", "arccotang của x, góc theo đơn vị đang chọn"},
+    {{"Sinh"}, Sinh, Sinh, nullptr, "x", "sin hypebolic của x"},
+    {{"Cosh"}, Cosh, Cosh, nullptr, "x", "cos hypebolic của x"},
+    {{"Tanh"}, Tanh, Tanh, nullptr, "x", "tang hypebolic của x"},
+    {{"Asinh", "Arcsinh"}, Asinh, Asinh, nullptr, "x", "hàm ngược của sin hypebolic"},
+    {{"Acosh", "Arccosh"}, Acosh, Acosh, nullptr, "x", "hàm ngược của cos hypebolic"},
+    {{"Atanh", "Arctanh"}, Atanh, Atanh, nullptr, "x", "hàm ngược của tang hypebolic"},
+    {{"Sqr"}, Sqr, Sqr, nullptr, "x", "bình phương của x"},
+    {{"Sqrt"}, Sqrt, Sqrt, nullptr, "x", "căn bậc hai của x"},
+    {{"Exp"}, Exp, Exp, nullptr, "x", "e mũ x"},
+    {{"Ln"}, Ln, Ln, nullptr, "x", "lôgarit tự nhiên của x"},
+    {{"Log"}, Log10, nullptr, LogarithmRule, "[a,]x", "lôgarit cơ số 10 của x, hoặc cơ số a"},
+    {{"Log10"}, Log10, Log10, nullptr, "x", "lôgarit cơ số 10 của x"},
+    {{"Log2"}, Log2, Log2, nullptr, "x", "lôgarit cơ số 2 của x"},
+    {{"Abs"}, Abs, Abs, nullptr, "x", "giá trị tuyệt đối của x"},
+    {{"Trunc"}, Trunc, Trunc, nullptr, "x", "bỏ phần thập phân của x"},
+    {{"Round"}, Round, Round, nullptr, "x", "số nguyên gần x nhất"},
+    {{"Fac", "Factorial"}, Fac, Fac, nullptr, "n", "giai thừa của n"},
+    {{"Fib"}, Fib, Fib, nullptr, "n", "số Fibonacci thứ n"},
+    {{"Ran", "Rnd", "Random"},
+     RandomBelow,
+     nullptr,
+     RandomRule,
+     "n",
+     "số nguyên ngẫu nhiên từ 0 đến n-1; (a,b): từ a đến b; với danh sách: một phần tử bất kì"},
+    {{"Count"}, One, nullptr, CountRule, "danh sách", "số phần tử của danh sách"},
+    {{"Prime"}, Prime, Prime, nullptr, "n", "số nguyên tố thứ n"},
+    {{"IsPrime", "Isprime"}, IsPrime, IsPrime, nullptr, "n", "1 nếu n là số nguyên tố, ngược lại 0"},
+    {{"Max"}, nullptr, nullptr, MaxRule, "danh sách", "giá trị lớn nhất"},
+    {{"Min"}, nullptr, nullptr, MinRule, "danh sách", "giá trị nhỏ nhất"},
+    {{"If"}, nullptr, nullptr, IfRule, "điều kiện,a,b", "a nếu điều kiện khác 0, ngược lại b"},
+    {{"Logarit"}, nullptr, nullptr, LogarithmRule, "a,x", "lôgarit cơ số a của x"},
+    {{"Nck", "C"}, nullptr, nullptr, NckRule, "n,k", "số tổ hợp chập k của n"},
+    {{"Npk", "P"}, nullptr, nullptr, NpkRule, "n,k", "số chỉnh hợp chập k của n"},
+    {{"Roundto"}, nullptr, nullptr, RoundtoRule, "x,d", "làm tròn x đến bội của 10^d"},
+    {{"Int", "Range"}, nullptr, nullptr, RangeRule, "a,b", "danh sách các số nguyên từ a đến b"},
+    {{"Find", "FindFirst"},
+     nullptr,
+     nullptr,
+     FindFirstRule,
+     "v,danh sách",
+     "vị trí đầu tiên của v trong danh sách, 0 nếu không có"},
+    {{"FindLast"},
+     nullptr,
+     nullptr,
+     FindLastRule,
+     "v,danh sách",
+     "vị trí cuối cùng của v trong danh sách, 0 nếu không có"},
+    {{"Gcd"}, nullptr, nullptr, GcdRule, "danh sách", "ước chung lớn nhất"},
+    {{"Lcm"}, nullptr, nullptr, LcmRule, "danh sách", "bội chung nhỏ nhất"},
+};
+
+// The aggregate forms are expanded by the tokenizer, not applied here; they stand beside the built-ins
+// so that every name the user can call is described in one place.
+struct AggregateName {
+    std::array<std::string_view, 3> names;
+    std::string_view args, description;
+};
+const AggregateName kAggregateForms[] = {
+    {{"Eqn", "Equation", "Solve"},
+     "biểu thức,[đầu,cuối]",
+     "các nghiệm thực của biểu thức = 0 trên đoạn, mặc định [-15,15]"},
+    {{"Sum", "Summa"}, "biểu thức,[x,đầu,cuối]", "tổng"},
+    {{"Array"}, "biểu thức,[x,đầu,cuối]", "danh sách các giá trị của biểu thức"},
+    {{"Loop", "Loops"}, "biểu thức,[số lần]", "tính lại biểu thức số lần đã cho, cho giá trị cuối cùng"},
 };
 
 const Builtin* FindBuiltin(std::string_view name) {
@@ -483,13 +515,16 @@ const Builtin* FindBuiltin(std::string_view name) {
     return it == index.end() ? nullptr : it->second;
 }
 
+// The results keep their full values (the internal form): they may be computed with further.
 std::string ApplyToEach(Unary f, const stack& items) {
-    stack results;
+    std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
-        results.Push(Internal(f(Item(items, i))));
+        out += Internal(f(Item(items, i)));
+        out += ',';
     }
-    return JoinList(results, false);
+    if (!out.empty()) out.pop_back();
+    return out;
 }
 
 std::string ApplyToList(const Builtin* f, const std::string& name, const std::string& argument) {
@@ -547,6 +582,24 @@ NumberRule FindNumberRule(std::string_view name) {
 
 Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
     return ReportingFunctionError(name, [&] { return Checked(rule(x)); });
+}
+
+const std::vector<FunctionDescription>& FunctionDescriptions() {
+    static const std::vector<FunctionDescription> list = [] {
+        std::vector<FunctionDescription> out;
+        auto add = [&](const std::array<std::string_view, 3>& names, std::string_view args, std::string_view text) {
+            for (std::string_view n : names)
+                if (!n.empty()) out.push_back({n, std::string(n) + "(" + std::string(args) + ")", text});
+        };
+        for (const Builtin& b : kBuiltins) add(b.names, b.args, b.description);
+        for (const AggregateName& a : kAggregateForms) add(a.names, a.args, a.description);
+        return out;
+    }();
+    return list;
+}
+
+std::string FunctionDescription::Line() const {
+    return form + " — " + std::string(description);
 }
 
 void SetAngleUnit(int code) {

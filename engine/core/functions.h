@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/number_text.h"
 
@@ -19,6 +20,17 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
 using NumberRule = Extended (*)(Extended);
 NumberRule FindNumberRule(std::string_view name);
 Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x);
+
+// Every name the user can call without defining it: the built-ins with their aliases and the aggregate
+// forms (Sum, Eqn, ...), in the order of the table, each with its argument form and a description.
+struct FunctionDescription {
+    std::string_view name;
+    std::string form; // "Nck(n,k)"
+    std::string_view description;
+    // "Nck(n,k) — số tổ hợp chập k của n"
+    std::string Line() const;
+};
+const std::vector<FunctionDescription>& FunctionDescriptions();
 
 // Code 0 radians, 1 degrees, 2 grads; any other code leaves the unit alone.
 void SetAngleUnit(int code);

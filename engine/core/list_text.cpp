@@ -58,11 +58,18 @@ std::string JoinList(const stack& items, bool round4) {
     return out;
 }
 
+// Each number is formatted once: formatting the display text again would round a value just above
+// 10^-d down onto the bound, which shows in the internal form.
 std::string FormatListText(std::string_view text) {
-    stack items = SplitList(text, ',');
-    for (int i = 1; i <= items.count(); ++i)
-        if (TokenKind(items[i]) == kindNumber) items[i] = FormatNumber(true, ParseNumber(items[i]));
-    return JoinList(items, false);
+    const stack items = SplitList(text, ',');
+    std::string out;
+    for (int i = 1; i <= items.count(); ++i) {
+        const std::string& item = items[i];
+        out += TokenKind(item) == kindNumber ? FormatNumber(true, ParseNumber(item)) : item;
+        out += ',';
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
 }
 
 } // namespace drovane

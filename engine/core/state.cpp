@@ -32,6 +32,8 @@ void ResetEngineState() {
     s.lastProgressMs = 0;
     s.progressCalls = 0;
     s.random = RandomSource{};
+    s.history = CalcHistory();
+    s.keepHistory = true;
 }
 
 uint8_t DecimalsFromValue(Extended value) {

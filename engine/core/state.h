@@ -8,6 +8,7 @@
 
 #include "engine/core/host.h"
 #include "engine/core/number_text.h"
+#include "engine/store/history.h"
 #include "engine/store/memory.h"
 #include "engine/store/primes.h"
 #include "engine/store/user_functions.h"
@@ -40,6 +41,8 @@ struct EngineState {
     int64_t lastProgressMs = 0;
     unsigned progressCalls = 0;
     RandomSource random;
+    CalcHistory history;     // the main windows' committed calculations
+    bool keepHistory = true; // "Ghi nhớ lịch sử khi thoát"
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from signal handlers");
 

@@ -33,7 +33,37 @@ std::vector<fs::path> DataFolders() {
     return folders;
 }
 
+// $VARIABLE/drovane when it names an absolute folder, else ~/fallback/drovane.
+std::string XdgFolder(const char* variable, const char* fallback) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/')
+        return (fs::path(value) / "drovane").string();
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : "/";
+    }
+    return (fs::path(home) / fallback / "drovane").string();
+}
+
 } // namespace
+
+std::string StateFolder() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::string StateFile(const std::string& name, bool create) {
+    const std::string folder = StateFolder();
+    if (create) {
+        // Each missing level is made private; folders that exist keep their modes.
+        fs::path made;
+        for (const fs::path& part : fs::path(folder)) {
+            made /= part;
+            if (!made.has_relative_path()) continue;
+            ::mkdir(made.c_str(), 0700); // EEXIST and the rest show up when the file is written
+        }
+    }
+    return (fs::path(folder) / name).string();
+}
 
 std::string FindDataFile(const std::string& name) {
     if (name.empty() || IsFile(name) || fs::path(name).is_absolute()) return name;
@@ -46,14 +76,7 @@ std::string FindDataFile(const std::string& name) {
 }
 
 std::string DataHome() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return (fs::path(data) / "drovane").string();
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user && user->pw_dir ? user->pw_dir : "/";
-    }
-    return (fs::path(home) / ".local" / "share" / "drovane").string();
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::string SessionFilePath(const std::string& name) {

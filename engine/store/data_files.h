@@ -19,4 +19,12 @@ std::string DataHome();
 // is there already (a folder that carries its own files), otherwise in DataHome().
 std::string SessionFilePath(const std::string& name);
 
+// The folder for what the programs keep between runs that is no document of the user's (the history of
+// calculations, window options): $XDG_STATE_HOME/drovane, or ~/.local/state/drovane when that is unset or
+// not an absolute path. Nothing is created here.
+std::string StateFolder();
+// A file in StateFolder(); the folder is made (mode 0700, as the base-directory rules ask) when
+// `create` is set and it is missing.
+std::string StateFile(const std::string& name, bool create = false);
+
 } // namespace drovane

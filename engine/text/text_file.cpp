@@ -51,6 +51,8 @@ constexpr uint16_t kCp1258[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x01B0, 0x20AB, 0x00FF, // F8
 };
 
+} // namespace
+
 bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -85,6 +87,8 @@ bool IsValidUtf8(std::string_view s) {
     }
     return true;
 }
+
+namespace {
 
 std::string FromUtf16(std::string_view s, bool bigEndian) {
     std::string out;

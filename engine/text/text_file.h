@@ -9,6 +9,7 @@ namespace drovane {
 // Turns file bytes into UTF-8: a UTF-8 or UTF-16 byte-order mark decides; without one the bytes are
 // taken as UTF-8 when valid, otherwise as Windows-1258.
 std::string DecodeText(std::string_view bytes);
+bool IsValidUtf8(std::string_view text);
 
 // Splits at CR LF, LF or a lone CR; a final line ending does not make an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, TypingAndEnterPutTheEntryOnTopOfTheHistory) {
     EXPECT_EQ(window->HistoryAlignment(1), Qt::AlignRight);
     EXPECT_EQ(window->HistoryLine(2), "-----------------") << "the memory listing of the window's creation follows";
     EXPECT_EQ(FormatListText(Var("a")), "7");
-    EXPECT_EQ(Var("ans"), "7");
+    EXPECT_EQ(Var("ans"), " 7.00000000000000E+0000"); // kept in full, shown in display form
     EXPECT_EQ(Panel(0).toStdString(), Var("a"));
     EXPECT_EQ(window->CbInput->itemText(window->CbInput->count() - 1), "a=1+2*3");
     EXPECT_EQ(window->CbInput->count(), 47);
@@ -93,14 +93,15 @@ TEST_F(MainWindowTest, SamePressTwiceAddsOneEntryButTwoResults) {
     Compute("1+2*3");
     EXPECT_EQ(window->HistoryLine(0), "1+2*3");
     EXPECT_EQ(window->HistoryLine(2), "-----------------");
-    EXPECT_EQ(Var("ans"), "7,7");
+    EXPECT_EQ(FormatListText(Var("ans")), "7,7");
 }
 
 TEST_F(MainWindowTest, LongAnsIsCutBeforeTheNewResult) {
-    const std::string longAns(1200, '9');
+    std::string longAns;
+    for (int i = 0; i < 150; ++i) longAns += i ? ",99999999" : "99999999";
     Memory().Set("ans", longAns);
     Compute("1");
-    EXPECT_EQ(Var("ans"), "1," + longAns.substr(0, 500));
+    EXPECT_EQ(Var("ans"), "1," + longAns.substr(0, 494)) << "cut at the end of an element";
 }
 
 TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
@@ -277,7 +278,7 @@ TEST_F(MainWindowTest, OptionToggles) {
     const int lines = window->HistoryCount();
     Compute("2+3");
     EXPECT_EQ(window->HistoryCount(), lines) << "results are no longer added";
-    EXPECT_EQ(Var("ans"), "5") << "but ans still is";
+    EXPECT_EQ(FormatListText(Var("ans")), "5") << "but ans still is";
 
     Trigger(QStringLiteral("Tải gói Số nguyên tố")); // no prime.txt in the working folder
     ASSERT_EQ(host.messages.size(), 1u);

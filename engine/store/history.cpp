@@ -1,0 +1,153 @@
+#include "engine/store/history.h"
+
+#include <algorithm>
+
+#include "engine/text/text_file.h"
+
+namespace drovane {
+namespace {
+
+// Longer than the main input allows (5000 characters, most of them three bytes) plus a long report.
+constexpr std::size_t kLineLimit = 64 * 1024;
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false; // raw control characters: not ours
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeepNewest(std::vector<HistoryEntry>& entries) {
+    if (entries.size() > CalcHistory::kLimit)
+        entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(CalcHistory::kLimit));
+}
+
+// The readable entries of a file, oldest first; none when it is missing or unreadable.
+std::vector<HistoryEntry> ReadEntries(const std::string& path) {
+    std::vector<HistoryEntry> entries;
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) return entries;
+    // Split by hand: DecodeText would take a file that is not UTF-8 as Windows-1258 as a whole, and a single
+    // damaged line must not change how the good ones read.
+    for (std::string_view line : SplitLines(bytes)) {
+        HistoryEntry entry;
+        if (ParseHistoryLine(line, entry)) entries.push_back(std::move(entry));
+    }
+    KeepNewest(entries);
+    return entries;
+}
+
+} // namespace
+
+std::string HistoryLine(const HistoryEntry& entry) {
+    std::string line = entry.failed ? "!\t" : "=\t";
+    AppendEscaped(line, entry.input);
+    line += '\t';
+    AppendEscaped(line, entry.outcome);
+    return line;
+}
+
+bool ParseHistoryLine(std::string_view line, HistoryEntry& entry) {
+    if (line.size() > kLineLimit || line.size() < 3 || line[1] != '\t' || (line[0] != '=' && line[0] != '!'))
+        return false;
+    if (!IsValidUtf8(line)) return false;
+    const std::string_view rest = line.substr(2);
+    const std::size_t tab = rest.find('\t');
+    if (tab == std::string_view::npos || tab == 0 || rest.find('\t', tab + 1) != std::string_view::npos) return false;
+    entry.failed = line[0] == '!';
+    if (!Unescape(rest.substr(0, tab), entry.input) || !Unescape(rest.substr(tab + 1), entry.outcome)) return false;
+    // An input is one line of the input field.
+    return entry.input.find_first_of("\r\n") == std::string::npos;
+}
+
+void CalcHistory::Load(const std::string& path) {
+    entries_ = ReadEntries(path);
+    unsaved_ = 0;
+    cleared_ = false;
+}
+
+bool CalcHistory::Save(const std::string& path) {
+    std::vector<HistoryEntry> merged;
+    if (!cleared_) merged = ReadEntries(path);
+    merged.insert(merged.end(), entries_.end() - static_cast<std::ptrdiff_t>(unsaved_), entries_.end());
+    KeepNewest(merged);
+    std::string bytes;
+    for (const HistoryEntry& e : merged) {
+        bytes += HistoryLine(e);
+        bytes += '\n';
+    }
+    if (!WriteFileAtomic(path, bytes)) return false;
+    unsaved_ = 0;
+    cleared_ = false;
+    return true;
+}
+
+void CalcHistory::Add(HistoryEntry entry) {
+    entries_.push_back(std::move(entry));
+    unsaved_ = std::min(unsaved_ + 1, kLimit);
+    if (entries_.size() > 2 * kLimit) KeepNewest(entries_);
+}
+
+void CalcHistory::Clear() {
+    entries_.clear();
+    unsaved_ = 0;
+    cleared_ = true;
+}
+
+bool LoadKeepHistoryOption(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines)) return true;
+    for (const std::string& line : lines)
+        if (line == "history=0") return false;
+    return true;
+}
+
+bool SaveKeepHistoryOption(const std::string& path, bool keep) {
+    return WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"});
+}
+
+} // namespace drovane

@@ -1,0 +1,114 @@
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "tests/test_support.h"
+
+// drovane-calc on a pseudo-terminal, as a user types at its interactive prompt.
+namespace drovane {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+class Prompt {
+public:
+    explicit Prompt(const TempDir& dir) {
+        pid_ = ::forkpty(&fd_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+            ::setenv("TERM", "xterm", 1);
+            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Prompt() {
+        if (pid_ > 0) Finish();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Prompt(const Prompt&) = delete;
+    Prompt& operator=(const Prompt&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void Type(const std::string& keys) {
+        ASSERT_EQ(::write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    // Reads the terminal until `text` has appeared in it, for at most a generous while.
+    bool WaitFor(const std::string& text) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (screen_.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return screen_.find(text) != std::string::npos;
+            screen_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Ctrl+D at an empty prompt ends the program; its exit status.
+    int Finish() {
+        Type("\x04");
+        int status = 0;
+        for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+            WaitFor("\x01never"); // drains what it writes meanwhile
+        }
+        if (::waitpid(pid_, &status, WNOHANG) == 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& screen() const { return screen_; }
+
+private:
+    int fd_ = -1;
+    pid_t pid_ = -1;
+    std::string screen_;
+};
+
+TEST(InteractivePrompt, TabCompletesAndTheHistoryLastsToTheNextRun) {
+    TempDir dir;
+    {
+        Prompt p(dir);
+        ASSERT_TRUE(p.started());
+        ASSERT_TRUE(p.WaitFor("> "));
+        p.Type("nc\t");
+        ASSERT_TRUE(p.WaitFor("Nck(")) << p.screen();
+        p.Type("5,2)\r");
+        ASSERT_TRUE(p.WaitFor("10\r\n")) << p.screen();
+        p.Type("1/0\r");
+        ASSERT_TRUE(p.WaitFor("EDivByZero")) << p.screen();
+        EXPECT_EQ(p.Finish(), 1) << "one line failed";
+    }
+    EXPECT_EQ(ReadAll(dir.file("state/drovane/calc_history")),
+              "=\tNck(5,2)\t10\n!\t1/0\tEDivByZero : Lỗi chia cho 0\n");
+    {
+        Prompt p(dir);
+        ASSERT_TRUE(p.WaitFor("> "));
+        p.Type("\x10\x10\r"); // Ctrl+P twice: the line before the last one
+        ASSERT_TRUE(p.WaitFor("10\r\n")) << p.screen();
+        EXPECT_EQ(p.Finish(), 0);
+    }
+    EXPECT_EQ(ReadAll(dir.file("state/drovane/calc_history")),
+              "=\tNck(5,2)\t10\n!\t1/0\tEDivByZero : Lỗi chia cho 0\n=\tNck(5,2)\t10\n")
+        << "appended";
+}
+
+TEST(InteractivePrompt, ADamagedHistoryFileIsNoObstacle) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "state" / "drovane");
+    test::WriteAll(dir.file("state/drovane/calc_history"), "\xff\xfe garbage\n=\t7*6\t42\n_HiStOrY_V2_\n");
+    Prompt p(dir);
+    ASSERT_TRUE(p.WaitFor("> "));
+    p.Type("\x10\r");
+    ASSERT_TRUE(p.WaitFor("42\r\n")) << p.screen();
+    EXPECT_EQ(p.Finish(), 0);
+}
+
+} // namespace
+} // namespace drovane

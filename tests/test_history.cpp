@@ -1,0 +1,182 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/data_files.h"
+#include "engine/store/history.h"
+#include "tests/test_support.h"
+
+namespace drovane {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+using test::WriteAll;
+
+std::vector<HistoryEntry> Loaded(const std::string& path) {
+    CalcHistory h;
+    h.Load(path);
+    return h.entries();
+}
+
+TEST(History, EntriesComeBackAsTheyWere) {
+    TempDir dir;
+    const std::vector<HistoryEntry> entries = {
+        {"a=1+2*3", "7", false},
+        {"Ln(0)", "EMathError : Lỗi khi xử lí hàm Ln\rCó thể đối số nằm ngoài vùng xác định hoặc tràn", true},
+        {"x=\"a\\tb\"\t// tab, backslash", "0", false},
+        {"(1,3,4,2)[2]  // số thứ 2 của mảng", "3", false},
+    };
+    CalcHistory h;
+    for (const HistoryEntry& e : entries) h.Add(e);
+    ASSERT_TRUE(h.Save(dir.file("history")));
+    EXPECT_EQ(Loaded(dir.file("history")), entries);
+    // One line per entry, whatever the texts hold.
+    const std::string bytes = ReadAll(dir.file("history"));
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);
+}
+
+// Each bad line is skipped alone; the good lines around it are kept.
+TEST(History, DamagedOrForeignLinesAreSkippedOneByOne) {
+    TempDir dir;
+    const std::vector<std::string> bad = {
+        "",
+        "_HiStOrY_V2_",     // libedit's own file
+        "1+2",              // a shell history
+        "=1+2\t3",          // no tab after the kind
+        "?\t1+2\t3",        // unknown kind
+        "=\t1+2",           // no outcome
+        "=\t\t3",           // no input
+        "=\t1+2\t3\textra", // a field too many
+        "=\t1+2\\q\t3",     // unknown escape
+        "=\t1+2\\\t3",      // escape cut by the end of the field
+        "=\t1+\x01"
+        "2\t3", // raw control character
+        "=\t1+\xff\xfe"
+        "2\t3",                                  // not UTF-8
+        "=\t1\\n2\t3",                           // an input of two lines
+        "=\t" + std::string(70000, '1') + "\t1", // longer than any input
+        std::string("\0\0\0\0", 4),
+    };
+    std::string file = "=\t1+1\t2\n";
+    for (const std::string& line : bad) file += line + "\n";
+    file += "!\t1/0\tEDivByZero : Lỗi chia cho 0\r\n"; // CR LF read as well
+    WriteAll(dir.file("history"), file);
+    EXPECT_EQ(Loaded(dir.file("history")),
+              (std::vector<HistoryEntry>{{"1+1", "2", false}, {"1/0", "EDivByZero : Lỗi chia cho 0", true}}));
+    for (const std::string& line : bad) {
+        HistoryEntry e;
+        EXPECT_FALSE(ParseHistoryLine(line, e)) << line.substr(0, 40);
+    }
+    EXPECT_TRUE(Loaded(dir.file("missing")).empty());
+}
+
+TEST(History, KeepsTheNewestThousand) {
+    TempDir dir;
+    CalcHistory h;
+    for (int i = 0; i < 1005; ++i) h.Add({std::to_string(i), std::to_string(i), false});
+    ASSERT_TRUE(h.Save(dir.file("history")));
+    const std::vector<HistoryEntry> back = Loaded(dir.file("history"));
+    ASSERT_EQ(back.size(), CalcHistory::kLimit);
+    EXPECT_EQ(back.front().input, "5");
+    EXPECT_EQ(back.back().input, "1004");
+}
+
+// Two copies running side by side each keep what they computed; saving again adds nothing twice.
+TEST(History, SavingMergesWithWhatTheFileHoldsNow) {
+    TempDir dir;
+    const std::string path = dir.file("history");
+    WriteAll(path, "=\told\t1\n");
+    CalcHistory first, second;
+    first.Load(path);
+    second.Load(path);
+    first.Add({"a", "1", false});
+    second.Add({"b", "2", false});
+    ASSERT_TRUE(first.Save(path));
+    ASSERT_TRUE(second.Save(path));
+    ASSERT_TRUE(first.Save(path));
+    first.Add({"c", "3", false});
+    ASSERT_TRUE(first.Save(path));
+    std::vector<std::string> inputs;
+    for (const HistoryEntry& e : Loaded(path)) inputs.push_back(e.input);
+    EXPECT_EQ(inputs, (std::vector<std::string>{"old", "a", "b", "c"}));
+}
+
+TEST(History, ClearingForgetsTheKeptFileToo) {
+    TempDir dir;
+    const std::string path = dir.file("history");
+    WriteAll(path, "=\told\t1\n");
+    CalcHistory h;
+    h.Load(path);
+    h.Clear();
+    ASSERT_TRUE(h.Save(path));
+    EXPECT_EQ(ReadAll(path), "");
+    h.Add({"new", "2", false});
+    ASSERT_TRUE(h.Save(path));
+    EXPECT_EQ(Loaded(path), (std::vector<HistoryEntry>{{"new", "2", false}}));
+}
+
+TEST(History, AFailedSaveKeepsTheEntriesForTheNextOne) {
+    TempDir dir;
+    CalcHistory h;
+    h.Add({"a", "1", false});
+    EXPECT_FALSE(h.Save(dir.file("no-such-folder/history")));
+    ASSERT_TRUE(h.Save(dir.file("history")));
+    EXPECT_EQ(Loaded(dir.file("history")).size(), 1u);
+}
+
+TEST(History, KeepOptionIsOnUnlessTheFileTurnsItOff) {
+    TempDir dir;
+    const std::string path = dir.file("settings");
+    EXPECT_TRUE(LoadKeepHistoryOption(path)) << "no file";
+    WriteAll(path, "\xff\xfe junk\n");
+    EXPECT_TRUE(LoadKeepHistoryOption(path));
+    ASSERT_TRUE(SaveKeepHistoryOption(path, false));
+    EXPECT_FALSE(LoadKeepHistoryOption(path));
+    ASSERT_TRUE(SaveKeepHistoryOption(path, true));
+    EXPECT_TRUE(LoadKeepHistoryOption(path));
+}
+
+class StateFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_STATE_HOME", "HOME"})
+            if (const char* v = std::getenv(name)) saved_.emplace_back(name, v);
+    }
+    void TearDown() override {
+        unsetenv("XDG_STATE_HOME");
+        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    }
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(StateFolderTest, FollowsXdgStateHomeAndFallsBackToTheHomeFolder) {
+    setenv("HOME", dir.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir.path() / "st").c_str(), 1);
+    EXPECT_EQ(StateFile("history"), (dir.path() / "st" / "drovane" / "history").string());
+    for (const char* ignored : {"", "relative/state"}) {
+        setenv("XDG_STATE_HOME", ignored, 1);
+        EXPECT_EQ(StateFolder(), (dir.path() / ".local" / "state" / "drovane").string()) << ignored;
+    }
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(StateFolder(), (dir.path() / ".local" / "state" / "drovane").string());
+}
+
+TEST_F(StateFolderTest, MakesMissingFoldersPrivate) {
+    setenv("XDG_STATE_HOME", (dir.path() / "a" / "b").c_str(), 1);
+    const std::string file = StateFile("history", true);
+    ASSERT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b" / "drovane"));
+    struct stat st = {};
+    ASSERT_EQ(::stat((dir.path() / "a" / "b" / "drovane").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    CalcHistory h;
+    h.Add({"1", "1", false});
+    EXPECT_TRUE(h.Save(file));
+}
+
+} // namespace
+} // namespace drovane
