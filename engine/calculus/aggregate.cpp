@@ -56,7 +56,12 @@ template <typename Use> void ForEachValue(const Range& r, Use use) {
     if (r.from > r.to) return;
     if (IsPlainExpression(r.body)) {
         const CompiledExpression program = CompileExpression(r.body, false, "");
-        EvalCompiledOverRange(program, r.name, r.from, r.to, use);
+        CompiledSampler sampler(program, r.name);
+        for (int64_t k = r.from;; ++k) {
+            CheckStop();
+            use(sampler.At(static_cast<Extended>(k)));
+            if (k == r.to) break;
+        }
     } else {
         for (int64_t k = r.from;; ++k) {
             CheckStop();

@@ -13,9 +13,10 @@ Extended Integrate(const std::string& expression, int n, Extended a, Extended b)
     // With no step the sum would be 0 divided by 0.
     if (n < 1) Raise(kind::InOutError, msg::IntegralNoSteps);
     const CompiledExpression f = CompileExpression(expression, false, "");
-    auto sample = [&f](Extended x) {
+    CompiledSampler sampler(f, "x");
+    auto sample = [&sampler](Extended x) {
         Extended value = 0;
-        if (!TryEvalCompiledAtX(f, x, value))
+        if (!sampler.TryAt(x, value))
             Raise(kind::MathError, std::string(msg::IntegralDiscontinuousAt) + FormatNumber(true, x));
         return value;
     };

@@ -149,12 +149,13 @@ private:
     int index_ = 1;
 };
 
-bool Sample(const CompiledExpression& f, Extended at, Extended& value) {
+bool Sample(CompiledSampler& f, Extended at, Extended& value) {
     CheckStop();
-    return TryEvalCompiledAtX(f, at, value) && std::isfinite(value);
+    return f.TryAt(at, value) && std::isfinite(value);
 }
 
-void DrawFunction(Drawer& d, const CompiledExpression& f, const PlotRequest& r) {
+void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotRequest& r) {
+    CompiledSampler f(formula, "x");
     const int n = r.divisions;
     auto xAt = [&](int j) { return (static_cast<Extended>(r.x2) - r.x1) * j / n + r.x1; };
     int j = 0;
@@ -202,8 +203,9 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
     const int n = r.divisions;
     auto tAt = [&](int j) { return (r.t2 - r.t1) * j / n + r.t1; };
     for (int i = 1; i <= items.count() / 2; ++i) {
-        const CompiledExpression fx = CompileExpression(items[2 * i - 1], false, "");
-        const CompiledExpression fy = CompileExpression(items[2 * i], false, "");
+        const CompiledExpression formulaX = CompileExpression(items[2 * i - 1], false, "");
+        const CompiledExpression formulaY = CompileExpression(items[2 * i], false, "");
+        CompiledSampler fx(formulaX, "x"), fy(formulaY, "x");
         Extended lastX = 0, lastY = 0;
         // Each coordinate keeps the latest value it produced.
         auto both = [&](Extended t) {
