@@ -111,6 +111,15 @@ TEST_F(RootsTest, ACandidateThatFailsIsDroppedAndTheOthersStand) {
             << c.equation;
 }
 
+TEST_F(RootsTest, TouchingRootsToTheLastDecimal) {
+    // Sin(x)-1 is flat to 15 digits within 4e-8 of its roots: the derivative's crossing places them.
+    EXPECT_EQ(JoinList(FindRoots("Sin(x)-1", true, true, -10, 10, false, true, 100), false),
+              "-4.7123889804,1.5707963268,7.853981634");
+    EXPECT_EQ(JoinList(FindRoots("Cos(x)+1", true, true, -10, 10, false, true, 100), false),
+              "-9.4247779608,-3.1415926536,3.1415926536,9.4247779608");
+    EXPECT_EQ(JoinList(FindRoots("Abs(x-0.37)", true, true, -10, 10, false, true, 100), false), "0.37");
+}
+
 TEST_F(RootsTest, StoredVariablesCountInEveryPass) {
     Memory().Set("a", " 4.00000000000000E+0000");
     Memory().Set("c", " 2.00000000000000E+0000");
