@@ -48,6 +48,8 @@ bool TestUiHost::ConfirmOverwrite(QWidget*, const QString& path) {
 }
 
 void UiTest::SetUp() {
+    // The kept history and the window options go into the test's own folder, never the user's.
+    setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
     ResetEngineState();
     ui::SetUiHost(&host);
 }

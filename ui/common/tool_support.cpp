@@ -7,6 +7,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
+#include "ui/common/name_completer.h"
 
 namespace drovane::ui {
 
@@ -54,6 +55,11 @@ public:
 
 void CapitaliseFunctionNames(QLineEdit* edit) {
     edit->installEventFilter(new Capitaliser(edit));
+}
+
+void MakeFormulaField(QLineEdit* edit) {
+    CapitaliseFunctionNames(edit);
+    AttachNameCompleter(edit);
 }
 
 int StrictInt(const QString& text) {

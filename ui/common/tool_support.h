@@ -22,6 +22,8 @@ QFont DesignFont(const char* family = "Times New Roman", int pixels = 16);
 bool CapitaliseWordBeforeCaret(QString& text, int caret);
 // Applies the rule above to an edit whenever "(" or a digit is typed, before the key is inserted.
 void CapitaliseFunctionNames(QLineEdit* edit);
+// What every formula field of the tool windows has: the capitalising above and name completion.
+void MakeFormulaField(QLineEdit* edit);
 
 // Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);

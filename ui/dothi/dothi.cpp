@@ -185,7 +185,7 @@ void TfmGraph::BuildPanel() {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu:"));
     grid->addWidget(ComboBox1, 3, 4);
-    CapitaliseFunctionNames(LabeledEdit1);
+    MakeFormulaField(LabeledEdit1);
     PageControl1->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
 
     auto* parametric = new QWidget;
