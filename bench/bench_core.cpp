@@ -83,6 +83,23 @@ void BM_EvalCompiled(benchmark::State& state, const char* text) {
 BENCHMARK_CAPTURE(BM_EvalCompiled, cubic, "x^3-3*x+2");
 BENCHMARK_CAPTURE(BM_EvalCompiled, rational, "(x+1)*(x-2)/(x^2+1)");
 
+// The same samples through a sampler, as the loops of the calculus tools and the plot take them.
+void BM_CompiledSampler(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    const CompiledExpression c = CompileExpression(text, false, "x");
+    CompiledSampler sampler(c, "x");
+    Extended x = -3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sampler.At(x));
+        x += 0.001L;
+        if (x > 3) x = -3;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_CompiledSampler, square, "x^2");
+BENCHMARK_CAPTURE(BM_CompiledSampler, cubic, "x^3-3*x+2");
+BENCHMARK_CAPTURE(BM_CompiledSampler, quintic, "x^5-5*x^3+4*x");
+
 // The text evaluator on the same program, for comparison with the compiled path.
 void BM_EvalCompiledText(benchmark::State& state, const char* text) {
     ResetEngineState();

@@ -186,18 +186,24 @@ Extended RootTolerance() {
 }
 
 stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+    GridSamples grid(f, n, from, to);
+    return SignChangeRoots(f, grid);
+}
+
+stack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
     stack roots;
+    const int n = grid.n();
     if (n < 1) return roots;
     auto add = [&roots](Extended x) { roots.Push(FormatNumber(false, x)); };
     // The previous, current and next grid points.
-    Extended xp = 0, fp = 0, x0 = GridPoint(from, to, 0, n), f0 = 0;
-    bool okp = false, ok0 = TryEvalCompiledAtX(f, x0, f0);
+    Extended xp = 0, fp = 0, x0 = grid.X(0), f0 = 0;
+    bool okp = false, ok0 = grid.Value(0, f0);
     for (int k = 0; k < n; ++k) {
         CheckStop();
         if (ok0 && f0 == 0) add(x0);
-        const Extended x1 = GridPoint(from, to, k + 1, n);
+        const Extended x1 = grid.X(k + 1);
         Extended f1 = 0;
-        const bool ok1 = TryEvalCompiledAtX(f, x1, f1);
+        const bool ok1 = grid.Value(k + 1, f1);
         Extended root = 0;
         if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) add(root);
         if (okp && ok0 && ok1 && f0 != 0 && !Opposite(fp, f0) && !Opposite(f0, f1) && std::fabs(f0) < std::fabs(fp) &&
@@ -228,16 +234,22 @@ stack SignChangeRoots(const std::string& equation, int n, Extended from, Extende
 }
 
 stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+    GridSamples grid(f, n, from, to);
+    return DomainEdgeRoots(f, grid);
+}
+
+stack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
     stack roots;
+    const int n = grid.n();
     if (n < 1) return roots;
     EdgeSearch search{f, RootTolerance(), roots};
     const int depth = 5 * Decimals();
-    Extended previous = GridPoint(from, to, 0, n), value = 0;
-    bool definedBefore = TryEvalCompiledAtX(f, previous, value);
+    Extended previous = grid.X(0), value = 0;
+    bool definedBefore = grid.Value(0, value);
     for (int j = 1; j <= n - 1; ++j) {
         CheckStop();
-        const Extended x = GridPoint(from, to, j, n);
-        const bool defined = TryEvalCompiledAtX(f, x, value);
+        const Extended x = grid.X(j);
+        const bool defined = grid.Value(j, value);
         if (definedBefore && !defined) search.EdgeBisect(depth, previous, x);
         if (!definedBefore && defined) search.EdgeBisect(depth, x, previous);
         previous = x;
@@ -263,9 +275,14 @@ stack StationaryRoots(const std::string& equation, const CompiledExpression& f, 
 }
 
 stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+    GridSamples grid(f, n, from, to);
+    return ExtremumRoots(f, grid);
+}
+
+stack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
     stack minimumX, maximumX;
-    const stack minima = FindExtrema(f, n, minimumX, false, from, to);
-    const stack maxima = FindExtrema(f, n, maximumX, true, from, to);
+    const stack minima = FindExtrema(f, grid, minimumX, false);
+    const stack maxima = FindExtrema(f, grid, maximumX, true);
     stack roots;
     for (int i = 1; i <= minima.count(); ++i)
         if (std::fabs(ParseNumber(minima[i])) < 1e-7L) roots.Push(minimumX[i]);
@@ -274,16 +291,52 @@ stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended 
     return roots;
 }
 
+namespace {
+
+// A root where f touches zero without crossing is placed by the extremum search only as closely as f's flat
+// values tell apart; its derivative crosses zero there, and closing that crossing places it fully. A
+// derivative that cannot be had, or that jumps there (Abs), leaves the root as the search placed it.
+stack SharpenTouchingRoots(const std::string& equation, const CompiledExpression& f, const stack& roots,
+                           Extended step) {
+    if (roots.empty()) return roots;
+    CompiledExpression d;
+    try {
+        ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
+        d = CompileToolExpression(Differentiate(equation));
+    } catch (const EngineError& e) {
+        if (e.kind() == kind::Abort) throw;
+        return roots;
+    }
+    stack sharpened;
+    for (int i = 1; i <= roots.count(); ++i) {
+        const Extended r = ParseNumber(roots[i]), a = r - step / 2, b = r + step / 2;
+        Extended da = 0, db = 0, fr = 0, root = 0, fRoot = 0;
+        if (TryEvalCompiledAtX(d, a, da) && TryEvalCompiledAtX(d, b, db) && Opposite(da, db) &&
+            RefineCrossing(d, a, b, da, db, root) && TryEvalCompiledAtX(f, r, fr) &&
+            TryEvalCompiledAtX(f, root, fRoot) && std::fabs(fRoot) <= std::fabs(fr)) {
+            sharpened.Push(FormatNumber(false, root));
+        } else {
+            sharpened.Push(roots[i]);
+        }
+    }
+    return sharpened;
+}
+
+} // namespace
+
 stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
                 bool extremum, int n) {
     if (equation.find('=') != std::string::npos)
         equation = TextBefore(equation, "=") + "-(" + TextAfter(equation, "=") + ")";
     // One compile for every pass: stored variables are read (and missing ones asked for) once.
     const CompiledExpression f = CompileToolExpression(equation);
-    stack roots = signChange ? SignChangeRoots(f, n, from, to) : stack();
-    if (domainEdge) roots.PushAll(DomainEdgeRoots(f, n, from, to));
+    // One grid for the passes that walk it: each point evaluated once.
+    GridSamples grid(f, n, from, to);
+    stack roots = signChange ? SignChangeRoots(f, grid) : stack();
+    if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
-    if (extremum) roots.PushAll(ExtremumRoots(f, n, from, to));
+    if (extremum)
+        roots.PushAll(SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), n > 0 ? std::fabs(to - from) / n : 0));
     roots.SortAndMerge(true);
     return roots;
 }

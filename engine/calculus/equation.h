@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/calculus/extrema.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
 #include "engine/core/stack.h"
@@ -22,6 +23,10 @@ stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extende
 stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
 stack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to);
 stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+// The same passes on the equation's grid, shared among them so that each point is evaluated once.
+stack SignChangeRoots(const CompiledExpression& f, GridSamples& grid);
+stack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid);
+stack ExtremumRoots(const CompiledExpression& f, GridSamples& grid);
 // The sign-change pass on a text of its own (the derivative of the stationary pass).
 stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
 

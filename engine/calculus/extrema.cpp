@@ -15,6 +15,38 @@ Extended GridPoint(Extended from, Extended to, int k, int n) {
     return (to - from) * k / n + from;
 }
 
+GridSamples::GridSamples(const CompiledExpression& f, int n, Extended from, Extended to)
+    : f_(f), n_(n), from_(from), to_(to) {
+    if (n >= 0 && n < kKeptPoints) {
+        values_.resize(static_cast<std::size_t>(n) + 1);
+        state_.resize(static_cast<std::size_t>(n) + 1);
+    }
+}
+
+bool GridSamples::Value(int k, Extended& value) {
+    if (state_.empty()) return TryEvalCompiledAtX(f_, X(k), value);
+    const auto i = static_cast<std::size_t>(k);
+    if (state_[i] == 0) Fill(k);
+    value = values_[i];
+    return state_[i] == 1;
+}
+
+// The block from k on, through one sampler. It is gone before the pass refines anything, so the
+// refinements find the expression's own cache free.
+void GridSamples::Fill(int k) {
+    constexpr int kBlock = 4096;
+    CompiledSampler sampler(f_, "x");
+    const int last = std::min(n_, k + kBlock - 1);
+    for (int j = k; j <= last; ++j) {
+        if ((j & 255) == 0) CheckStop();
+        const auto i = static_cast<std::size_t>(j);
+        if (state_[i] != 0) continue;
+        Extended v = 0;
+        state_[i] = sampler.TryAt(X(j), v) ? 1 : 2;
+        values_[i] = v;
+    }
+}
+
 namespace {
 
 // Far more than the ~130 steps that shrink a grid bracket below 1e-15; reached only when the bracket
@@ -85,23 +117,29 @@ stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool m
 }
 
 stack FindExtrema(const CompiledExpression& f, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
+    GridSamples grid(f, n, from, to);
+    return FindExtrema(f, grid, abscissas, maximum);
+}
+
+stack FindExtrema(const CompiledExpression& f, GridSamples& grid, stack& abscissas, bool maximum) {
     abscissas = stack();
     stack values;
     const Extended tol = std::pow(10.0L, -static_cast<Extended>(Decimals() <= 15 ? Decimals() : 15));
     const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
+    const int n = grid.n();
     if (n < 2) return values;
 
     Sample a, b, c;
-    a.ok = TryEvalCompiledAtX(f, GridPoint(from, to, 0, n), a.value);
-    b.ok = TryEvalCompiledAtX(f, GridPoint(from, to, 1, n), b.value);
+    a.ok = grid.Value(0, a.value);
+    b.ok = grid.Value(1, b.value);
     for (int g = 2; g <= n; ++g) {
         CheckStop();
-        c.ok = TryEvalCompiledAtX(f, GridPoint(from, to, g, n), c.value);
+        c.ok = grid.Value(g, c.value);
         const Extended s = search.s;
         if (a.ok && b.ok && c.ok && s * b.value > s * a.value && s * c.value <= s * b.value) {
             const Extended scale = std::max({1.0L, std::fabs(a.value), std::fabs(b.value), std::fabs(c.value)});
             try {
-                if (auto value = search.RefineExtremum(GridPoint(from, to, g - 2, n), GridPoint(from, to, g, n), scale))
+                if (auto value = search.RefineExtremum(grid.X(g - 2), grid.X(g), scale))
                     values.Push(FormatNumber(false, *value));
             } catch (const Undefined&) {
             }

@@ -577,27 +577,48 @@ std::string EvalCompiledText(const CompiledExpression& program, const std::strin
     return text;
 }
 
-void EvalCompiledOverRange(const CompiledExpression& program, const std::string& name, int64_t from, int64_t to,
-                           const std::function<void(Extended)>& use) {
-    if (from > to) return;
-    NestingGuard guard;
-    PreparedCache cache(program, name);
-    for (int64_t k = from;; ++k) {
-        CheckStop();
-        const Extended x = static_cast<Extended>(k);
-        // An integer below 10^15 is its own internal form.
-        const bool exact = k > -1000000000000000LL && k < 1000000000000000LL;
-        use(RunCompiled(program.program(), *cache, name, x, exact ? x : RoundToInternalForm(x), nullptr));
-        if (k == to) break;
-    }
+namespace {
+const std::string& NameX() {
+    static const std::string x = "x";
+    return x;
 }
+} // namespace
 
 bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value) {
     try {
-        value = EvalCompiled(program, "x", x);
+        value = EvalCompiled(program, NameX(), x);
         return true;
     } catch (const EngineError& e) {
         // These end the caller's loop, not one sample.
+        if (EndsEvaluation(e)) throw;
+        return false;
+    }
+}
+
+struct CompiledSampler::Run {
+    Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {}
+    NestingGuard guard;
+    const CompiledExpression& program;
+    const std::string name;
+    PreparedCache cache;
+};
+
+CompiledSampler::CompiledSampler(const CompiledExpression& program, const std::string& name)
+    : run_(std::make_unique<Run>(program, name)) {}
+CompiledSampler::~CompiledSampler() = default;
+
+Extended CompiledSampler::At(const Extended& x) {
+    CompiledExpression::Cache& cache = *run_->cache;
+    if (cache.numeric && std::isfinite(x)) return RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+    const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
+    return RunCompiled(run_->program.program(), cache, run_->name, x, xValue, nullptr);
+}
+
+bool CompiledSampler::TryAt(const Extended& x, Extended& value) {
+    try {
+        value = At(x);
+        return true;
+    } catch (const EngineError& e) {
         if (EndsEvaluation(e)) throw;
         return false;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,9 +41,27 @@ private:
 CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName);
 Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x);
 std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x);
-// EvalCompiled at name = from, from + 1, …, to in turn, each value handed to use; CheckStop between.
-void EvalCompiledOverRange(const CompiledExpression& program, const std::string& name, int64_t from, int64_t to,
-                           const std::function<void(Extended)>& use);
 bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value);
+
+// Many evaluations of one compiled expression at values of one variable, for loops over a grid or a
+// range: the set-up EvalCompiled does on every call (the program's classification and cache, the
+// nesting count) is done once for the sampler's life, and each sample is one run of the program.
+class CompiledSampler {
+public:
+    CompiledSampler(const CompiledExpression& program, const std::string& name);
+    ~CompiledSampler();
+    CompiledSampler(const CompiledSampler&) = delete;
+    CompiledSampler& operator=(const CompiledSampler&) = delete;
+
+    // EvalCompiled(program, name, x): the same value and the same errors.
+    Extended At(const Extended& x);
+    // TryEvalCompiledAtX: false where the expression fails; a stop request still ends the loop.
+    bool TryAt(const Extended& x, Extended& value);
+
+    struct Run; // the evaluator's own
+
+private:
+    std::unique_ptr<Run> run_;
+};
 
 } // namespace drovane

@@ -9,19 +9,26 @@
 namespace drovane {
 namespace {
 
-Extended CheckedArithmetic(Extended r) {
-    if (!std::isfinite(r)) Raise(kind::Overflow, msg::FloatOverflow);
-    return r;
-}
-
 [[noreturn]] void PowerFailure() {
     Raise(kind::MathError, msg::PowerError);
 }
 
+// Whether b is a whole number of at most 31 bits, and which. Through a double and the SSE conversion:
+// the x87 truncation changes the rounding mode, which costs more than the whole power.
+bool WholeExponent(Extended b, uint64_t& n) {
+    const double d = static_cast<double>(b);
+    if (!(std::fabs(d) <= 2147483647.0)) return false;
+    const int64_t whole = static_cast<int64_t>(d);
+    if (static_cast<Extended>(whole) != b) return false;
+    n = static_cast<uint64_t>(whole < 0 ? -whole : whole);
+    return true;
+}
+
+} // namespace
+
 Extended Power(Extended a, Extended b) {
     Extended r;
-    if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
-        uint64_t n = static_cast<uint64_t>(std::fabs(b));
+    if (uint64_t n = 0; WholeExponent(b, n)) {
         r = 1;
         Extended base = a;
         while (n) {
@@ -45,14 +52,13 @@ Extended Power(Extended a, Extended b) {
     return r;
 }
 
-NumericResult Value(Extended v) {
-    return {NumericResult::Is::Value, v};
-}
-NumericResult Truth(bool t) {
-    return {NumericResult::Is::Truth, t ? 1.0L : 0.0L};
+void RaiseFloatOverflow() {
+    Raise(kind::Overflow, msg::FloatOverflow);
 }
 
-} // namespace
+void RaiseDivideByZero() {
+    Raise(kind::DivByZero, msg::DivideByZero);
+}
 
 Op BinaryOp(std::string_view t) {
     switch (t.empty() ? '\0' : t[0]) {
@@ -82,38 +88,6 @@ Op BinaryOp(std::string_view t) {
         return Op::Index;
     default:
         return Op::None;
-    }
-}
-
-NumericResult ApplyNumeric(Op op, Extended a, Extended b) {
-    switch (op) {
-    case Op::Plus:
-        return Value(CheckedArithmetic(a + b));
-    case Op::Minus:
-        return Value(CheckedArithmetic(a - b));
-    case Op::Times:
-        return Value(CheckedArithmetic(a * b));
-    case Op::Divide:
-        if (b == 0) Raise(kind::DivByZero, msg::DivideByZero);
-        return Value(CheckedArithmetic(a / b));
-    case Op::Power:
-        return Value(Power(a, b));
-    case Op::Colon:
-        return {NumericResult::Is::Right, b};
-    case Op::Equal:
-        return Truth(a == b);
-    case Op::Greater:
-        return Truth(a > b);
-    case Op::GreaterEqual:
-        return Truth(a >= b);
-    case Op::Less:
-        return Truth(a < b);
-    case Op::LessEqual:
-        return Truth(a <= b);
-    case Op::NotEqual:
-        return Truth(a != b);
-    default:
-        return Truth(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -36,8 +37,50 @@ struct NumericResult {
     enum class Is : uint8_t { Value, Right, Truth } is;
     Extended value = 0; // Value: the result; Truth: 1 or 0
 };
-// Not for "," and "[", which work on texts, nor for "=" as an assignment.
-NumericResult ApplyNumeric(Op op, Extended a, Extended b);
+// a^b as the language defines it: exact repeated multiplication for whole exponents; EMathError where
+// it fails or leaves the range.
+Extended Power(Extended a, Extended b);
+[[noreturn]] void RaiseFloatOverflow();
+[[noreturn]] void RaiseDivideByZero();
+
+// Not for "," and "[", which work on texts, nor for "=" as an assignment. Inline: every step of a
+// compiled loop goes through it.
+inline NumericResult ApplyNumeric(Op op, Extended a, Extended b) {
+    auto value = [](Extended r) {
+        if (!std::isfinite(r)) RaiseFloatOverflow();
+        return NumericResult{NumericResult::Is::Value, r};
+    };
+    auto truth = [](bool t) { return NumericResult{NumericResult::Is::Truth, t ? 1.0L : 0.0L}; };
+    switch (op) {
+    case Op::Plus:
+        return value(a + b);
+    case Op::Minus:
+        return value(a - b);
+    case Op::Times:
+        return value(a * b);
+    case Op::Divide:
+        if (b == 0) RaiseDivideByZero();
+        return value(a / b);
+    case Op::Power:
+        return {NumericResult::Is::Value, Power(a, b)};
+    case Op::Colon:
+        return {NumericResult::Is::Right, b};
+    case Op::Equal:
+        return truth(a == b);
+    case Op::Greater:
+        return truth(a > b);
+    case Op::GreaterEqual:
+        return truth(a >= b);
+    case Op::Less:
+        return truth(a < b);
+    case Op::LessEqual:
+        return truth(a <= b);
+    case Op::NotEqual:
+        return truth(a != b);
+    default:
+        return truth(false);
+    }
+}
 
 // An operator that finds at most one value: "-" negates it, "," keeps it; any other is a syntax error
 // naming the token.
