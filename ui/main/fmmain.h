@@ -115,7 +115,6 @@ private:
     // The kept calculations of earlier runs, newest on top, under a thin line from this run's lines.
     void RestoreHistory();
     void InsertCalculation(const HistoryEntry& entry);
-    void CapitaliseBeforeBracket();
     bool RecallHistory(int step);
     void FocusInput();
     int Px(int designPixels) const;
