@@ -31,8 +31,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BaseConversion,
                                            Conversion{"1100.01", 2, 10, "12.25"}, Conversion{"FF", 16, 10, "255"},
                                            Conversion{"255", 10, 16, "FF"}, Conversion{"10.1", 2, 16, "2.8"},
                                            Conversion{"H", 18, 10, "17"}, Conversion{"0.F", 16, 2, "0.1111"},
-                                           // The digit E stops the trimming of the fraction.
-                                           Conversion{"14", 10, 16, "E.000000000000000000000000000000"},
+                                           // Trailing zeros go after any digit, E included.
+                                           Conversion{"14", 10, 16, "E"}, Conversion{"1E.8", 16, 10, "30.5"},
+                                           // No more digits than 15 significant decimal ones carry, rounded at
+                                           // the last (expected: exact rationals in Python's fractions).
+                                           Conversion{"0.1", 3, 10, "0.333333333333333"},
+                                           Conversion{"12.34", 10, 16, "C.570A3D70A3D7"},
+                                           Conversion{"3.14159265358979", 10, 16, "3.243F6A8885A2"},
+                                           Conversion{"0.1", 10, 3, "0.002200220022002200220022002201"},
+                                           Conversion{"0.7", 10, 2, "0.101100110011001100110011001101"},
+                                           Conversion{"0.FFFFFFFFFFFFFFFFF", 16, 10, "1"},
                                            // Integer parts beyond 32 bits, and beyond 64 bits (2^70).
                                            Conversion{"4294967296", 10, 16, "100000000"},
                                            Conversion{"1180591620717411303424", 10, 16, "400000000000000000"},
@@ -54,11 +62,12 @@ TEST_F(BaseConversion, WholeNumbersSurviveTheRoundTripInEveryBase) {
     }
 }
 
-TEST_F(BaseConversion, FractionKeepsOnlyTheDecimalsSetting) {
+// The conversion goes through the full value: the decimals shown do not cut the fraction.
+TEST_F(BaseConversion, FractionKeepsItsValueWhateverTheDecimals) {
     Decimals() = 2;
-    // 0.0101 in base 2 is 0.3125, which the decimal text in between rounds to 0.31.
-    EXPECT_EQ(FromBase("0.0101", 2), "0.31");
-    EXPECT_EQ(ConvertBase("0.0101", 2, 10), ToBase("0.31", 10));
+    EXPECT_EQ(FromBase("0.0101", 2), "0.31"); // the display text
+    EXPECT_EQ(ConvertBase("0.0101", 2, 10), "0.3125");
+    EXPECT_EQ(ConvertBase("0.0101", 2, 16), "0.5");
 }
 
 TEST_F(BaseConversion, RejectsWhatIsNoDigitOfTheBase) {

@@ -27,25 +27,30 @@ TEST_P(Fraction, WritesTheSmallestDenominator) {
     EXPECT_EQ(ToFraction(GetParam().x), GetParam().expected) << static_cast<double>(GetParam().x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Fraction,
-                         ::testing::Values(FractionCase{2.75L, "2+3/4"}, FractionCase{0.1L, "1/10"},
-                                           FractionCase{3.0L, "3"}, FractionCase{-0.5L, "-1/2"},
-                                           FractionCase{-2.5L, "-2+-1/2"}, FractionCase{0.333333333L, "1/3"},
-                                           FractionCase{1.0L / 7.0L, "1/7"},
-                                           FractionCase{999999.0L / 1000000.0L, "999999/1000000"},
-                                           FractionCase{std::numbers::pi_v<long double>, "3.1416"},
-                                           FractionCase{1e30L, " 1.00000000000000E+0030"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Fraction,
+    ::testing::Values(FractionCase{2.75L, "2+3/4"}, FractionCase{0.1L, "1/10"}, FractionCase{3.0L, "3"},
+                      FractionCase{-0.5L, "-1/2"}, FractionCase{-2.5L, "-2+-1/2"}, FractionCase{0.333333333L, "1/3"},
+                      FractionCase{1.0L / 7.0L, "1/7"}, FractionCase{999999.0L / 1000000.0L, "999999/1000000"},
+                      FractionCase{std::numbers::pi_v<long double>, "3.1416"},
+                      FractionCase{1e30L, " 1.00000000000000E+0030"},
+                      // what rounds to a whole number is that number, written plainly
+                      FractionCase{2.000000001L, "2"}, FractionCase{0.999999999L, "1"},
+                      FractionCase{-0.999999999L, "-1"}, FractionCase{-3.000000001L, "-3"}, FractionCase{1e-9L, "0"},
+                      FractionCase{123456789.125L, "123456789+1/8"}, FractionCase{123456789.0L, "123456789"},
+                      FractionCase{-98765.5L, "-98765+-1/2"}));
 
 // The plain search in extended precision, written out to check the faster one against it.
 std::string PlainSearch(Extended x) {
     const auto whole = static_cast<int64_t>(x);
     const Extended f = x - whole;
-    if (f == 0) return FormatNumber(true, whole);
+    if (f == 0) return std::to_string(whole);
     for (int32_t q = 1; q <= 1000000; ++q) {
         const Extended p = std::nearbyint(q * f);
         if (std::fabs(p - q * f) < 1e-8L) {
+            if (p == 0 || std::fabs(p) == q) return std::to_string(whole + static_cast<int64_t>(p) / q);
             const std::string ratio = std::to_string(static_cast<int64_t>(p)) + "/" + std::to_string(q);
-            return whole == 0 ? ratio : FormatNumber(true, whole) + "+" + ratio;
+            return whole == 0 ? ratio : std::to_string(whole) + "+" + ratio;
         }
     }
     return FormatNumber(true, x);

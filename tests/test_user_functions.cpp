@@ -57,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // variables of the body are not substituted
                       CallCase{"V(x)=x+y", "V(1)", "1"},
                       // calls nest
-                      CallCase{"D(x)=2*x", "D(D(D(1)))", "8"}));
+                      CallCase{"D(x)=2*x", "D(D(D(1)))", "8"},
+                      // a parameter named like the exponent letter is a name; only an E inside a number marks
+                      // an exponent
+                      CallCase{"G(E)=E+E", "G(2)", "4"}, CallCase{"P(E)=E-1", "P(5)", "4"},
+                      CallCase{"Q(e)=2e", "Q(3)", "6"}, CallCase{"Q(e)=2e+1", "Q(3)", "20"},
+                      CallCase{"R(E)=1E+2+E", "R(1)", "101"}, CallCase{"S(x)=x*1e-2", "S(5)", "0.05"},
+                      CallCase{"U(E)=E", "U(1,2)", "1,2"}));
 
 TEST_F(EngineTest, ElementWiseResultKeepsItsTrailingComma) {
     UserFunctions().Define("Sq(x)=x^2");
@@ -97,25 +103,31 @@ TEST_F(EngineTest, ADefinitionCallingItselfHitsTheNestingLimit) {
     EXPECT_ENGINE_ERROR(EvalToText("R(1,2)", false), "EStackOverflow", "Lỗi tính toán, lồng nhau quá sâu");
 }
 
-TEST_F(EngineTest, DefineReplacesTheFirstLineWithTheSameHead) {
+// A definition replaces the line of the function with the same name, and no other.
+TEST_F(EngineTest, DefineReplacesOnlyTheLineOfTheSameName) {
     HHàm& f = UserFunctions();
     f.Define("Tenham(a,b)=a^2+b^2");
     f.Define("G=Sin");
     f.Define("Tenham(a,b)=a*b");
     EXPECT_EQ(f.definitions(), (Lines{"Tenham(a,b)=a*b", "G=Sin"}));
     f.Define("Tenham(x,y)=x-y");
-    EXPECT_EQ(f.definitions(), (Lines{"Tenham(a,b)=a*b", "G=Sin", "Tenham(x,y)=x-y"}));
-    EXPECT_EQ(Shown("Tenham(3,4)"), "12") << "the first line wins";
-    // "T" begins the first line, whatever function that line defines.
+    EXPECT_EQ(f.definitions(), (Lines{"Tenham(x,y)=x-y", "G=Sin"}));
+    EXPECT_EQ(Shown("Tenham(3,4)"), "-1");
+    // Names that merely begin alike are other functions.
     f.Define("T=2");
-    EXPECT_EQ(f.definitions(), (Lines{"T=2", "G=Sin", "Tenham(x,y)=x-y"}));
+    f.Define("Gx(a)=a+100");
+    EXPECT_EQ(f.definitions(), (Lines{"Tenham(x,y)=x-y", "G=Sin", "T=2", "Gx(a)=a+100"}));
+    f.Define("G=2");
+    f.Define("gx(a)=a+1"); // the name as a call writes it
+    EXPECT_EQ(f.definitions(), (Lines{"Tenham(x,y)=x-y", "G=2", "T=2", "gx(a)=a+1"}));
+    EXPECT_EQ(Shown("Gx(1)"), "2");
     f.Define("");
-    EXPECT_EQ(f.definitions().size(), 4u);
+    EXPECT_EQ(f.definitions().size(), 5u);
     EXPECT_EQ(f.definitions().back(), "");
     int index = 0;
     EXPECT_TRUE(f.FindDefinition("G", index));
     EXPECT_EQ(index, 1);
-    EXPECT_FALSE(f.FindDefinition("g", index)) << "lookup by key stays case-sensitive";
+    EXPECT_FALSE(f.FindDefinition("t", index)) << "lookup by key stays case-sensitive";
     EXPECT_EQ(index, -1);
 }
 

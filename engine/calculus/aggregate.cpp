@@ -17,10 +17,14 @@
 namespace drovane {
 namespace {
 
-// The normalisation turns every "E+" and "E-" into the exponent marks "..", "...", so such an E never
-// belongs to a name; this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach.
+// Only an "E" or "e" inside a number (after its digits, before an exponent's digits) is an exponent mark,
+// as the tokenizer reads it: this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach,
+// while a parameter named "E" is still a name in "E+E".
 bool IsExponentMark(std::string_view text, std::size_t i) {
-    return text[i] == 'E' && i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-');
+    if ((text[i] != 'E' && text[i] != 'e') || i == 0 || !(IsDigit(text[i - 1]) || text[i - 1] == '.')) return false;
+    std::size_t k = i + 1;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    return k < text.size() && IsDigit(text[k]);
 }
 
 // The body of a range shape and its "[name,from,to]" read out.
@@ -98,7 +102,7 @@ std::string ReplaceWholeName(std::string_view text, std::string_view name, std::
             continue;
         }
         std::size_t end = i + 1;
-        while (end < text.size() && IsNameChar(text[end]) && !IsExponentMark(text, end)) ++end;
+        while (end < text.size() && IsNameChar(text[end])) ++end;
         std::string_view word = text.substr(i, end - i);
         if (word == name)
             out += replacement;

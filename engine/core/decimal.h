@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/number_read.h"
+#include "engine/core/text_helpers.h"
 
 namespace drovane {
 
@@ -33,9 +34,5 @@ inline Extended Pow10(int k) {
 
 // mantissa * 10^exponent, correctly rounded; EOverflow beyond the extended range.
 Extended DecimalToExtended(uint64_t mantissa, int exponent, bool negative);
-
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 } // namespace drovane

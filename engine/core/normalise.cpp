@@ -37,10 +37,6 @@ void FoldSigns(std::string& text) {
     text.swap(out);
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A number directly followed by "e" or "E", an optional sign and a digit carries an exponent; it is
 // written with the marks ".." (E+) and "..." (E-) that no name can hold. An "E" inside a name, or one
 // without digits after it ("2e", "2e+x": the variable e), stays a letter.

@@ -6,6 +6,10 @@
 // Small text helpers the whole engine shares.
 namespace drovane {
 
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Names are runs of "&", letters and digits that start with "&" or a letter.
 inline bool IsNameStart(char c) {
     return c == '&' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -54,10 +54,32 @@ std::string IntegerDigits(Extended whole, int base) {
     return digits;
 }
 
-} // namespace
+// d / p (0 <= d < p) correctly rounded to extended, to nearest with ties to even.
+Extended ExactRatio(const mpz_t d, const mpz_t p) {
+    if (mpz_sgn(d) == 0) return 0;
+    // Scale so that the quotient has 66 or 67 bits, then round it to the 64 of the mantissa.
+    const long shift = 66 - static_cast<long>(mpz_sizeinbase(d, 2)) + static_cast<long>(mpz_sizeinbase(p, 2));
+    mpz_t num, q, r;
+    mpz_inits(num, q, r, nullptr);
+    mpz_mul_2exp(num, d, static_cast<mp_bitcnt_t>(shift));
+    mpz_tdiv_qr(q, r, num, p);
+    const bool sticky = mpz_sgn(r) != 0;
+    const long drop = static_cast<long>(mpz_sizeinbase(q, 2)) - 64;
+    const bool half = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1));
+    mpz_fdiv_r_2exp(r, q, static_cast<mp_bitcnt_t>(drop - 1)); // the bits below the half bit
+    const bool below = mpz_sgn(r) != 0 || sticky;
+    mpz_fdiv_q_2exp(q, q, static_cast<mp_bitcnt_t>(drop));
+    if (half && (below || mpz_odd_p(q))) mpz_add_ui(q, q, 1);
+    uint64_t bits = 0;
+    mpz_export(&bits, nullptr, 1, sizeof bits, 0, 0, q); // at most 2^64, which halves below
+    const bool carried = mpz_sizeinbase(q, 2) > 64;
+    mpz_clears(num, q, r, nullptr);
+    if (carried) return std::ldexp(1.0L, static_cast<int>(64 + drop - shift));
+    return std::ldexp(static_cast<Extended>(bits), static_cast<int>(drop - shift));
+}
 
-std::string FromBase(std::string_view text, int base) {
-    CheckBase(base);
+// The value of a number text in base b; the fraction digits are read exactly and rounded once.
+Extended ValueInBase(std::string_view text, int base) {
     const auto point = text.find('.');
     const std::string_view integerPart = text.substr(0, point);
     const std::string_view fractionPart = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -67,42 +89,110 @@ std::string FromBase(std::string_view text, int base) {
         if (d < 0) RaiseBadDigit(base);
         whole = whole * base + d;
     }
-    Extended fraction = 0;
-    for (auto it = fractionPart.rbegin(); it != fractionPart.rend(); ++it) {
-        const int d = DigitValue(*it, base);
-        if (d < 0) RaiseBadDigit(base);
-        fraction = (d + fraction) / base;
+    mpz_t digits, scale;
+    mpz_init(digits);
+    mpz_init_set_ui(scale, 1);
+    for (char c : fractionPart) {
+        const int d = DigitValue(c, base);
+        if (d < 0) {
+            mpz_clears(digits, scale, nullptr);
+            RaiseBadDigit(base);
+        }
+        mpz_mul_ui(digits, digits, static_cast<unsigned long>(base));
+        mpz_add_ui(digits, digits, static_cast<unsigned long>(d));
+        mpz_mul_ui(scale, scale, static_cast<unsigned long>(base));
     }
-    if (base == 10) return std::string(text);
+    const Extended fraction = ExactRatio(digits, scale);
+    mpz_clears(digits, scale, nullptr);
     const Extended value = whole + fraction;
     if (std::isinf(value)) Raise(kind::Overflow, msg::FloatOverflow);
-    return FormatNumber(true, value);
+    return value;
 }
 
-std::string ToBase(std::string_view text, int base) {
-    CheckBase(base);
-    Extended x = ParseNumber(text);
+// How many digits of base b carry as much as 15 significant decimal digits.
+int SignificantDigits(int base) {
+    return static_cast<int>(std::ceil(15 * std::log(10.0) / std::log(static_cast<double>(base)) - 1e-9));
+}
+
+// The fraction digits of 0 <= rest < 1 in base b, exactly (rest is m·2^-k), rounded to nearest at the
+// last digit written: at most 30 digits and no more than `significant` counted from the first non-zero
+// one when there is no whole part. Returns whether the rounding carried into the whole part.
+bool FractionDigits(Extended rest, int base, int significant, bool haveWhole, std::string& out) {
+    if (rest == 0) return false;
+    int exponent = 0;
+    const Extended mantissa = std::frexp(rest, &exponent);
+    const auto bits = static_cast<uint64_t>(std::ldexp(mantissa, 64));
+    const auto k = static_cast<mp_bitcnt_t>(64 - exponent);
+    mpz_t m, d;
+    mpz_inits(m, d, nullptr);
+    mpz_import(m, 1, 1, sizeof bits, 0, 0, &bits);
+    int counted = 0;
+    for (int i = 0; i < kFractionDigits && counted < significant; ++i) {
+        mpz_mul_ui(m, m, static_cast<unsigned long>(base));
+        mpz_fdiv_q_2exp(d, m, k);
+        const auto digit = mpz_get_ui(d);
+        mpz_fdiv_r_2exp(m, m, k);
+        out += kDigits[digit];
+        if (haveWhole || digit != 0 || counted > 0) ++counted;
+    }
+    // Round: the rest left is at least a half of the last digit's unit.
+    mpz_mul_2exp(m, m, 1);
+    mpz_set_ui(d, 1);
+    mpz_mul_2exp(d, d, k);
+    const bool up = mpz_cmp(m, d) >= 0;
+    mpz_clears(m, d, nullptr);
+    if (!up) return false;
+    for (std::size_t i = out.size(); i-- > 0;) {
+        const auto v = kDigits.find(out[i]) + 1;
+        if (static_cast<int>(v) < base) {
+            out[i] = kDigits[v];
+            return false;
+        }
+        out[i] = '0';
+    }
+    return true;
+}
+
+std::string Written(Extended x, int base) {
     std::string sign;
     // The converter's own texts carry no sign; a negative value keeps its magnitude's digits.
     if (std::signbit(x) && x != 0) {
         sign = "-";
         x = -x;
     }
-    if (!std::isfinite(x)) return sign + std::string(text);
-    const Extended whole = std::trunc(x);
-    Extended rest = x - whole;
-    std::string s = sign + IntegerDigits(whole, base) + ".";
-    for (int i = 0; i < kFractionDigits; ++i) {
-        const Extended scaled = base * rest;
-        const int d = static_cast<int>(std::trunc(scaled));
-        s += kDigits[d];
-        rest = scaled - d;
-    }
-    return TrimNumberText(s);
+    Extended whole = std::trunc(x);
+    const std::string integer = IntegerDigits(whole, base);
+    const int wholeDigits = whole == 0 ? 0 : static_cast<int>(integer.size());
+    std::string fraction;
+    const bool carried = FractionDigits(x - whole, base, SignificantDigits(base) - wholeDigits, whole != 0, fraction);
+    std::string s = sign + (carried ? IntegerDigits(whole + 1, base) : integer);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) s += "." + fraction;
+    return s;
 }
 
+} // namespace
+
+std::string FromBase(std::string_view text, int base) {
+    CheckBase(base);
+    const Extended value = ValueInBase(text, base);
+    if (base == 10) return std::string(text);
+    return FormatNumber(true, value);
+}
+
+std::string ToBase(std::string_view text, int base) {
+    CheckBase(base);
+    const Extended x = ParseNumber(text);
+    if (!std::isfinite(x)) return (std::signbit(x) ? "-" : "") + std::string(text);
+    return Written(x, base);
+}
+
+// Through the full value: the decimals shown never cut the fraction on its way.
 std::string ConvertBase(std::string_view text, int oldBase, int newBase) {
-    return ToBase(FromBase(text, oldBase), newBase);
+    CheckBase(oldBase);
+    CheckBase(newBase);
+    const Extended value = ValueInBase(text, oldBase);
+    return Written(oldBase == 10 ? ParseNumber(text) : value, newBase);
 }
 
 std::string BaseConversionText(std::string_view text, int fromBase, int toBase) {

@@ -39,17 +39,20 @@ int32_t SmallestDenominator(Extended f, int64_t& numerator) {
 
 } // namespace
 
+// A value that rounds to a whole number is that number, and the whole part is a plain integer: no "+0/q",
+// no "p/p", no internal form for a large whole part.
 std::string ToFraction(Extended x) {
     if (!std::isfinite(x) || std::fabs(x) >= kWholeFrom) return FormatNumber(true, x);
-    const auto whole = static_cast<int64_t>(x);
+    int64_t whole = static_cast<int64_t>(x);
     const Extended f = x - static_cast<Extended>(whole);
-    if (f == 0) return FormatNumber(true, static_cast<Extended>(whole));
+    if (f == 0) return std::to_string(whole);
     int64_t p = 0;
     const int32_t q = SmallestDenominator(f, p);
     if (q == 0) return FormatNumber(true, x);
+    if (p == 0 || p == q || p == -q) return std::to_string(whole + p / q);
     const std::string ratio = std::to_string(p) + "/" + std::to_string(q);
     if (whole == 0) return ratio;
-    return FormatNumber(true, static_cast<Extended>(whole)) + "+" + ratio;
+    return std::to_string(whole) + "+" + ratio;
 }
 
 } // namespace drovane

@@ -37,6 +37,11 @@ bool MatchesKey(const std::string& line, const std::string& key) {
     return line == key || (!key.empty() && line.starts_with(key));
 }
 
+// The function's name in a definition line: its head up to "(" or "=", as a call names it.
+std::string DefinedName(const std::string& line) {
+    return WithCapital(line.substr(0, line.find_first_of("(=")));
+}
+
 // The parameter text of a head: what lies after its first "(", without the head's last character.
 std::string ParameterText(const std::string& head) {
     std::size_t open = head.find('(');
@@ -48,9 +53,10 @@ std::string ParameterText(const std::string& head) {
 
 void HHàm::Apply(std::vector<std::string>& definitions, const Change& change) {
     if (change.define) {
-        const std::string key = TextBefore(change.text, "=");
+        // Only the line of the same function is replaced: "G=2" leaves "Gx(a)=a+100" alone.
+        const std::string name = DefinedName(change.text);
         auto it = std::find_if(definitions.begin(), definitions.end(),
-                               [&](const std::string& line) { return MatchesKey(line, key); });
+                               [&](const std::string& line) { return DefinedName(line) == name; });
         if (it != definitions.end())
             *it = change.text;
         else
@@ -141,10 +147,14 @@ std::string HHàm::CallFunction(const std::string& name, const std::string& argu
     }
     if (p.count() == 1 && a.count() >= 2) {
         CompiledExpression program = CompileExpression(body, false, "");
+        // The tokenizer writes a variable with a small first letter: a parameter "E" is the token "e".
+        std::string variable = params;
+        if (!variable.empty() && variable[0] >= 'A' && variable[0] <= 'Z')
+            variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
         std::string result;
         for (int i = 1; i <= a.count(); ++i) {
             CheckStop();
-            result += EvalCompiledText(program, params, ParseNumber(a[i]));
+            result += EvalCompiledText(program, variable, ParseNumber(a[i]));
             result += ',';
         }
         return result;
