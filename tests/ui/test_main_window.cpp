@@ -196,6 +196,10 @@ TEST_F(MainWindowTest, BracketCapitalisesTheNameBeforeIt) {
     }
 }
 
+TEST_F(MainWindowTest, InputTypesOverASelectionLikeEveryFormulaField) {
+    ExpectFormulaFieldTyping(window->CbInput, window->CbInput->lineEdit());
+}
+
 TEST_F(MainWindowTest, UpAndDownRecallEarlierInputs) {
     Compute("1+1");
     Compute("2+2");

@@ -28,6 +28,7 @@
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
@@ -125,6 +126,7 @@ void Tfmmain::BuildWidgets() {
     CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
                                        "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
     CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
+    CapitaliseFunctionNames(CbInput);
     CbInput->installEventFilter(this);
     CbInput->lineEdit()->installEventFilter(this);
 
@@ -215,6 +217,7 @@ void Tfmmain::BuildMenus() {
     QAction* quit =
         AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(quit);
     connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
 
     QMenu* edit = newMenu(QStringLiteral("&Sửa"));
@@ -493,7 +496,7 @@ void Tfmmain::ExactFactorialCommand() {
     CommandResult r;
     RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
     if (!r.ok()) {
-        CurrentUiHost().ShowMessage(r.errorMessage);
+        if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
     InsertTop(Q(r.display), kGreen);
@@ -611,9 +614,7 @@ void Tfmmain::changeEvent(QEvent* event) {
 bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("(")) {
-            CapitaliseBeforeBracket();
-        } else if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
+        if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
             CopyPreview();
             return true;
         } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
@@ -623,20 +624,6 @@ bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Tfmmain::CapitaliseBeforeBracket() {
-    QLineEdit* edit = CbInput->lineEdit();
-    if (edit->hasSelectedText()) edit->del(); // the "(" replaces the selection; the run ends at the caret
-    QString s = edit->text();
-    const int p = edit->cursorPosition();
-    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
-    int start = p;
-    while (start > 0 && isAsciiLetter(s[start - 1])) --start;
-    if (start == p || !(s[start] >= u'a' && s[start] <= u'z')) return;
-    s[start] = s[start].toUpper();
-    edit->setText(s);
-    edit->setCursorPosition(p);
 }
 
 bool Tfmmain::RecallHistory(int step) {

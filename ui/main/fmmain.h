@@ -105,7 +105,6 @@ private:
     void InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft);
     void InsertListing(const std::vector<std::string>& lines);
     void SyncDecimals();
-    void CapitaliseBeforeBracket();
     bool RecallHistory(int step);
     void FocusInput();
     int Px(int designPixels) const;
