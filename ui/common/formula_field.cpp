@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "ui/common/name_completer.h"
+
 namespace drovane::ui {
 
 int NameToCapitalise(const QString& text, int caret) {
@@ -52,6 +54,16 @@ void CapitaliseFunctionNames(QComboBox* box) {
     auto* capitaliser = new Capitaliser(edit, edit);
     edit->installEventFilter(capitaliser);
     box->installEventFilter(capitaliser);
+}
+
+void MakeFormulaField(QLineEdit* edit) {
+    CapitaliseFunctionNames(edit);
+    AttachNameCompleter(edit);
+}
+
+void MakeFormulaField(QComboBox* box) {
+    CapitaliseFunctionNames(box);
+    AttachNameCompleter(box->lineEdit());
 }
 
 } // namespace drovane::ui

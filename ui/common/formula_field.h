@@ -18,4 +18,10 @@ void CapitaliseFunctionNames(QLineEdit* edit);
 // The same for an editable combo box, whose keys may reach the box before its line edit.
 void CapitaliseFunctionNames(QComboBox* box);
 
+// What every formula field has: the capitalising above and name completion (name_completer.h). The
+// completer goes on last, so that its open list answers Up, Down, Tab and Enter before the field's other
+// filters (the main input's recall, a window's default button).
+void MakeFormulaField(QLineEdit* edit);
+void MakeFormulaField(QComboBox* box);
+
 } // namespace drovane::ui

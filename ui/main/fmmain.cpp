@@ -94,6 +94,7 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
 
     resize(Px(450), Px(348) + menuBar()->sizeHint().height());
     SyncDecimals();
+    if (first_) RestoreHistory();
     ListVariables();
     FocusInput();
 }
@@ -133,9 +134,9 @@ void Tfmmain::BuildWidgets() {
     CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
                                        "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
     CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
-    CapitaliseFunctionNames(CbInput);
     CbInput->installEventFilter(this);
     CbInput->lineEdit()->installEventFilter(this);
+    MakeFormulaField(CbInput); // after the recall filter, so that an open list takes Up and Down first
 
     EdPreview = new QLineEdit(top_);
     EdPreview->setObjectName(QStringLiteral("EdPreview"));
@@ -287,6 +288,11 @@ void Tfmmain::BuildMenus() {
     actStayOnTop_->setCheckable(true);
     actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &Tfmmain::TogglePrimes);
     actPrimes_->setCheckable(true);
+    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &Tfmmain::ToggleKeepHistory);
+    actKeepHistory_->setCheckable(true);
+    actKeepHistory_->setChecked(State().keepHistory);
+    // The option is the program's, so a tick set in another main window shows here too.
+    connect(options, &QMenu::aboutToShow, this, [this] { actKeepHistory_->setChecked(State().keepHistory); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &Tfmmain::ShowHelp)
@@ -306,6 +312,7 @@ void Tfmmain::BuildSmallMenus() {
     PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &Tfmmain::ListFunctions);
     PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &Tfmmain::ClearHistory);
     PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &Tfmmain::DeleteAns);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &Tfmmain::ForgetHistory);
     PopupMenuViewer->addSeparator();
     QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
         QTextCursor c = Viewer->textCursor();
@@ -363,6 +370,37 @@ void Tfmmain::ClearHistory() {
     Viewer->clearLines();
 }
 
+void Tfmmain::InsertCalculation(const HistoryEntry& entry) {
+    if (entry.failed)
+        InsertTop(Q(entry.outcome), kRed);
+    else
+        InsertTop(Q("=" + entry.outcome), kGreen, Qt::AlignRight);
+    InsertTop(Q(entry.input), kBlack, Qt::AlignLeft);
+}
+
+void Tfmmain::RestoreHistory() {
+    const std::vector<HistoryEntry>& kept = State().history.entries();
+    if (kept.empty()) return;
+    for (const HistoryEntry& e : kept) {
+        InsertCalculation(e);
+        recall_ << Q(e.input);
+        if (!e.failed) CbInput->addItem(Q(e.input));
+    }
+    Viewer->insertSeparator();
+}
+
+void Tfmmain::ForgetHistory() {
+    drovane::ForgetHistory();
+    ClearHistory();
+    recall_.clear();
+    recallIndex_ = -1;
+    while (CbInput->count() > static_cast<int>(Examples().size())) CbInput->removeItem(CbInput->count() - 1);
+}
+
+void Tfmmain::ToggleKeepHistory() {
+    SetKeepHistory(actKeepHistory_->isChecked());
+}
+
 // ---- evaluation ----
 
 void Tfmmain::CbInputChange() {
@@ -388,6 +426,7 @@ void Tfmmain::btOKClick() {
     RunLongWork(StatusBar1, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
         StatusPanel1->setText(Q(r.errorMessage));
+        State().history.Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kRed);
         FocusInput();
@@ -400,6 +439,7 @@ void Tfmmain::btOKClick() {
         InsertTop(resultLine, kGreen, Qt::AlignRight);
         InsertTop(input, kBlack, Qt::AlignLeft);
         CbInput->addItem(input);
+        State().history.Add({S(input), r.display, false});
     }
     SetPanelText(StatusPanel0, Q(r.result));
     SyncDecimals();
