@@ -82,9 +82,9 @@ TEST_F(KeptHistoryTest, EarlierCalculationsComeBackBelowALineNewestFirst) {
             << i;
     }
     EXPECT_EQ(Added(), (QStringList{"a=1+2*3", "Sqrt(16)"})) << "the drop-down holds what computed";
-    QTest::keyClick(window->CbInput->lineEdit(), Qt::Key_Up);
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
     EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("Sqrt(16)"));
-    QTest::keyClick(window->CbInput->lineEdit(), Qt::Key_Up);
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
     EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("1/0"));
 
     Compute("2+3");
@@ -118,7 +118,7 @@ TEST_F(KeptHistoryTest, ForgettingClearsThePaneTheRecallAndTheKeptFile) {
     EXPECT_EQ(ReadAll(HistoryFile()), "");
     EXPECT_TRUE(Added().isEmpty());
     window->CbInput->setEditText("typed");
-    QTest::keyClick(window->CbInput->lineEdit(), Qt::Key_Up);
+    QTest::keyClick(window->CbInput, Qt::Key_Up);
     EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("typed")) << "nothing left to recall";
     Compute("1+1");
     app::EngineShutdown();
@@ -155,7 +155,8 @@ protected:
         window->show();
         window->activateWindow();
         edit = window->CbInput->lineEdit();
-        edit->setFocus();
+        keys = window->CbInput; // it has the focus: the window system gives it the keys, not its line edit
+        keys->setFocus();
     }
     void TearDown() override {
         window.reset();
@@ -171,48 +172,49 @@ protected:
     }
     std::unique_ptr<ui::Tfmmain> window;
     QLineEdit* edit = nullptr;
+    QWidget* keys = nullptr;
 };
 
 TEST_F(CompletionTest, OffersNckAfterNcAndTabTakesIt) {
-    QTest::keyClicks(edit, "1+N");
+    QTest::keyClicks(keys, "1+N");
     EXPECT_FALSE(Open()) << "one letter";
-    QTest::keyClicks(edit, "c");
+    QTest::keyClicks(keys, "c");
     ASSERT_TRUE(Open());
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("Nck(n,k) — số tổ hợp chập k của n")});
-    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(keys, Qt::Key_Tab);
     EXPECT_FALSE(Open());
     EXPECT_EQ(edit->text(), QStringLiteral("1+Nck("));
     EXPECT_EQ(window->focusWidget(), window->CbInput) << "Tab did not move on";
-    QTest::keyClicks(edit, "5,2)");
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(keys, "5,2)");
+    QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_EQ(window->HistoryLine(0), QStringLiteral("1+Nck(5,2)"));
     EXPECT_EQ(window->HistoryLine(1), QStringLiteral("=11"));
 }
 
 TEST_F(CompletionTest, TheListFollowsTypingAndKeysMoveInIt) {
     Memory().Set("cost", "12");
-    QTest::keyClicks(edit, "co");
+    QTest::keyClicks(keys, "co");
     ASSERT_TRUE(Open());
     EXPECT_EQ(Rows().first(), QStringLiteral("Cos(x) — cos của x, góc theo đơn vị đang chọn"));
     EXPECT_TRUE(Rows().contains(QStringLiteral("cost — biến: 12")));
-    QTest::keyClicks(edit, "t");
+    QTest::keyClicks(keys, "t");
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("Cotan(x) — cotang của x, góc theo đơn vị đang chọn"),
                                    QStringLiteral("Cotg(x) — cotang của x, góc theo đơn vị đang chọn")}));
     EXPECT_EQ(edit->text(), QStringLiteral("cot")) << "every letter reached the field";
-    QTest::keyClick(edit, Qt::Key_Down);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_EQ(edit->text(), QStringLiteral("Cotg("));
     EXPECT_EQ(window->HistoryCount(), 3) << "Enter took the name and pressed nothing: the listing alone";
     // A variable goes in without a bracket; Esc closes the list and keeps the text.
     edit->clear();
-    QTest::keyClicks(edit, "cos");
-    QTest::keyClick(edit, Qt::Key_Down);
-    QTest::keyClick(edit, Qt::Key_Down);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClicks(keys, "cos");
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Tab);
     EXPECT_EQ(edit->text(), QStringLiteral("cost"));
-    QTest::keyClicks(edit, "+Sq");
+    QTest::keyClicks(keys, "+Sq");
     ASSERT_TRUE(Open());
-    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_FALSE(Open());
     EXPECT_EQ(edit->text(), QStringLiteral("cost+Sq"));
 }
@@ -220,17 +222,17 @@ TEST_F(CompletionTest, TheListFollowsTypingAndKeysMoveInIt) {
 TEST_F(CompletionTest, NeverInsideANumberOrACommentAndEnterStillComputes) {
     for (const char* text : {"2e", "1.5ab", "1 // Nc", "\"Nc"}) {
         edit->clear();
-        QTest::keyClicks(edit, text);
+        QTest::keyClicks(keys, text);
         EXPECT_FALSE(Open()) << text;
     }
     edit->clear();
-    QTest::keyClicks(edit, "sqrt");
+    QTest::keyClicks(keys, "sqrt");
     ASSERT_TRUE(Open());
-    QTest::keyClicks(edit, "(");
+    QTest::keyClicks(keys, "(");
     EXPECT_FALSE(Open());
     EXPECT_EQ(edit->text(), QStringLiteral("Sqrt(")) << "the capitalising still runs";
-    QTest::keyClicks(edit, "9)");
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(keys, "9)");
+    QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_EQ(window->HistoryLine(1), QStringLiteral("=3"));
 }
 

@@ -63,7 +63,7 @@ void MakeFormulaField(QLineEdit* edit) {
 
 void MakeFormulaField(QComboBox* box) {
     CapitaliseFunctionNames(box);
-    AttachNameCompleter(box->lineEdit());
+    AttachNameCompleter(box->lineEdit(), box);
 }
 
 } // namespace drovane::ui

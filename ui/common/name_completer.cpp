@@ -162,8 +162,10 @@ NameCompleter* CompleterOf(QLineEdit* edit) {
 
 } // namespace
 
-void AttachNameCompleter(QLineEdit* edit) {
-    if (!CompleterOf(edit)) new NameCompleter(edit);
+void AttachNameCompleter(QLineEdit* edit, QWidget* keys) {
+    NameCompleter* c = CompleterOf(edit);
+    if (!c) c = new NameCompleter(edit);
+    if (keys) keys->installEventFilter(c);
 }
 
 QListWidget* NameCompleterList(QLineEdit* edit) {

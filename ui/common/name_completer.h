@@ -2,6 +2,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QWidget;
 
 namespace drovane::ui {
 
@@ -10,7 +11,9 @@ namespace drovane::ui {
 // CompletionsAt). Typing goes on into the field and the list follows it; Tab or Enter takes the highlighted
 // name ("(" added after a function), Up and Down move in the list, Esc closes it. With no list open every
 // key does what it did before. The list belongs to the field and goes with it.
-void AttachNameCompleter(QLineEdit* edit);
+// `keys`: a widget whose key events reach the edit only through it, as an editable combo box is for its
+// line edit (it has the focus and takes Tab for itself); the list answers its keys as well.
+void AttachNameCompleter(QLineEdit* edit, QWidget* keys = nullptr);
 
 // The list of a field, for tests: nullptr before the first one opened.
 QListWidget* NameCompleterList(QLineEdit* edit);

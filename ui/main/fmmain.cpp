@@ -96,6 +96,8 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
     SyncDecimals();
     if (first_) RestoreHistory();
     ListVariables();
+    // Lines inserted above the view's own cursor push it to the end; the newest lines are at the top.
+    Viewer->moveCursor(QTextCursor::Start);
     FocusInput();
 }
 

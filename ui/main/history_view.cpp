@@ -62,7 +62,6 @@ void HistoryView::insertSeparator() {
     c.movePosition(QTextCursor::Start);
     QTextBlockFormat rule = c.blockFormat();
     rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-    rule.setLineHeight(25, QTextBlockFormat::ProportionalHeight); // thin: a quarter of a line
     c.setBlockFormat(rule);
 }
 
