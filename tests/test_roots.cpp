@@ -95,6 +95,13 @@ TEST_F(RootsTest, EveryRootOfManySubdivisions) {
     EXPECT_EQ(roots.count(), 2 * 6366 + 1);
 }
 
+TEST_F(RootsTest, AStopRequestEndsTheMerge) {
+    stack roots;
+    for (int i = 0; i < 10000; ++i) roots.Push(FormatNumber(false, 10000 - i));
+    RequestStop();
+    EXPECT_ENGINE_ERROR(roots.SortAndMerge(true), kind::Abort, msg::Stopped);
+}
+
 TEST_F(RootsTest, ACandidateThatFailsIsDroppedAndTheOthersStand) {
     const struct {
         const char *equation, *expected;
