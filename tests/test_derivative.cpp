@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,112 @@ INSTANTIATE_TEST_SUITE_P(
         Formula{"Ln(x+Tan(x))", {0.3, 0.7, 1.3}}, Formula{"Cos(Sin(x)+Tan(Ln(x)*x))", {0.3, 0.7, 1.3}},
         Formula{"x+Tan(x)*Ln(x)", kPositive}, Formula{"2x+Tan(x)*x+Sin(x)", kPositive},
         Formula{"Asin(x+2Ln(x))", {0.7, 0.8, 0.9}}, Formula{"Sin(Cos(Tan(x/2)))*Exp(x/3)", kUnit}));
+
+// Random expressions built from every rule, with constants that stay texts ("(1+Exp(1))" holds the letter x),
+// each derivative text checked against central differences wherever the function is smooth.
+class RandomExpression {
+public:
+    explicit RandomExpression(unsigned seed) : random_(seed) {}
+
+    std::string Make(int depth) {
+        if (depth == 0 || Pick(4) == 0) return Leaf();
+        static const char* const functions[] = {"Sin",  "Cos",  "Exp",  "Ln",  "Sqrt", "Tan", "Arctan", "Sinh",
+                                                "Cosh", "Tanh", "Atan", "Sqr", "Abs",  "Log", "Cotan",  "Asinh"};
+        switch (Pick(7)) {
+        case 0:
+            return Make(depth - 1) + "+" + Make(depth - 1);
+        case 1:
+            return Make(depth - 1) + "-" + Bracket(Make(depth - 1));
+        case 2:
+            return Bracket(Make(depth - 1)) + "*" + Bracket(Make(depth - 1));
+        case 3:
+            return Bracket(Make(depth - 1)) + "/" + Bracket(Make(depth - 1));
+        case 4:
+            return Bracket(Make(depth - 1)) + "^" + Constant();
+        case 5:
+            return Pick(2) ? "(1.5+Sin(" + Make(depth - 1) + "))^" + Bracket(Make(depth - 1))
+                           : "2^" + Bracket(Make(depth - 1));
+        default:
+            return std::string(functions[Pick(16)]) + "(" + Make(depth - 1) + ")";
+        }
+    }
+
+private:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    static std::string Bracket(const std::string& t) { return "(" + t + ")"; }
+    std::string Constant() {
+        static const char* const constants[] = {"2", "3", "0.5", "(1+Exp(1))", "(2-Exp(0.5))", "(Sin(1)+1)", "1.5"};
+        return constants[Pick(7)];
+    }
+    std::string Leaf() {
+        switch (Pick(4)) {
+        case 0:
+            return Constant();
+        case 1:
+            return Constant() + "*x";
+        default:
+            return "x";
+        }
+    }
+    std::mt19937 random_;
+};
+
+TEST_F(DerivativeTest, RandomExpressionsAgreeWithDifferences) {
+    RandomExpression make(9);
+    int checkedPoints = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = make.Make(1 + i % 4);
+        std::string derivative;
+        try {
+            derivative = Differentiate(text);
+        } catch (const EngineError& e) {
+            ADD_FAILURE() << text << ": " << e.Report();
+            continue;
+        }
+        const CompiledExpression f = CompileExpression(text, false, "");
+        const CompiledExpression d = CompileExpression(derivative, false, "");
+        for (Extended x : {-1.7L, -0.45L, 0.35L, 0.8L, 1.9L}) {
+            Extended exact = 0, values[4];
+            bool ok = TryEvalCompiledAtX(d, x, exact);
+            const Extended h = 1e-4L;
+            const Extended at[4] = {x - h, x + h, x - h / 8, x + h / 8};
+            for (int j = 0; j < 4; ++j) ok = ok && TryEvalCompiledAtX(f, at[j], values[j]);
+            if (!ok) continue;
+            const Extended coarse = (values[1] - values[0]) / (2 * h), fine = (values[3] - values[2]) / (h / 4);
+            const Extended scale = std::max<Extended>(1, std::fabs(fine));
+            // Where the two differences disagree the function is not smooth enough here to judge.
+            if (!std::isfinite(fine) || std::fabs(coarse - fine) > 1e-5L * scale) continue;
+            ++checkedPoints;
+            EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(fine), 1e-6 * static_cast<double>(scale))
+                << text << " at x = " << static_cast<double>(x) << ", derivative " << derivative;
+        }
+    }
+    EXPECT_GT(checkedPoints, 800); // the smooth points are the test; most points must be usable
+}
+
+TEST_F(DerivativeTest, StoredNamesStayInTheText) {
+    Memory().Set("pi", " 3.14159265358979E+0000");
+    EXPECT_EQ(Differentiate("x/pi"), "1/pi");
+    EXPECT_EQ(Differentiate("pi*x"), "pi");
+    EXPECT_EQ(Differentiate("a*x^2"), "a*2x*1");
+    EXPECT_EQ(Differentiate("x^n"), "n*x^(n-1)*1");
+    EXPECT_EQ(Differentiate("a^x"), "Ln(a)*a^x");
+}
+
+TEST_F(DerivativeTest, BracketedConstantFactorsKeepTheirBrackets) {
+    EXPECT_EQ(Differentiate("x^2*(1+Exp(1))"), "(1+Exp(1))*2x*1");
+    EXPECT_EQ(Differentiate("Sin(x)*(1+Exp(1))"), "(1+Exp(1))*Cos(x)");
+    EXPECT_EQ(Differentiate("(1+Exp(1))*Sin(x)"), "(1+Exp(1))*Cos(x)");
+}
+
+TEST_F(DerivativeTest, ATextThatWouldGrowPastFourMegabytesStops) {
+    // Each Abs copies its whole argument twice into the derivative: 600 of them around a 200 KB sum.
+    const std::string term = "Sin(x*" + std::string(1000, 'a') + ")";
+    std::string t = term;
+    for (int i = 0; i < 200; ++i) t += "+" + term;
+    for (int i = 0; i < 600; ++i) t = "Abs(" + t + ")";
+    EXPECT_ENGINE_ERROR(Differentiate(t), kind::MathError, msg::DerivativeTooLong);
+}
 
 } // namespace
 } // namespace drovane

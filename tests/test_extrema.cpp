@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "engine/calculus/calculus_reports.h"
 #include "engine/calculus/extrema.h"
+#include "engine/core/messages.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -109,6 +110,46 @@ TEST_F(ExtremaTest, ExtremaCommand) {
         EXPECT_EQ(cli::Run(c.args, io), cli::kOk) << err.str();
         EXPECT_EQ(out.str().rfind(c.prefix, 0), 0u) << out.str();
     }
+}
+
+// The thresholds that tell a top from a jump or a pole follow the function's own values: a visible
+// extremum is found at any scale. Abscissas in closed form.
+TEST_F(ExtremaTest, ExtremaAtEveryScale) {
+    const double pi = M_PI;
+    for (double a : {1e-3, 1.0, 3000.0, 1e6, 1e9}) {
+        for (double b : {0.0, -1e4, 1e7}) {
+            const std::string sine = std::to_string(a) + "*Sin(x)+(" + std::to_string(b) + ")";
+            // Values carry 15 digits: a top flatter than that is placed only as closely as they tell apart.
+            const double near = 1e-5 + std::sqrt(1e-13 * (a + std::fabs(b)) / a);
+            stack x;
+            const stack values = FindExtrema(sine, 100, x, true, -10, 10);
+            ASSERT_EQ(x.count(), 3) << sine;
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_NEAR(static_cast<double>(ParseNumber(x[i])), -1.5 * pi + 2 * pi * (i - 1), near) << sine;
+                EXPECT_NEAR(static_cast<double>(ParseNumber(values[i])), a + b, 1e-9 * (std::fabs(a) + std::fabs(b)))
+                    << sine;
+            }
+            const std::string parabola = std::to_string(a) + "*(x-0.37)^2+(" + std::to_string(b) + ")";
+            const stack minimum = FindExtrema(parabola, 100, x, false, -10, 10);
+            ASSERT_EQ(x.count(), 1) << parabola;
+            EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), 0.37, near) << parabola;
+        }
+    }
+    EXPECT_EQ(ExtremumSearchReport("x^2-1E+4", false, "-10", "10", "100").text, "X=(0);Y=(-10000)");
+    EXPECT_EQ(ExtremumSearchReport("3000*Sin(x)", true, "-2", "2", "100").text.rfind("X=(1.5708);Y=(3000", 0), 0u);
+}
+
+TEST_F(ExtremaTest, StoredVariablesAndSyntaxErrors) {
+    Memory().Set("a", " 4.00000000000000E+0000");
+    EXPECT_EQ(ExtremumSearchReport("x^2-a", false, "-10", "10", "100").text, "X=(0);Y=(-4)");
+    EXPECT_ENGINE_ERROR(ExtremumSearchReport("2**x", false, "-10", "10", "100"), kind::InOutError, msg::SyntaxStarStar);
+}
+
+TEST_F(ExtremaTest, AFailingRefinementDropsOnlyItsCandidate) {
+    stack x;
+    // The pole at 0.3 lies inside the grid triple around it; the maxima of Sin stand.
+    const stack values = FindExtrema("Sin(x)+1/(x-0.3)^2*0+Ln(Abs(x-0.3))*0", 100, x, true, -10, 10);
+    EXPECT_EQ(x.count(), 3) << JoinList(x, false);
 }
 
 } // namespace

@@ -103,5 +103,13 @@ TEST_F(IntegralTest, IntegrateCommand) {
     }
 }
 
+TEST_F(IntegralTest, StoredVariablesAndSyntaxErrors) {
+    Memory().Set("a", " 4.00000000000000E+0000");
+    EXPECT_EQ(IntegralReport("a*x", "0", "1", "1000"), "2");
+    EXPECT_ENGINE_ERROR(IntegralReport("2**x", "0", "1", "1000"), kind::InOutError, msg::SyntaxStarStar);
+    EXPECT_ENGINE_ERROR(IntegralReport("x+*2", "0", "1", "1000"), kind::InOutError,
+                        std::string(msg::SyntaxNotUnderstood) + "+");
+}
+
 } // namespace
 } // namespace drovane

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -6,6 +8,7 @@
 #include "cli/cli.h"
 #include "engine/calculus/calculus_reports.h"
 #include "engine/calculus/limit.h"
+#include "engine/core/messages.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -14,6 +17,36 @@ namespace {
 class LimitTest : public test::EngineTest {};
 
 constexpr long double inf = std::numeric_limits<long double>::infinity();
+
+// 500 classical limits with random parameters, their values from mpmath (tests/data/gen_limits.py): removable
+// gaps with cancellation, limits at infinity that sampling far out loses to rounding, slow divergence (Ln),
+// oscillation, the sides of a jump, and large values that are not infinite.
+TEST_F(LimitTest, GeneratedClassicalLimits) {
+    const auto rows = test::ReadTable("limits.txt");
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const std::string& at = row[1];
+        const LimitTarget target = at == "+inf"   ? LimitTarget::PlusInfinity
+                                   : at == "-inf" ? LimitTarget::MinusInfinity
+                                                  : LimitTarget::Point;
+        const LimitSide side = row[2] == "left"    ? LimitSide::Left
+                               : row[2] == "right" ? LimitSide::Right
+                                                   : LimitSide::Both;
+        const std::string report = LimitReport(row[0], target, side, at);
+        const std::string& expected = row[3];
+        if (expected == "INF" || expected == "-INF") {
+            EXPECT_EQ(report, expected) << row[0] << " at " << at << " " << row[2];
+        } else if (expected == "NONE") {
+            EXPECT_EQ(report, msg::NoLimit) << row[0] << " at " << at << " " << row[2];
+        } else {
+            const double value = std::strtod(expected.c_str(), nullptr);
+            char* end = nullptr;
+            const double got = std::strtod(report.c_str(), &end);
+            EXPECT_TRUE(end != report.c_str() && *end == '\0') << row[0] << " at " << at << ": " << report;
+            EXPECT_NEAR(got, value, 1e-7 * std::max(1.0, std::fabs(value))) << row[0] << " at " << at << " " << row[2];
+        }
+    }
+}
 
 TEST_F(LimitTest, ValuesAndExistence) {
     const struct {
@@ -26,15 +59,15 @@ TEST_F(LimitTest, ValuesAndExistence) {
         {"1/x", LimitSide::Right, 0, true, inf},
         {"1/x", LimitSide::Left, 0, true, -inf},
         {"1/x", LimitSide::Both, 0, false, NAN},
-        {"1/x^2", LimitSide::Both, 0, false, NAN},
+        {"1/x^2", LimitSide::Both, 0, true, inf}, // both sides grow to the same infinity
         {"Sin(x)/x", LimitSide::Both, 0, true, 1},
         {"x^2", LimitSide::Left, 3, true, 9},
         {"x^2", LimitSide::Right, 3, true, 9},
         {"(x^2-4)/(x-2)+5x", LimitSide::Both, 2, true, 14},
         {"Abs(x)/x", LimitSide::Both, 0, false, NAN},
         {"Abs(x)/x", LimitSide::Right, 0, true, 1},
-        {"1/x", LimitSide::Both, inf, true, 1e-30L},
-        {"Ln(x)", LimitSide::Both, inf, true, std::log(1e30L)},
+        {"1/x", LimitSide::Both, inf, true, 0},
+        {"Ln(x)", LimitSide::Both, inf, true, inf},
         {"x^2", LimitSide::Both, -inf, true, inf},
         {"0-x^3", LimitSide::Both, inf, true, -inf},
         // Nowhere defined on that side: no limit rather than an endless search.
@@ -44,7 +77,7 @@ TEST_F(LimitTest, ValuesAndExistence) {
         {"Sqrt(x+1)", LimitSide::Left, -1.5, false, NAN},
         {"Sqrt(x+1)", LimitSide::Both, -1.5, false, NAN},
         {"Sqrt(x)", LimitSide::Left, 0, true, 0},
-        {"Sqrt(x)", LimitSide::Right, 0, true, 3.16227766016838e-6L}, // the last sample of the walk
+        {"Sqrt(x)", LimitSide::Right, 0, true, 0},
     };
     for (const auto& c : cases) {
         bool exists = !c.exists;
@@ -57,7 +90,7 @@ TEST_F(LimitTest, ValuesAndExistence) {
             if (std::isinf(c.value)) {
                 EXPECT_EQ(v, c.value) << c.expression;
             } else {
-                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-40)
+                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-15)
                     << c.expression;
             }
         }
@@ -117,6 +150,13 @@ TEST_F(LimitTest, LimitCommand) {
         EXPECT_EQ(cli::Run(c.args, io), c.code) << c.args[1] << err.str();
         EXPECT_EQ(out.str(), c.out) << c.args[1];
     }
+}
+
+TEST_F(LimitTest, StoredVariablesAndSyntaxErrors) {
+    Memory().Set("a", " 4.00000000000000E+0000");
+    EXPECT_EQ(LimitReport("a*x", LimitTarget::Point, LimitSide::Both, "1"), "4");
+    EXPECT_ENGINE_ERROR(LimitReport("2**x", LimitTarget::Point, LimitSide::Both, "1"), kind::InOutError,
+                        msg::SyntaxStarStar);
 }
 
 } // namespace

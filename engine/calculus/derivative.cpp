@@ -21,6 +21,27 @@ bool ContainsX(std::string_view text) {
     return text.find('x') != std::string_view::npos;
 }
 
+// Whether the text names a variable: a name led by a small letter or "&" that no "(" follows. A stored
+// variable keeps its name in the derivative, so such a text is never folded to a number.
+bool HasVariableName(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsNameChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && IsNameChar(text[i])) ++i;
+        const char lead = text[start];
+        if ((lead == '&' || (lead >= 'a' && lead <= 'z')) && (i == text.size() || text[i] != '(')) return true;
+    }
+    return false;
+}
+
+// A constant: free of x and of variable names, so that its value can stand in its place.
+bool IsFoldable(std::string_view text) {
+    return !ContainsX(text) && !HasVariableName(text);
+}
+
 // Whether the whole text is one "(" … ")" group.
 bool IsOneBracketedGroup(std::string_view t) {
     if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
@@ -157,7 +178,7 @@ std::string ProductRule(const Node& n) {
     case 1:
         return n.u;
     case 2:
-        return n.u + "*" + P(n.dv);
+        return P(n.u) + "*" + P(n.dv);
     case 3:
         return n.v;
     case 4:
@@ -165,7 +186,7 @@ std::string ProductRule(const Node& n) {
     case 5:
         return n.v + "+" + P(n.u) + "*" + P(n.dv);
     case 6:
-        return n.v + "*" + P(n.du);
+        return P(n.v) + "*" + P(n.du);
     case 7:
         return n.u + "+" + P(n.v) + "*" + P(n.du);
     default:
@@ -216,16 +237,22 @@ std::string PowerRule(const Node& n) {
     // Both sides free of the variable (a name such as "x2" holds the letter): a constant.
     if (n.du == "0" && n.dv == "0") return "0";
     if (n.du == "0") {
-        const Extended base = EvalToNumber(n.u, true);
-        // Ln(1) would lose its brackets to the final shortening and read as a variable.
-        if (base == 1) return "0";
-        const std::string A = ExactNumberText(base);
-        const std::string power = A + "^" + Parenthesize(n.v, "^");
+        std::string A = n.u; // a base in stored names stays a name: Ln(a)*a^x
+        if (IsFoldable(n.u)) {
+            const Extended base = EvalToNumber(n.u, true);
+            // Ln(1) would lose its brackets to the final shortening and read as a variable.
+            if (base == 1) return "0";
+            A = ExactNumberText(base);
+        }
+        const std::string power = Parenthesize(A, "^") + "^" + Parenthesize(n.v, "^");
         const std::string lnA = "Ln" + Parenthesize(A, "Ln");
         if (n.dv == "1") return lnA + "*" + Parenthesize(power, "*");
         return lnA + "*" + Parenthesize(power + "*" + Parenthesize(n.dv, "*"), "*");
     }
     if (!ContainsX(n.v)) {
+        if (HasVariableName(n.v))
+            return Parenthesize(n.v, "*") + "*" + Parenthesize(n.u, "^") + "^(" + n.v + "-1)*" +
+                   Parenthesize(n.du, "*");
         const Extended e = EvalToNumber(n.v, false);
         if (e == 0) return "0";
         if (e == 1) return n.du;
@@ -257,8 +284,20 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+// Every rule copies its operands' texts, so nested powers and quotients grow the text geometrically; a text
+// past this size is no answer anyone can read, and would soon exhaust the memory.
+constexpr std::size_t kMaxDerivativeText = 4u << 20;
+
+std::string DeriveNode(const stack& input, bool& noRule);
+
 // noRule is set when the main operator has no rule (comparisons, lists, postfix operators, no operator).
 std::string Derive(const stack& input, bool& noRule) {
+    std::string r = DeriveNode(input, noRule);
+    if (r.size() > kMaxDerivativeText) Raise(kind::MathError, msg::DerivativeTooLong);
+    return r;
+}
+
+std::string DeriveNode(const stack& input, bool& noRule) {
     DepthGuard guard;
     noRule = false;
     stack tokens = input;
@@ -325,12 +364,12 @@ std::string Derive(const stack& input, bool& noRule) {
 std::string TokensToText(const stack& tokens) {
     std::string text;
     for (int i = 1; i <= tokens.count(); ++i) text += tokens[i];
-    if (!ContainsX(text) && tokens.count() > 1) text = TrimNumberText(EvalToText(text, false));
+    if (IsFoldable(text) && tokens.count() > 1) text = TrimNumberText(EvalToText(text, false));
     return text;
 }
 
 void FoldConstant(std::string& text) {
-    if (text.empty() || ContainsX(text)) return;
+    if (text.empty() || !IsFoldable(text)) return;
     try {
         text = TrimNumberText(EvalToText(text, false));
     } catch (const EngineError& e) {
@@ -370,7 +409,7 @@ std::string Differentiate(std::string text) {
     bool noRule = false;
     std::string r = Derive(tokens, noRule);
     if (noRule && tokens.count() > 4) r = text;
-    if (!ContainsX(r)) r = FormatNumber(true, EvalToNumber(r, false));
+    if (IsFoldable(r)) r = FormatNumber(true, EvalToNumber(r, false));
     for (std::size_t p = r.find("+-"); p != std::string::npos; p = r.find("+-")) r.erase(p, 1);
     static constexpr std::pair<std::string_view, std::string_view> kShortenings[] = {
         {"(1)", "1"}, {")1)", "))"}, {"(1(", "(("}, {"+1(", "+("}, {"()", ""}, {"*1/", "/"}, {"+1*", "+"}, {"*1*", "*"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/calculus/tool_expression.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
@@ -12,7 +13,7 @@ namespace drovane {
 Extended Integrate(const std::string& expression, int n, Extended a, Extended b) {
     // With no step the sum would be 0 divided by 0.
     if (n < 1) Raise(kind::InOutError, msg::IntegralNoSteps);
-    const CompiledExpression f = CompileExpression(expression, false, "");
+    const CompiledExpression f = CompileToolExpression(expression);
     CompiledSampler sampler(f, "x");
     auto sample = [&sampler](Extended x) {
         Extended value = 0;

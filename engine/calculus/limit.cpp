@@ -1,9 +1,13 @@
 #include "engine/calculus/limit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/number_text.h"
 #include "engine/core/stop.h"
 
 namespace drovane {
@@ -12,65 +16,177 @@ namespace {
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 
-// 10^30 halved this often is below 10^-45: by then the search has left the side it was asked about.
-constexpr int kMaxInfinityHalvings = 250;
+// Samples along a sequence approaching the point, each step halving the distance (or doubling the abscissa
+// towards infinity). 48 halvings from a tenth reach 3.6e-16; 64 doublings reach 1.8e19.
+constexpr int kPointSamples = 48;
+constexpr int kInfinitySamples = 64;
 
-Extended AtInfinity(const CompiledExpression& f, bool positive, bool& exists) {
-    Extended t = positive ? 1e30L : -1e30L, v = 0;
-    int halvings = 0;
-    while (!TryEvalCompiledAtX(f, t, v)) {
-        CheckStop();
-        if (++halvings > kMaxInfinityHalvings) {
-            exists = false;
-            return kNaN;
-        }
-        t /= 2;
+struct Estimate {
+    bool exists = false;
+    Extended value = kNaN;
+};
+
+// The samples grow without bound when, at the end of the sequence, they move one way only, away from zero,
+// by steps that do not shrink: ln(h) moves by the same step every halving, 1/h by doubling steps, while a
+// convergent h^p moves by steps shrinking by 2^-p.
+bool Diverges(const std::vector<Extended>& s, Extended& direction) {
+    constexpr std::size_t kTail = 10;
+    if (s.size() < kTail + 1) return false;
+    const std::size_t first = s.size() - kTail - 1;
+    const Extended step = s[first + 1] - s[first];
+    if (step == 0) return false;
+    Extended logRatio = 0;
+    for (std::size_t i = first + 1; i + 1 < s.size(); ++i) {
+        const Extended previous = s[i] - s[i - 1], next = s[i + 1] - s[i];
+        if (!(next * step > 0)) return false; // not one way only
+        logRatio += std::log(std::fabs(next / previous));
     }
-    if (!(v <= 1e15L)) v = kInfinity;
-    if (v < -1e15L) v = -kInfinity;
-    exists = true;
-    return v;
+    if (!(std::fabs(s.back()) > std::fabs(s[first]))) return false;
+    if (logRatio / static_cast<Extended>(kTail - 1) < std::log(0.985L)) return false;
+    direction = step > 0 ? 1 : -1;
+    return true;
 }
 
-Extended OneSided(const CompiledExpression& f, Extended x, int sigma, bool& exists) {
-    Extended fallback = 0, last = 0;
-    bool produced = TryEvalCompiledAtX(f, x, fallback);
-    bool walked = false;
-    Extended power = 1;
-    for (int k = 0; k < 10; ++k) power *= 10;
-    for (int i = 10; i <= 29; ++i) {
-        const Extended next = power * 10;
-        Extended s1 = 0, s2 = 0;
-        if (!TryEvalCompiledAtX(f, x + sigma * (1 / power), s1)) break;
-        last = s1;
-        walked = true;
-        if (!TryEvalCompiledAtX(f, x + sigma * (1 / next), s2)) break;
-        const float tolerance = static_cast<float>(std::pow(10.0L, static_cast<Extended>(5 - i)));
-        if (std::fabs(s1 - s2) >= tolerance) break;
-        power = next;
+// Wynn's epsilon algorithm over the samples; of every even column's entries the one that agrees best with
+// its two successors is the estimate, and that agreement is its error. A sequence that converges like a
+// power of the step (or geometrically) is extrapolated to its limit; an oscillating one finds no agreement.
+Estimate Extrapolate(const std::vector<Extended>& s) {
+    const std::size_t n = s.size();
+    Estimate best;
+    Extended bestError = kInfinity;
+    auto consider = [&](const std::vector<Extended>& column) {
+        for (std::size_t i = 0; i + 2 < column.size(); ++i) {
+            const Extended a = column[i], b = column[i + 1], c = column[i + 2];
+            if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) continue;
+            const Extended error = std::fabs(b - a) + std::fabs(c - b);
+            if (error < bestError) {
+                bestError = error;
+                best.value = c;
+            }
+        }
+    };
+    std::vector<Extended> before(n + 1, 0), current(s.begin(), s.end());
+    consider(current);
+    for (std::size_t j = 1; current.size() >= 2; ++j) {
+        CheckStop();
+        std::vector<Extended> next(current.size() - 1);
+        for (std::size_t i = 0; i + 1 < current.size(); ++i) {
+            const Extended d = current[i + 1] - current[i];
+            next[i] = d == 0 ? kInfinity : before[i + 1] + 1 / d;
+        }
+        before = std::move(current);
+        current = std::move(next);
+        if (j % 2 == 0) consider(current);
     }
-    // A side on which nothing could be evaluated has no limit.
-    exists = walked || produced;
-    if (!exists) return kNaN;
-    Extended v = walked ? last : fallback;
-    if (v > 1e8L) v = kInfinity;
-    if (!(v >= -1e8L)) v = -kInfinity;
-    return v;
+    best.exists = std::isfinite(best.value) && bestError <= 1e-7L * std::max<Extended>(1, std::fabs(best.value));
+    if (!best.exists) return best;
+    // Only the digits the agreement vouches for are kept.
+    if (bestError > 0) {
+        const Extended unit = std::pow(10.0L, std::ceil(std::log10(bestError * 10)));
+        const Extended rounded = std::nearbyint(best.value / unit) * unit;
+        if (std::isfinite(rounded)) best.value = rounded;
+    }
+    return best;
+}
+
+// The limit along the samples: ±infinity when they grow without bound, else the extrapolated value.
+Estimate AlongSequence(const std::vector<Extended>& s) {
+    Estimate e;
+    if (s.empty()) return e;
+    Extended direction = 0;
+    if (Diverges(s, direction)) {
+        e.exists = true;
+        e.value = direction * kInfinity;
+        return e;
+    }
+    if (s.size() == 1) {
+        e.exists = true;
+        e.value = s.back();
+        return e;
+    }
+    // Where the steps, already small against the values, stop shrinking, rounding has taken over
+    // ((1-Cos(h))/h² reads 0 for tiny h): the samples before that point carry the limit. Larger steps may
+    // grow and shrink again before the sequence settles.
+    std::size_t end = s.size();
+    for (std::size_t k = 2; k < s.size(); ++k) {
+        const Extended step = std::fabs(s[k - 1] - s[k - 2]);
+        if (std::fabs(s[k] - s[k - 1]) > step && step < 1e-6L * std::max<Extended>(1, std::fabs(s[k - 1]))) {
+            end = k;
+            break;
+        }
+    }
+    if (end < 3) return e;
+    return Extrapolate(std::vector<Extended>(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end)));
+}
+
+// Samples f at each point; failures before the first success are skipped (a function defined only far
+// out), the first failure after it ends the sequence (overflow, or the point itself).
+std::vector<Extended> Sample(const CompiledExpression& f, int count, Extended (*at)(int, Extended, int), Extended x,
+                             int sigma) {
+    std::vector<Extended> values;
+    for (int k = 0; k < count; ++k) {
+        CheckStop();
+        Extended v = 0;
+        if (TryEvalCompiledAtX(f, at(k, x, sigma), v) && std::isfinite(v)) {
+            values.push_back(v);
+        } else if (!values.empty()) {
+            break;
+        }
+    }
+    return values;
+}
+
+Extended NearPoint(int k, Extended x, int sigma) {
+    const Extended h0 = 0.125L * std::max<Extended>(1, std::fabs(x));
+    return x + sigma * std::ldexp(h0, -k);
+}
+
+Extended TowardsInfinity(int k, Extended, int sigma) {
+    return sigma * std::ldexp(1.0L, k);
+}
+
+Estimate AtInfinity(const CompiledExpression& f, bool positive) {
+    return AlongSequence(Sample(f, kInfinitySamples, TowardsInfinity, 0, positive ? 1 : -1));
+}
+
+Estimate OneSided(const CompiledExpression& f, Extended x, int sigma) {
+    Estimate e = AlongSequence(Sample(f, kPointSamples, NearPoint, x, sigma));
+    if (e.exists) return e;
+    // A side on which nothing can be evaluated leaves the value at the point itself, where there is one.
+    Extended fallback = 0;
+    if (Sample(f, 1, NearPoint, x, sigma).empty() && TryEvalCompiledAtX(f, x, fallback)) {
+        e.exists = true;
+        e.value = fallback;
+    }
+    return e;
 }
 
 } // namespace
 
 Extended Limit(const std::string& expression, LimitSide side, Extended x, bool& exists) {
-    const CompiledExpression f = CompileExpression(expression, false, "");
-    if (std::isinf(x)) return AtInfinity(f, x > 0, exists);
-    if (side == LimitSide::Left) return OneSided(f, x, -1, exists);
-    if (side == LimitSide::Right) return OneSided(f, x, 1, exists);
-    bool leftExists = false, rightExists = false;
-    const Extended L = OneSided(f, x, -1, leftExists);
-    const Extended R = OneSided(f, x, 1, rightExists);
-    exists = leftExists && rightExists && std::fabs(L - R) < 0.001L;
-    if (!exists) return kNaN;
-    return std::fabs(L - RoundHalfEven(L)) < std::fabs(R - RoundHalfEven(R)) ? L : R;
+    const CompiledExpression f = CompileToolExpression(expression);
+    Estimate e;
+    if (std::isinf(x)) {
+        e = AtInfinity(f, x > 0);
+    } else if (side != LimitSide::Both) {
+        e = OneSided(f, x, side == LimitSide::Left ? -1 : 1);
+    } else {
+        const Estimate L = OneSided(f, x, -1), R = OneSided(f, x, 1);
+        e.exists = L.exists && R.exists;
+        if (e.exists && std::isinf(L.value)) {
+            e.exists = L.value == R.value;
+            e.value = L.value;
+        } else if (e.exists) {
+            // The sides agree relative to their size; the one nearer to an integer is reported.
+            const Extended scale = std::max({1.0L, std::fabs(L.value), std::fabs(R.value)});
+            e.exists = std::fabs(L.value - R.value) < 0.001L * scale;
+            e.value = std::fabs(L.value - RoundHalfEven(L.value)) < std::fabs(R.value - RoundHalfEven(R.value))
+                          ? L.value
+                          : R.value;
+        }
+    }
+    exists = e.exists;
+    return exists ? e.value : kNaN;
 }
 
 } // namespace drovane

@@ -1,6 +1,7 @@
 #include "engine/calculus/linear_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/evaluator.h"
@@ -15,6 +16,10 @@ Tmatrận NewMatrix(int rows, int columns) {
 
 namespace {
 
+// Entries below this share of their row's largest coefficient count as zero: elimination on extended
+// numbers leaves residues near 1e-19 of the entries it combined, far below it.
+constexpr Extended kRankTolerance = 1e-13L;
+
 // The elimination's working set: the caller's matrix and counts, the free marks, the flag.
 struct Elimination {
     Tmatrận& a;
@@ -23,11 +28,27 @@ struct Elimination {
     int& k;
     bool& consistent;
     std::vector<bool> free;
+    Extended tolerance = 0; // for coefficients, after every row was scaled to a largest coefficient of 1
+    Extended constantTolerance = 0;
 
     void SwapRows(int r1, int r2) { std::swap(a[r1], a[r2]); }
 
     void ScaleRow(int r, Extended f) {
         for (int j = 1; j <= n + 1; ++j) a[r][j] *= f;
+    }
+
+    // Rows scaled to a largest coefficient of 1 (a row without coefficients stays as it is), so that one
+    // tolerance fits every row; the solution is the same.
+    void Equilibrate() {
+        Extended largestConstant = 0;
+        for (int i = 1; i <= m; ++i) {
+            Extended largest = 0;
+            for (int j = 1; j <= n; ++j) largest = std::max(largest, std::fabs(a[i][j]));
+            if (largest > 0 && std::isfinite(largest)) ScaleRow(i, 1 / largest);
+            largestConstant = std::max(largestConstant, std::fabs(a[i][n + 1]));
+        }
+        tolerance = kRankTolerance;
+        constantTolerance = kRankTolerance * std::max<Extended>(1, largestConstant);
     }
 
     void MarkFree(int c) {
@@ -38,17 +59,20 @@ struct Elimination {
     // Rows r..m below a finished part must all read 0 = 0.
     void CheckRemainingRows(int from) {
         for (int i = from; i <= m; ++i)
-            if (a[i][n + 1] != 0) consistent = false;
+            if (std::fabs(a[i][n + 1]) > constantTolerance) consistent = false;
     }
 
     // The recursive elimination of rows r..m and columns c..n; each step hands the smaller part on,
-    // so it is written as a loop and cannot exhaust the stack however wide the system.
+    // so it is written as a loop and cannot exhaust the stack however wide the system. The pivot is the
+    // largest entry of its column; a column whose entries are all within the tolerance has none.
     void EliminateFrom(int r, int c) {
         for (;;) {
             CheckStop();
             int p = r;
-            while (p <= m && a[p][c] == 0) ++p;
-            if (p > m) {
+            for (int i = r + 1; i <= m; ++i)
+                if (std::fabs(a[i][c]) > std::fabs(a[p][c])) p = i;
+            if (p > m || !(std::fabs(a[p][c]) > tolerance)) {
+                for (int i = r; i <= m; ++i) a[i][c] = 0;
                 if (c == n) {
                     CheckRemainingRows(r);
                     m = r - 1;
@@ -98,6 +122,7 @@ void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tm
         x = NewMatrix(0, 1);
         return;
     }
+    e.Equilibrate();
     e.EliminateFrom(1, 1);
     const int rank = m;
     x = NewMatrix(n, k + 1);
@@ -110,6 +135,13 @@ void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tm
             for (int q = i + 1; q <= n; ++q) x[i][j] -= a[row][q] * x[q][j];
         x[i][k + 1] += a[row][n + 1];
         --row;
+    }
+    // What the elimination's rounding leaves beside a variable's real terms is no term of its own.
+    for (int i = 1; i <= n; ++i) {
+        Extended largest = 0;
+        for (int j = 1; j <= k + 1; ++j) largest = std::max(largest, std::fabs(x[i][j]));
+        for (int j = 1; j <= k + 1; ++j)
+            if (std::fabs(x[i][j]) <= kRankTolerance * largest) x[i][j] = 0;
     }
     m = rank;
 }

@@ -19,7 +19,7 @@ Tmatrận NewMatrix(int rows, int columns);
 // in column n+1; changed in place) and back substitution. consistent must be true on entry; it becomes
 // false when the system has no solution. On return m is the rank (when consistent), k the number of free
 // parameters and x the general solution: variable i = x[i][k+1] + Σp x[i][p]·Tp.
-// Coefficients are compared with 0 exactly.
+// Pivots are chosen by size, and rank is decided with a tolerance relative to each equation's scale.
 void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tmatrận& x);
 
 // An augmented matrix and its sizes, as read from a window.

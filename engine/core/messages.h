@@ -47,6 +47,7 @@ inline constexpr std::string_view IntegralNoSteps = "Số đoạn chia phải l�
 inline constexpr std::string_view IntegralDiscontinuousAt = "hàm tính tích phân bị nghi ngờ không liên tục tại x = ";
 inline constexpr std::string_view IntegralDiscontinuous = "hàm tính tích phân bị nghi ngờ không liên tục";
 inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
+inline constexpr std::string_view DerivativeTooLong = "Lỗi tính đạo hàm, biểu thức đạo hàm quá dài (hơn 4 MB)";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/state.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
@@ -176,6 +177,13 @@ void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotReques
     }
 }
 
+// Stored variables other than the curve's own x (t, for parametric curves, is x by now) are read; a missing
+// one reads 0 without a prompt, since a picture is drawn again whenever the window needs it.
+CompiledExpression CompileFormula(const std::string& formula) {
+    ScopedValue<bool> quiet(AskForMissingVariables(), false);
+    return CompileExpression(formula, true, "x");
+}
+
 void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
     std::string rest = r.formulas;
     while (!rest.empty()) {
@@ -188,7 +196,7 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
             formula = rest.substr(0, semi);
             rest.erase(0, semi + 1);
         }
-        const CompiledExpression f = CompileExpression(formula, false, "");
+        const CompiledExpression f = CompileFormula(formula);
         try {
             DrawFunction(d, f, r);
             cycle.Advance(d);
@@ -203,8 +211,8 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
     const int n = r.divisions;
     auto tAt = [&](int j) { return (r.t2 - r.t1) * j / n + r.t1; };
     for (int i = 1; i <= items.count() / 2; ++i) {
-        const CompiledExpression formulaX = CompileExpression(items[2 * i - 1], false, "");
-        const CompiledExpression formulaY = CompileExpression(items[2 * i], false, "");
+        const CompiledExpression formulaX = CompileFormula(items[2 * i - 1]);
+        const CompiledExpression formulaY = CompileFormula(items[2 * i]);
         CompiledSampler fx(formulaX, "x"), fy(formulaY, "x");
         Extended lastX = 0, lastY = 0;
         // Each coordinate keeps the latest value it produced.
