@@ -6,7 +6,7 @@ using namespace drovane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    fuzz::FreshEngine();
+    const fuzz::Input input(size);
     const int from = 2 + data[0] % 15, to = 2 + (data[0] / 15) % 15;
     Decimals() = static_cast<uint8_t>(data[0] % 16);
     const std::string_view text = fuzz::AsText(data + 1, size - 1);

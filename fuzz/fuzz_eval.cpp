@@ -44,7 +44,7 @@ void CompiledAgreesWithPlain(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::FreshEngine();
+    const fuzz::Input input(size);
     Memory().Set("a", "1,3,4");
     Memory().Set("pi", "3.1415926535897932384626433");
     Memory().Set("ans", "7,2");

@@ -23,7 +23,7 @@ std::vector<std::vector<std::string>> Cells(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    fuzz::FreshEngine();
+    const fuzz::Input input(size);
     const std::string_view text = fuzz::AsText(data + 1, size - 1);
     try {
         SolveSystemText(text);

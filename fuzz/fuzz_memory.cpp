@@ -33,7 +33,7 @@ std::string Written() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::FreshEngine();
+    const fuzz::Input input(size, fuzz::Stopper::None); // loading at start-up: nothing can stop it
     try {
         Memory().LoadFromFile(fuzz::WriteScratch(fuzz::AsText(data, size)));
     } catch (const EngineError&) {

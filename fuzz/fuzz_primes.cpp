@@ -5,7 +5,7 @@
 using namespace drovane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::FreshEngine();
+    const fuzz::Input input(size);
     const std::string& path = fuzz::WriteScratch(fuzz::AsText(data, size));
     try {
         Primes().LoadTable(path);

@@ -17,7 +17,7 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::FreshEngine();
+    const fuzz::Input input(size);
     Discard output;
     RunScriptText(std::string(fuzz::AsText(data, size)), output);
     return 0;

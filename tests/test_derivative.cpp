@@ -6,6 +6,7 @@
 #include "engine/calculus/derivative.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/stop.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -68,6 +69,15 @@ TEST_F(DerivativeTest, DeepInputEndsWithAnErrorNotACrash) {
     EXPECT_EQ(Differentiate(sum), "301");
     for (int i = 0; i < 1000; ++i) sum += "+x";
     EXPECT_ENGINE_ERROR(Differentiate(sum), kind::StackOverflow, msg::NestingTooDeep);
+}
+
+// Each product rule rescans its factors' texts, so a product of a few hundred factors takes seconds: a stop
+// request ends it, however few constants it folds on the way (the seed fuzz/corpus/derivative/deep-product).
+TEST_F(DerivativeTest, AStopRequestEndsALongDerivative) {
+    std::string product = "(x+1)";
+    for (int k = 2; k < 200; ++k) product += "*(x+" + std::to_string(k) + ")";
+    RequestStop();
+    EXPECT_ENGINE_ERROR(Differentiate(product), kind::Abort, msg::Stopped);
 }
 
 TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {

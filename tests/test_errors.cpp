@@ -2,6 +2,7 @@
 
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/equation.h"
+#include "engine/calculus/tool_expression.h"
 #include "engine/commands/window_commands.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
@@ -53,6 +54,7 @@ TEST_F(EngineTest, TheNestingLimitPassesEveryCatchSite) {
              PlotGraph(s, r);
          }},
         {"roots", [] { FindRoots("R(x)", true, true, -1, 1, true, true, 10); }},
+        {"tool field", [] { CompileToolExpression("R(x)", "x"); }},
         {"loop body", [] {
              Ends out;
              RunScript("FOR:k:1:2\nR(1)\nENDFOR", out);

@@ -10,6 +10,7 @@
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
 
@@ -341,6 +342,7 @@ std::string DeriveNode(const stack& input, bool& noRule) {
     FoldConstant(n.v);
     FoldConstant(n.du);
     FoldConstant(n.dv);
+    CheckStop(); // the rules below rework the texts of both derivatives, on the way back up as well
 
     switch (c) {
     case '+':
@@ -399,6 +401,8 @@ std::string Parenthesize(const std::string& t, const std::string& o) {
 }
 
 std::string DeriveTokens(const stack& tokens) {
+    // Every node copies and rescans its texts, so a long input takes long: Esc and Ctrl+C must reach it.
+    CheckStop();
     bool noRule = false;
     return Derive(tokens, noRule);
 }

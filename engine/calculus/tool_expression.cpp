@@ -24,7 +24,7 @@ CompiledExpression CompileToolExpression(const std::string& text, const std::str
     try {
         EvalCompiled(f, variable, 0.5L);
     } catch (const EngineError& e) {
-        if (e.kind() == kind::Abort || IsSyntaxError(e)) throw;
+        if (EndsEvaluation(e) || IsSyntaxError(e)) throw;
     }
     return f;
 }
