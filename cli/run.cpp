@@ -469,6 +469,9 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
         } catch (const EngineError& e) {
             io.err << e.Report() << "\n";
             status = kFailed;
+        } catch (const std::bad_alloc&) {
+            io.err << OutOfMemoryError().Report() << "\n";
+            status = kFailed;
         }
         g_computing = 0;
     } else {

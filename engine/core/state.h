@@ -94,7 +94,7 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-// The most elements a list built by Range, Int or Array may have (some 100 MB of text): beyond it the
+// The most elements a list built by Range, Int, Array or "," may have (some 100 MB of text): beyond it the
 // machine's memory, not the user, would end the computation.
 inline constexpr int64_t kListItemLimit = 10'000'000;
 
