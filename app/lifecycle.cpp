@@ -18,6 +18,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/store/history.h"
 #include "engine/store/session.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/program_icon.h"
@@ -61,10 +62,12 @@ void SetProcessExit(void (*exitFn)(int)) {
 void EngineStartUp() {
     g_files = SessionFiles::Default();
     LoadSession(g_files);
+    LoadKeptHistory();
     Primes().UnloadTable();
 }
 
 std::vector<SaveFailure> EngineShutdown() {
+    SaveKeptHistory(); // not worth a warning at the end: the calculations themselves are safe in mem.txt
     return SaveSession(g_files);
 }
 

@@ -196,6 +196,10 @@ TEST_F(MainWindowTest, BracketCapitalisesTheNameBeforeIt) {
     }
 }
 
+TEST_F(MainWindowTest, InputTypesOverASelectionLikeEveryFormulaField) {
+    ExpectFormulaFieldTyping(window->CbInput, window->CbInput->lineEdit());
+}
+
 TEST_F(MainWindowTest, UpAndDownRecallEarlierInputs) {
     Compute("1+1");
     Compute("2+2");
@@ -237,7 +241,7 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
          QStringLiteral("Chuyển về phân số"), QStringLiteral("Soạn thảo kịch bản")},
         {QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), QStringLiteral("Thêm kết quả vào ô trạng thái"),
          QStringLiteral("Đơn vị đo lượng giác"), QStringLiteral("Luôn hiện trên cùng"),
-         QStringLiteral("Tải gói Số nguyên tố")},
+         QStringLiteral("Tải gói Số nguyên tố"), QStringLiteral("Ghi nhớ lịch sử khi thoát")},
         {QStringLiteral("Hướng dẫn")}};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(titles(top[i]->menu()->actions()), expected[i]) << i;
     EXPECT_EQ(titles(window->FindAction(QStringLiteral("Về bộ nhớ"))->menu()->actions()),
@@ -252,9 +256,10 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
     EXPECT_EQ(titles(window->PopupMenuSmall->actions()),
               (QStringList{QStringLiteral("Hướng dẫn"), QStringLiteral("Hiện ẩn cửa sổ"), QStringLiteral("—"),
                            QStringLiteral("Thoát khỏi chương trình")}));
-    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 4),
+    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 5),
               (QStringList{QStringLiteral("Danh sách các biến"), QStringLiteral("Danh sách các hàm tự định nghĩa"),
-                           QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )")}));
+                           QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )"),
+                           QStringLiteral("Xóa lịch sử")}));
     EXPECT_EQ(window->FindAction(QStringLiteral("Thoát khỏi chương trình"))->shortcut(), QKeySequence("Ctrl+W"));
     EXPECT_EQ(window->FindAction(QStringLiteral("Xóa ô nhập"))->shortcut(), QKeySequence("Ctrl+Del"));
     EXPECT_TRUE(window->FindAction(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"))->isChecked());

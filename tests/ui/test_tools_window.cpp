@@ -12,6 +12,7 @@
 #include "tests/ui/tool_test_support.h"
 #include "ui/congcu/congcu.h"
 #include "ui/dothi/dothi.h"
+#include "ui/phuongtrinh/phuongtrinh.h"
 
 namespace drovane::test {
 namespace {
@@ -108,11 +109,15 @@ TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
     EXPECT_EQ(host.messages[0].rfind("hàm tính tích phân bị nghi ngờ không liên tục", 0), 0u) << host.messages[0];
 }
 
-TEST_F(ToolsWindowTest, CapitalisesFunctionNamesInTheExpressionFields) {
-    for (QLineEdit* edit : {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX}) {
-        edit->clear();
-        QTest::keyClicks(edit, "sin(x)+ln2");
-        EXPECT_EQ(edit->text(), "Sin(x)+Ln2");
+TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
+    auto* equation = FindWindow<ui::TfmEQN>();
+    auto* graph = FindWindow<ui::TfmGraph>();
+    ASSERT_NE(equation, nullptr);
+    ASSERT_NE(graph, nullptr);
+    for (QLineEdit* edit :
+         {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX, equation->txtEQN, graph->LabeledEdit1, graph->Edit3}) {
+        SCOPED_TRACE(edit->parentWidget()->window()->windowTitle().toStdString());
+        ExpectFormulaFieldTyping(edit, edit);
     }
 }
 

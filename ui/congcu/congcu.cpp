@@ -88,7 +88,7 @@ TfmTOOLS::TfmTOOLS(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setSizeGripEnabled(false);
     connect(Button5, &QPushButton::clicked, this, &QWidget::close);
 
-    for (QLineEdit* edit : {edFUNCTION, edFUN, LEdFX, leFX}) CapitaliseFunctionNames(edit);
+    for (QLineEdit* edit : {edFUNCTION, edFUN, LEdFX, leFX}) MakeFormulaField(edit);
     setFixedSize(557, 247 + statusBar()->sizeHint().height());
 }
 

@@ -185,7 +185,7 @@ void TfmGraph::BuildPanel() {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu:"));
     grid->addWidget(ComboBox1, 3, 4);
-    CapitaliseFunctionNames(LabeledEdit1);
+    MakeFormulaField(LabeledEdit1);
     PageControl1->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
 
     auto* parametric = new QWidget;
@@ -198,6 +198,7 @@ void TfmGraph::BuildPanel() {
     pgrid->addWidget(Edit2, 1, 1);
     pgrid->addWidget(new QLabel(QString::fromUtf8("công thức của X,Y, cách nhau ;")), 2, 0, 1, 2);
     Edit3 = new QLineEdit(QString::fromUtf8("Sin(x)+Cos(x); Sin(x)"));
+    MakeFormulaField(Edit3);
     pgrid->addWidget(Edit3, 3, 0, 1, 2);
     pgrid->setRowStretch(4, 1);
     PageControl1->addTab(parametric, QString::fromUtf8("Phương trình tham số"));

@@ -28,6 +28,7 @@
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
@@ -87,7 +88,10 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
 
     resize(Px(450), Px(348) + menuBar()->sizeHint().height());
     SyncDecimals();
+    if (first_) RestoreHistory();
     ListVariables();
+    // Lines inserted above the view's own cursor push it to the end; the newest lines are at the top.
+    Viewer->moveCursor(QTextCursor::Start);
     FocusInput();
 }
 
@@ -127,6 +131,7 @@ void Tfmmain::BuildWidgets() {
     CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
     CbInput->installEventFilter(this);
     CbInput->lineEdit()->installEventFilter(this);
+    MakeFormulaField(CbInput); // after the recall filter, so that an open list takes Up and Down first
 
     EdPreview = new QLineEdit(top_);
     EdPreview->setObjectName(QStringLiteral("EdPreview"));
@@ -215,6 +220,7 @@ void Tfmmain::BuildMenus() {
     QAction* quit =
         AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(quit);
     connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
 
     QMenu* edit = newMenu(QStringLiteral("&Sửa"));
@@ -275,6 +281,11 @@ void Tfmmain::BuildMenus() {
     actStayOnTop_->setCheckable(true);
     actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &Tfmmain::TogglePrimes);
     actPrimes_->setCheckable(true);
+    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &Tfmmain::ToggleKeepHistory);
+    actKeepHistory_->setCheckable(true);
+    actKeepHistory_->setChecked(State().keepHistory);
+    // The option is the program's, so a tick set in another main window shows here too.
+    connect(options, &QMenu::aboutToShow, this, [this] { actKeepHistory_->setChecked(State().keepHistory); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &Tfmmain::ShowHelp)
@@ -294,6 +305,7 @@ void Tfmmain::BuildSmallMenus() {
     PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &Tfmmain::ListFunctions);
     PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &Tfmmain::ClearHistory);
     PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &Tfmmain::DeleteAns);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &Tfmmain::ForgetHistory);
     PopupMenuViewer->addSeparator();
     QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
         QTextCursor c = Viewer->textCursor();
@@ -351,6 +363,37 @@ void Tfmmain::ClearHistory() {
     Viewer->clearLines();
 }
 
+void Tfmmain::InsertCalculation(const HistoryEntry& entry) {
+    if (entry.failed)
+        InsertTop(Q(entry.outcome), kRed);
+    else
+        InsertTop(Q("=" + entry.outcome), kGreen, Qt::AlignRight);
+    InsertTop(Q(entry.input), kBlack, Qt::AlignLeft);
+}
+
+void Tfmmain::RestoreHistory() {
+    const std::vector<HistoryEntry>& kept = State().history.entries();
+    if (kept.empty()) return;
+    for (const HistoryEntry& e : kept) {
+        InsertCalculation(e);
+        recall_ << Q(e.input);
+        if (!e.failed) CbInput->addItem(Q(e.input));
+    }
+    Viewer->insertSeparator();
+}
+
+void Tfmmain::ForgetHistory() {
+    drovane::ForgetHistory();
+    ClearHistory();
+    recall_.clear();
+    recallIndex_ = -1;
+    while (CbInput->count() > static_cast<int>(Examples().size())) CbInput->removeItem(CbInput->count() - 1);
+}
+
+void Tfmmain::ToggleKeepHistory() {
+    SetKeepHistory(actKeepHistory_->isChecked());
+}
+
 // ---- evaluation ----
 
 void Tfmmain::CbInputChange() {
@@ -375,6 +418,7 @@ void Tfmmain::btOKClick() {
     RunLongWork(StatusBar1, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
         StatusPanel1->setText(Q(r.errorMessage));
+        State().history.Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kRed);
         FocusInput();
@@ -387,6 +431,7 @@ void Tfmmain::btOKClick() {
         InsertTop(resultLine, kGreen, Qt::AlignRight);
         InsertTop(input, kBlack, Qt::AlignLeft);
         CbInput->addItem(input);
+        State().history.Add({S(input), r.display, false});
     }
     StatusPanel0->setText(Q(r.result));
     SyncDecimals();
@@ -493,7 +538,7 @@ void Tfmmain::ExactFactorialCommand() {
     CommandResult r;
     RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
     if (!r.ok()) {
-        CurrentUiHost().ShowMessage(r.errorMessage);
+        if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
     InsertTop(Q(r.display), kGreen);
@@ -611,9 +656,7 @@ void Tfmmain::changeEvent(QEvent* event) {
 bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("(")) {
-            CapitaliseBeforeBracket();
-        } else if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
+        if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
             CopyPreview();
             return true;
         } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
@@ -623,20 +666,6 @@ bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Tfmmain::CapitaliseBeforeBracket() {
-    QLineEdit* edit = CbInput->lineEdit();
-    if (edit->hasSelectedText()) edit->del(); // the "(" replaces the selection; the run ends at the caret
-    QString s = edit->text();
-    const int p = edit->cursorPosition();
-    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
-    int start = p;
-    while (start > 0 && isAsciiLetter(s[start - 1])) --start;
-    if (start == p || !(s[start] >= u'a' && s[start] <= u'z')) return;
-    s[start] = s[start].toUpper();
-    edit->setText(s);
-    edit->setCursorPosition(p);
 }
 
 bool Tfmmain::RecallHistory(int step) {

@@ -53,6 +53,15 @@ void HistoryView::insertListing(const std::vector<std::string>& lines, const QCo
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) insertTop(Q(*it), colour);
 }
 
+void HistoryView::insertSeparator() {
+    insertTop(QString(), palette().color(QPalette::Mid));
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::Start);
+    QTextBlockFormat rule = c.blockFormat();
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    c.setBlockFormat(rule);
+}
+
 void HistoryView::clearLines() {
     clear();
     lines_ = 0;

@@ -61,7 +61,7 @@ TfmEQN::TfmEQN(QWidget* parent) : QMainWindow(parent) {
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(ComboBox1, 0, 4, 1, 2);
     txtEQN = new QLineEdit(QString::fromUtf8("(x-1)*Sin(x)"));
-    CapitaliseFunctionNames(txtEQN);
+    MakeFormulaField(txtEQN);
     top->addWidget(txtEQN, 1, 0, 1, 6);
     top->addWidget(new QLabel(QString::fromUtf8("Tìm trong đoạn")), 2, 0);
     txtA = new QLineEdit("-10");
