@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <limits>
 
 #include "engine/commands/calculate.h"
 #include "engine/commands/examples.h"
@@ -33,7 +34,9 @@
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
+#include "ui/common/window_look.h"
 #include "ui/main/history_view.h"
 
 namespace drovane::ui {
@@ -43,6 +46,8 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 constexpr int kInputLimit = 5000;
+// About what the preview lays out within the live evaluation's budget; the result line is always whole.
+constexpr std::size_t kLivePreviewChars = 250000;
 
 Tfmmain* g_first = nullptr;
 QList<Tfmmain*> g_others;
@@ -73,7 +78,7 @@ void Tfmmain::DestroyAll() {
 
 Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(first) {
     setObjectName(QStringLiteral("fmmain"));
-    setWindowTitle(QStringLiteral("Máy tính bỏ túi Drovane"));
+    setWindowTitle(ProgramTitle());
     setWindowIcon(ProgramIcon());
     // 16 pixels at the desktop's standard 96 DPI; a point size follows the desktop's DPI.
     QFont font(QStringLiteral("Times New Roman"));
@@ -85,6 +90,7 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
     BuildMenus();
     BuildSmallMenus();
     BuildTray();
+    TabMovesFocus(this);
 
     resize(Px(450), Px(348) + menuBar()->sizeHint().height());
     SyncDecimals();
@@ -124,6 +130,7 @@ void Tfmmain::BuildWidgets() {
     CbInput->setMaxVisibleItems(16);
     CbInput->lineEdit()->setMaxLength(kInputLimit);
     CbInput->addItems(Examples());
+    WidenListToItems(CbInput);
     CbInput->setCurrentIndex(-1);
     CbInput->setEditText(QString());
     CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
@@ -135,6 +142,8 @@ void Tfmmain::BuildWidgets() {
 
     EdPreview = new QLineEdit(top_);
     EdPreview->setObjectName(QStringLiteral("EdPreview"));
+    EdPreview->setMaxLength(std::numeric_limits<int>::max()); // a result is shown and copied whole
+    EdPreview->setReadOnly(true);
     EdPreview->setGeometry(Px(8), Px(64), Px(201), EdPreview->sizeHint().height());
     labelDecimal_ = new QLabel(QStringLiteral("Decimal"), top_);
     labelDecimal_->move(Px(225), Px(64) + (EdPreview->sizeHint().height() - labelDecimal_->sizeHint().height()) / 2);
@@ -167,7 +176,7 @@ void Tfmmain::BuildWidgets() {
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel1 = new QLabel(StatusBar1);
     for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
-        panel->setFixedWidth(Px(150));
+        MakeStatusPanel(panel, Px(150));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -321,7 +330,7 @@ void Tfmmain::BuildSmallMenus() {
 }
 
 void Tfmmain::BuildTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (TrayIcon1 || !QSystemTrayIcon::isSystemTrayAvailable()) return;
     TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
     TrayIcon1->setToolTip(QStringLiteral("Quorbel - Tevanin"));
     TrayIcon1->setContextMenu(PopupMenuSmall);
@@ -398,9 +407,10 @@ void Tfmmain::ToggleKeepHistory() {
 
 void Tfmmain::CbInputChange() {
     const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
+    if (r.ok() && r.display.size() > kLivePreviewChars) return; // would not show in time: dropped quietly
     if (r.ok()) {
         EdPreview->setText(Q(r.display));
-        StatusPanel0->setText(Q(r.result));
+        SetPanelText(StatusPanel0, Q(r.result));
         StatusPanel1->setText(Q(std::string(msg::StatusFinished)));
     } else if (r.failed()) {
         StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
@@ -433,7 +443,7 @@ void Tfmmain::btOKClick() {
         CbInput->addItem(input);
         State().history.Add({S(input), r.display, false});
     }
-    StatusPanel0->setText(Q(r.result));
+    SetPanelText(StatusPanel0, Q(r.result));
     SyncDecimals();
     FocusInput();
     CbInput->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
@@ -601,11 +611,20 @@ void Tfmmain::ShowHelp() {
 void Tfmmain::ToggleFirstWindow() {
     Tfmmain* first = First();
     if (!first) return;
-    first->setVisible(!first->isVisible());
-    if (first->isVisible()) {
-        first->raise();
-        first->activateWindow();
+    if (first->isVisible() && !first->isMinimized()) {
+        // Hidden only where a tray icon brings it back (the tray may come or go while the program runs);
+        // elsewhere it goes to the task bar.
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            first->BuildTray();
+            first->hide();
+        } else {
+            first->showMinimized();
+        }
+        return;
     }
+    first->showNormal();
+    first->raise();
+    first->activateWindow();
 }
 
 void Tfmmain::ClearInput() {

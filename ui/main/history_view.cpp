@@ -45,6 +45,9 @@ void HistoryView::insertTop(const QString& text, const QColor& colour, Qt::Align
     c.setBlockCharFormat(charFormat);
     c.insertText(text, charFormat);
     ++lines_;
+    // The view's own caret stays on the top line: the first showing scrolls to it.
+    QTextCursor top(document());
+    setTextCursor(top);
     verticalScrollBar()->setValue(0);
 }
 
