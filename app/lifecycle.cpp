@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,13 @@
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/store/history.h"
 #include "engine/store/session.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
 #include "ui/main/fmmain.h"
 
@@ -61,10 +64,12 @@ void SetProcessExit(void (*exitFn)(int)) {
 void EngineStartUp() {
     g_files = SessionFiles::Default();
     LoadSession(g_files);
+    LoadKeptHistory();
     Primes().UnloadTable();
 }
 
 std::vector<SaveFailure> EngineShutdown() {
+    SaveKeptHistory(); // not worth a warning at the end: the calculations themselves are safe in mem.txt
     return SaveSession(g_files);
 }
 
@@ -73,8 +78,15 @@ std::string InstanceLockPath() {
     std::error_code ec;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime, ec))
         return (fs::path(runtime) / kLockName).string();
-    // Without a runtime folder, one lock per user in the temporary folder.
-    return (fs::temp_directory_path(ec) / (std::string(kLockName) + "-" + std::to_string(::getuid()))).string();
+    // Without a runtime folder, one lock per user and display in the shared temporary folder.
+    std::string display;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* d = std::getenv(name); d && *d && display.empty()) display = d;
+    for (char& c : display)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    return (fs::temp_directory_path(ec) /
+            (std::string(kLockName) + "-" + std::to_string(::getuid()) + "-" + (display.empty() ? "none" : display)))
+        .string();
 }
 
 InstanceGuard::~InstanceGuard() {
@@ -83,8 +95,14 @@ InstanceGuard::~InstanceGuard() {
 
 bool InstanceGuard::Acquire(const std::string& path) {
     Release();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The fallback folder is shared: a link or someone else's file planted there is never used.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) return false;
+    struct stat st = {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        Release();
+        return false;
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         Release();
         return false;
@@ -118,6 +136,10 @@ void InstallExitHandlers(QApplication& app) {
 
 int RunProgram(QApplication& app) {
     InstallExitHandlers(app);
+    // The Vietnamese name titles the boxes; the platform adds it to a window title that lacks it.
+    QApplication::setApplicationName(QStringLiteral("drovane"));
+    QApplication::setApplicationDisplayName(ui::ProgramTitle());
+    ui::InstallQtTranslation();
     EngineStartUp();
     g_running = true;
     State().host = &ui::CurrentUiHost(); // the real dialogs, unless a test installed its own
@@ -129,9 +151,6 @@ int RunProgram(QApplication& app) {
         return 0;
     }
 
-    // The title goes on the main window, which owns the task-bar entry; as the application's display name Qt
-    // would append it to every dialog's caption.
-    QApplication::setApplicationName(QStringLiteral("drovane"));
     QApplication::setDesktopFileName(QStringLiteral("drovane"));
     QApplication::setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);

@@ -50,6 +50,21 @@ void BM_RoundToInternalForm(benchmark::State& state) {
 // What loops mostly meet (1e-6 .. 1e12), and values of every size up to 1e±40.
 BENCHMARK(BM_RoundToInternalForm)->Args({-6, 12})->Args({-40, 40});
 
+// The same values just computed, as in a compiled run: the rounding reads a value the FPU has only stored.
+void BM_RoundToInternalFormOfAResult(benchmark::State& state) {
+    const std::vector<Extended> values = MixedValues(-6, 12);
+    std::size_t i = 0;
+    Extended scale = 1.0000001L;
+    benchmark::DoNotOptimize(scale);
+    for (auto _ : state) {
+        const Extended x = values[i] * scale;
+        benchmark::DoNotOptimize(RoundToInternalForm(x));
+        i = (i + 1) & 4095;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RoundToInternalFormOfAResult);
+
 void BM_RoundThroughText(benchmark::State& state) {
     const std::vector<Extended> values = MixedValues(-6, 12);
     std::size_t i = 0;

@@ -24,7 +24,7 @@ py=/usr/bin/python3
 have() { command -v "$1" >/dev/null 2>&1; }
 have_numpy() { "$py" -c 'import numpy' 2>/dev/null; }
 
-work="$(mktemp -d)"
+work="$(mktemp -d "$build/peers.XXXXXX")" # beside the build: safe from cleaners of /tmp
 main=$BASHPID
 trap '[ "$BASHPID" = "$main" ] && rm -rf "$work"' EXIT # not from the watchdog's subshell
 cd "$work" || exit 2 # drovane-calc reads and writes its files in the working folder
@@ -144,12 +144,12 @@ add roots python3 /dev/null '' "$py" roots.py
 add roots numpy /dev/null '' "$py" roots_numpy.py
 add plot drovane /dev/null '' "$drovane" --no-save plot 'Sin(x); Cos(x); x' --output g.png
 add plot native /dev/null '' "$native/native_plot" n.png
-add fact drovane /dev/null 25000!=2 "$drovane" --no-save factorial 25000
-add fact native /dev/null 25000!=2 "$native/native_fact" 25000
+add fact drovane /dev/null 25000!=54479 "$drovane" --no-save factorial 25000
+add fact native /dev/null 25000!=54479 "$native/native_fact" 25000
 add fact qalc /dev/null '' qalc -defaults -t -set 'exp 0' '25000!'
 add fact bc fact.bc '' env BC_LINE_LENGTH=0 bc -q
 add fact calc /dev/null '' calc -q 'print fact(25000)'
-add fact python3 /dev/null 25000!=2 "$py" fact.py
+add fact python3 /dev/null 25000!=54479 "$py" fact.py
 add prime drovane /dev/null 1 "$drovane" --no-save --no-ask 'IsPrime(97)'
 add prime native /dev/null 1 "$native/native_prime" prime.txt 97
 tools=(drovane native native-static qalc bc calc python3 numpy)

@@ -324,7 +324,7 @@ void SetUpLineEditor() {
 int Interactive(Session& session) {
     SetUpLineEditor();
     CalcHistory history;
-    history.Load(StateFile("calc_history"));
+    history.Load(StateFile(kPromptHistoryFileName));
     for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
     int status = kOk;
     for (;;) {
@@ -343,7 +343,7 @@ int Interactive(Session& session) {
         add_history(line.c_str());
         if (!session.Evaluate(line, &history)) status = kFailed;
     }
-    history.Save(StateFile("calc_history", true)); // merged with what other prompts saved meanwhile
+    history.Save(StateFile(kPromptHistoryFileName, true)); // merged with what other prompts saved meanwhile
     return status;
 }
 

@@ -38,30 +38,50 @@ public:
     void Type(const std::string& keys) {
         ASSERT_EQ(::write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
-    // Reads the terminal until `text` has appeared in it, for at most a generous while.
-    bool WaitFor(const std::string& text) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (screen_.find(text) == std::string::npos) {
+    // Reads the terminal until `text` has appeared in it after what was seen before, for at most `seconds`.
+    bool WaitFor(const std::string& text, int seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (screen_.find(text, seen_) == std::string::npos) {
             if (std::chrono::steady_clock::now() > until) return false;
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
+            if (::poll(&p, 1, 50) <= 0) continue;
             char buffer[4096];
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n <= 0) return screen_.find(text) != std::string::npos;
+            if (n <= 0) break;
             screen_.append(buffer, static_cast<std::size_t>(n));
         }
+        const std::size_t at = screen_.find(text, seen_);
+        if (at == std::string::npos) return false;
+        seen_ = at + text.size();
         return true;
     }
-    // Ctrl+D at an empty prompt ends the program; its exit status.
+    // Ctrl+D at the next empty prompt ends the program; its exit status. The key waits for the prompt:
+    // typed while the line editor is not reading, the terminal's set-up would drop it.
     int Finish() {
+        WaitFor("> ", 10);
         Type("\x04");
         int status = 0;
-        for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
-            WaitFor("\x01never"); // drains what it writes meanwhile
+        for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) Drain();
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
         }
-        if (::waitpid(pid_, &status, WNOHANG) == 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, &status, 0);
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // What the program writes meanwhile, so that it never blocks on a full terminal.
+    void Drain() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) return;
+        char buffer[4096];
+        if (const ssize_t n = ::read(fd_, buffer, sizeof buffer); n > 0)
+            screen_.append(buffer, static_cast<std::size_t>(n));
+    }
+    // A new line at the next prompt; see Finish for why it waits.
+    bool Line(const std::string& keys) {
+        if (!WaitFor("> ")) return false;
+        Type(keys);
+        return true;
     }
     const std::string& screen() const { return screen_; }
 
@@ -69,6 +89,7 @@ private:
     int fd_ = -1;
     pid_t pid_ = -1;
     std::string screen_;
+    std::size_t seen_ = 0;
 };
 
 TEST(InteractivePrompt, TabCompletesAndTheHistoryLastsToTheNextRun) {
@@ -76,12 +97,11 @@ TEST(InteractivePrompt, TabCompletesAndTheHistoryLastsToTheNextRun) {
     {
         Prompt p(dir);
         ASSERT_TRUE(p.started());
-        ASSERT_TRUE(p.WaitFor("> "));
-        p.Type("nc\t");
+        ASSERT_TRUE(p.Line("nc\t"));
         ASSERT_TRUE(p.WaitFor("Nck(")) << p.screen();
         p.Type("5,2)\r");
         ASSERT_TRUE(p.WaitFor("10\r\n")) << p.screen();
-        p.Type("1/0\r");
+        ASSERT_TRUE(p.Line("1/0\r"));
         ASSERT_TRUE(p.WaitFor("EDivByZero")) << p.screen();
         EXPECT_EQ(p.Finish(), 1) << "one line failed";
     }
@@ -89,8 +109,7 @@ TEST(InteractivePrompt, TabCompletesAndTheHistoryLastsToTheNextRun) {
               "=\tNck(5,2)\t10\n!\t1/0\tEDivByZero : Lỗi chia cho 0\n");
     {
         Prompt p(dir);
-        ASSERT_TRUE(p.WaitFor("> "));
-        p.Type("\x10\x10\r"); // Ctrl+P twice: the line before the last one
+        ASSERT_TRUE(p.Line("\x10\x10\r")); // Ctrl+P twice: the line before the last one
         ASSERT_TRUE(p.WaitFor("10\r\n")) << p.screen();
         EXPECT_EQ(p.Finish(), 0);
     }
@@ -104,8 +123,7 @@ TEST(InteractivePrompt, ADamagedHistoryFileIsNoObstacle) {
     std::filesystem::create_directories(dir.path() / "state" / "drovane");
     test::WriteAll(dir.file("state/drovane/calc_history"), "\xff\xfe garbage\n=\t7*6\t42\n_HiStOrY_V2_\n");
     Prompt p(dir);
-    ASSERT_TRUE(p.WaitFor("> "));
-    p.Type("\x10\r");
+    ASSERT_TRUE(p.Line("\x10\r"));
     ASSERT_TRUE(p.WaitFor("42\r\n")) << p.screen();
     EXPECT_EQ(p.Finish(), 0);
 }

@@ -95,6 +95,13 @@ TEST_F(RootsTest, EveryRootOfManySubdivisions) {
     EXPECT_EQ(roots.count(), 2 * 6366 + 1);
 }
 
+TEST_F(RootsTest, AStopRequestEndsTheMerge) {
+    stack roots;
+    for (int i = 0; i < 10000; ++i) roots.Push(FormatNumber(false, 10000 - i));
+    RequestStop();
+    EXPECT_ENGINE_ERROR(roots.SortAndMerge(true), kind::Abort, msg::Stopped);
+}
+
 TEST_F(RootsTest, ACandidateThatFailsIsDroppedAndTheOthersStand) {
     const struct {
         const char *equation, *expected;
@@ -109,6 +116,15 @@ TEST_F(RootsTest, ACandidateThatFailsIsDroppedAndTheOthersStand) {
     for (const auto& c : cases)
         EXPECT_EQ(JoinList(FindRoots(c.equation, true, true, -10, 10, false, true, 100), false), c.expected)
             << c.equation;
+}
+
+TEST_F(RootsTest, TouchingRootsToTheLastDecimal) {
+    // Sin(x)-1 is flat to 15 digits within 4e-8 of its roots: the derivative's crossing places them.
+    EXPECT_EQ(JoinList(FindRoots("Sin(x)-1", true, true, -10, 10, false, true, 100), false),
+              "-4.7123889804,1.5707963268,7.853981634");
+    EXPECT_EQ(JoinList(FindRoots("Cos(x)+1", true, true, -10, 10, false, true, 100), false),
+              "-9.4247779608,-3.1415926536,3.1415926536,9.4247779608");
+    EXPECT_EQ(JoinList(FindRoots("Abs(x-0.37)", true, true, -10, 10, false, true, 100), false), "0.37");
 }
 
 TEST_F(RootsTest, StoredVariablesCountInEveryPass) {

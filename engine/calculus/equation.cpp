@@ -291,6 +291,39 @@ stack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
     return roots;
 }
 
+namespace {
+
+// A root where f touches zero without crossing is placed by the extremum search only as closely as f's flat
+// values tell apart; its derivative crosses zero there, and closing that crossing places it fully. A
+// derivative that cannot be had, or that jumps there (Abs), leaves the root as the search placed it.
+stack SharpenTouchingRoots(const std::string& equation, const CompiledExpression& f, const stack& roots,
+                           Extended step) {
+    if (roots.empty()) return roots;
+    CompiledExpression d;
+    try {
+        ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
+        d = CompileToolExpression(Differentiate(equation));
+    } catch (const EngineError& e) {
+        if (e.kind() == kind::Abort) throw;
+        return roots;
+    }
+    stack sharpened;
+    for (int i = 1; i <= roots.count(); ++i) {
+        const Extended r = ParseNumber(roots[i]), a = r - step / 2, b = r + step / 2;
+        Extended da = 0, db = 0, fr = 0, root = 0, fRoot = 0;
+        if (TryEvalCompiledAtX(d, a, da) && TryEvalCompiledAtX(d, b, db) && Opposite(da, db) &&
+            RefineCrossing(d, a, b, da, db, root) && TryEvalCompiledAtX(f, r, fr) &&
+            TryEvalCompiledAtX(f, root, fRoot) && std::fabs(fRoot) <= std::fabs(fr)) {
+            sharpened.Push(FormatNumber(false, root));
+        } else {
+            sharpened.Push(roots[i]);
+        }
+    }
+    return sharpened;
+}
+
+} // namespace
+
 stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
                 bool extremum, int n) {
     if (equation.find('=') != std::string::npos)
@@ -302,7 +335,8 @@ stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended
     stack roots = signChange ? SignChangeRoots(f, grid) : stack();
     if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
-    if (extremum) roots.PushAll(ExtremumRoots(f, grid));
+    if (extremum)
+        roots.PushAll(SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), n > 0 ? std::fabs(to - from) / n : 0));
     roots.SortAndMerge(true);
     return roots;
 }

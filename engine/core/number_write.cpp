@@ -268,27 +268,30 @@ struct NegativePowerBits {
 };
 constexpr NegativePowerBits kNegativePowerBits;
 
-// m * 2^exponent rounded to 64 significant bits, halves to even, as the x87 rounds a product; m > 0.
-inline void RoundProduct(unsigned __int128 m, uint64_t& mantissa, int& exponent) {
-    const uint64_t high = static_cast<uint64_t>(m >> 64);
-    const int drop = high ? 64 - std::countl_zero(high) : 0;
-    if (drop == 0) {
-        const int shift = std::countl_zero(static_cast<uint64_t>(m));
-        mantissa = static_cast<uint64_t>(m) << shift;
-        exponent -= shift;
-        return;
+// The product of two mantissas with their top bits set (so 2^126 <= a * b < 2^128) rounded to 64
+// significant bits, halves to even, as the x87 rounds it; exponent grows by the bits dropped.
+inline uint64_t RoundProduct(uint64_t a, uint64_t b, int& exponent) {
+    const unsigned __int128 m = static_cast<unsigned __int128>(a) * b;
+    const uint64_t high = static_cast<uint64_t>(m >> 64), low = static_cast<uint64_t>(m);
+    uint64_t kept, rest, half;
+    if (high >> 63) {
+        kept = high;
+        rest = low;
+        half = uint64_t{1} << 63;
+        exponent += 64;
+    } else {
+        kept = (high << 1) | (low >> 63);
+        rest = low & ~(uint64_t{1} << 63);
+        half = uint64_t{1} << 62;
+        exponent += 63;
     }
-    uint64_t kept = static_cast<uint64_t>(m >> drop);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1); // drop may be 64
-    const unsigned __int128 rest = m & ((half << 1) - 1);
-    exponent += drop;
     if (rest > half || (rest == half && (kept & 1))) {
         if (++kept == 0) {
             kept = uint64_t{1} << 63;
             ++exponent;
         }
     }
-    mantissa = kept;
+    return kept;
 }
 
 // The nearest integer, halves to even, of mantissa * 2^exponent with exponent < 0.
@@ -332,9 +335,8 @@ Extended RoundToInternalForm(const Extended& x) {
     for (int guard = 0;; ++guard) {
         const int k = 17 - e;
         if (guard == 4 || k < 0 || k > 27) return RoundToInternalFormOnExtended(x);
-        uint64_t s;
         int se = exponent + kPowerBits.exponent[k];
-        RoundProduct(static_cast<unsigned __int128>(mantissa) * kPowerBits.mantissa[k], s, se);
+        const uint64_t s = RoundProduct(mantissa, kPowerBits.mantissa[k], se);
         // s >= 1e18 - 0.5 exactly when it rounds to 10^18 or more; s < 1e17 - 0.5 when below 10^17.
         n = se >= 0 ? ~uint64_t{0} : RoundScaled(s, se);
         if (n >= 1000000000000000000ULL)

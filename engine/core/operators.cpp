@@ -56,6 +56,10 @@ void RaiseFloatOverflow() {
     Raise(kind::Overflow, msg::FloatOverflow);
 }
 
+void RaisePowerError() {
+    PowerFailure();
+}
+
 void RaiseDivideByZero() {
     Raise(kind::DivByZero, msg::DivideByZero);
 }

@@ -42,6 +42,7 @@ struct NumericResult {
 Extended Power(Extended a, Extended b);
 [[noreturn]] void RaiseFloatOverflow();
 [[noreturn]] void RaiseDivideByZero();
+[[noreturn]] void RaisePowerError();
 
 // Not for "," and "[", which work on texts, nor for "=" as an assignment. Inline: every step of a
 // compiled loop goes through it.
@@ -62,6 +63,12 @@ inline NumericResult ApplyNumeric(Op op, Extended a, Extended b) {
         if (b == 0) RaiseDivideByZero();
         return value(a / b);
     case Op::Power:
+        // The square, the most common power, as Power computes it (1 * a * a) without the call.
+        if (b == 2) {
+            const Extended r = a * a;
+            if (!std::isfinite(r)) RaisePowerError();
+            return {NumericResult::Is::Value, r};
+        }
         return {NumericResult::Is::Value, Power(a, b)};
     case Op::Colon:
         return {NumericResult::Is::Right, b};

@@ -49,9 +49,25 @@ std::string HistoryLine(const HistoryEntry& entry);
 // False for a line that is not an entry (then `entry` is unspecified).
 bool ParseHistoryLine(std::string_view line, HistoryEntry& entry);
 
+// The files in the state folder (StateFile): the main windows' history, drovane-calc's prompt history and
+// the main window's options.
+inline constexpr const char* kHistoryFileName = "history";
+inline constexpr const char* kPromptHistoryFileName = "calc_history";
+inline constexpr const char* kSettingsFileName = "settings";
+
 // The main window's option "Ghi nhớ lịch sử khi thoát", one line "history=1" or "history=0" in its
 // file; on when the file is missing or says nothing readable.
 bool LoadKeepHistoryOption(const std::string& path);
 bool SaveKeepHistoryOption(const std::string& path, bool keep);
+
+// The desktop program's start and end: the option into State().keepHistory and, when it is on, the kept
+// history into State().history; at the end the history is saved, or with the option off a kept file is
+// emptied, so that nothing of this run or an earlier one comes back.
+void LoadKeptHistory();
+bool SaveKeptHistory();
+// "Xóa lịch sử": the history of this run and the kept file are emptied at once.
+void ForgetHistory();
+// "Ghi nhớ lịch sử khi thoát" ticked or not: kept in the settings file at once.
+void SetKeepHistory(bool keep);
 
 } // namespace drovane

@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -9,12 +13,14 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "app/lifecycle.h"
 #include "engine/core/state.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/About/aboutbox.h"
+#include "ui/common/translation.h"
 #include "ui/main/fmmain.h"
 
 namespace drovane::test {
@@ -52,6 +58,51 @@ TEST_F(AppTest, GuardRefusesASecondHolder) {
     EXPECT_FALSE(second.Acquire(path));
     first.Release();
     EXPECT_TRUE(second.Acquire(path)) << "released with its holder";
+}
+
+TEST_F(AppTest, WithoutARuntimeFolderTheLockIsPerDisplayAndNeverFollowsALink) {
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":7", 1);
+    const std::string seven = app::InstanceLockPath();
+    setenv("DISPLAY", ":8", 1);
+    const std::string eight = app::InstanceLockPath();
+    EXPECT_NE(seven, eight);
+    EXPECT_EQ(std::filesystem::path(seven).parent_path(), dir.path());
+    app::InstanceGuard onSeven, onEight;
+    EXPECT_TRUE(onEight.Acquire(eight));
+    EXPECT_TRUE(onSeven.Acquire(seven)) << "a copy on another display is another session";
+
+    // A link planted where the lock goes is refused, and what it points to stays untouched.
+    const std::string planted = eight + "-planted";
+    const std::string victim = dir.file("victim");
+    std::filesystem::create_symlink(victim, planted);
+    app::InstanceGuard fooled;
+    EXPECT_FALSE(fooled.Acquire(planted));
+    EXPECT_FALSE(std::filesystem::exists(victim));
+    unsetenv("TMPDIR");
+}
+
+TEST_F(AppTest, QtsOwnTextsAreInVietnamese) {
+    ui::InstallQtTranslation();
+    QMessageBox box(QMessageBox::Warning, ui::ProgramTitle(), "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Có"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Không"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Hủy"));
+
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (QLabel* label : chooser.findChildren<QLabel*>()) labels << label->text();
+    for (const char* text : {"Tìm trong:", "Tên &tệp:", "Kiểu tệp:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << " in " << labels.join('|').toStdString();
+    QStringList buttons;
+    for (QPushButton* b : chooser.findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Lưu"))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Hủy"))) << buttons.join('|').toStdString();
 }
 
 TEST_F(AppTest, SecondCopyRefusedAtTheGuardStillSaves) {

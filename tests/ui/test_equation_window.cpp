@@ -105,7 +105,7 @@ TEST_F(EquationWindowTest, DecimalsSelectorSetsAndFollowsTheSetting) {
 TEST_F(EquationWindowTest, CapitalisesAFunctionNameWhenItsBracketIsTyped) {
     w->txtEQN->clear();
     QTest::keyClicks(w->txtEQN, "x*sin(x)+log10(x)+cos2");
-    EXPECT_EQ(w->txtEQN->text(), "x*Sin(x)+Log10(x)+Cos2");
+    EXPECT_EQ(w->txtEQN->text(), "x*Sin(x)+log10(x)+cos2");
 }
 
 TEST_F(EquationWindowTest, DrawShowsTheEquationInTheGraphWindow) {

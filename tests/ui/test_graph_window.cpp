@@ -35,9 +35,10 @@ protected:
                            w->LabeledEdit5->text()}
             .join(" ");
     }
-    static QString Internal(double a, double b, double c, double d) {
+    // The limit boxes show the display form, from its start.
+    static QString Shown(double a, double b, double c, double d) {
         QStringList list;
-        for (double x : {a, b, c, d}) list << QString::fromStdString(FormatNumber(false, x));
+        for (double x : {a, b, c, d}) list << QString::fromStdString(FormatNumber(true, x));
         return list.join(" ");
     }
     // Whether a pixel of this colour lies within one pixel of the world point.
@@ -81,7 +82,7 @@ TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
 TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
     // Before the first drawing the limits are 0: the edits are only rewritten.
     w->Button3->click();
-    EXPECT_EQ(Edits(), Internal(-10, 10, -10, 10));
+    EXPECT_EQ(Edits(), Shown(-10, 10, -10, 10));
     struct Case {
         QToolButton* button;
         double x1, x2, y1, y2;
@@ -93,7 +94,7 @@ TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
         SCOPED_TRACE(c.button->arrowType());
         w->ResetLimits();
         c.button->click();
-        EXPECT_EQ(Edits(), Internal(c.x1, c.x2, c.y1, c.y2));
+        EXPECT_EQ(Edits(), Shown(c.x1, c.x2, c.y1, c.y2));
         EXPECT_EQ(w->limits(), (PlotLimits{c.x1, c.x2, c.y1, c.y2}));
     }
 }
@@ -105,7 +106,7 @@ TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
     w->PopupMenu1->hide();
     w->ZoomInClick();
     EXPECT_EQ(w->limits(), (PlotLimits{-5, 5, -5, 5}));
-    EXPECT_EQ(Edits(), Internal(-5, 5, -5, 5));
+    EXPECT_EQ(Edits(), Shown(-5, 5, -5, 5));
 
     w->ResetLimits();
     w->PressLeft(QPoint(350, 240), w->Image1->mapToGlobal(QPoint(350, 240)));
@@ -119,6 +120,16 @@ TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
     EXPECT_EQ(w->limits(), (PlotLimits{-10, 0, 0, 10}));
     w->Wheel(QPoint(350, 240), -1);
     EXPECT_EQ(w->limits(), (PlotLimits{-15, 5, -5, 15}));
+    EXPECT_EQ(Edits(), "-15 5 -5 15");
+    for (QLineEdit* box : {w->LabeledEdit2, w->LabeledEdit3, w->LabeledEdit4, w->LabeledEdit5})
+        EXPECT_EQ(box->cursorPosition(), 0) << "the start shows, not the tail";
+
+    // A limit the box cannot show exactly is kept exactly while the box is left alone.
+    w->ResetLimits();
+    w->Wheel(QPoint(117, 80), 1);
+    const PlotLimits zoomed = w->limits();
+    w->Draw();
+    EXPECT_EQ(w->limits(), zoomed);
 }
 
 TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
@@ -141,7 +152,7 @@ TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
         w->ReleaseRight(c.to);
         EXPECT_TRUE(w->Image1->band.isNull());
         EXPECT_EQ(w->limits(), c.expected);
-        EXPECT_EQ(Edits(), Internal(c.expected.x1, c.expected.x2, c.expected.y1, c.expected.y2));
+        EXPECT_EQ(Edits(), Shown(c.expected.x1, c.expected.x2, c.expected.y1, c.expected.y2));
     }
 }
 

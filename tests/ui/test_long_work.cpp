@@ -52,6 +52,21 @@ TEST_F(LongWorkTest, EscStopsARootSearchAndLosesNothing) {
     EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("Tổng cộng có: 1 Nghiệm, đó là :\n1"));
 }
 
+TEST_F(LongWorkTest, AClosedWindowStopsTheWorkAndThenCloses) {
+    w->txtEQN->setText("x-Loop(1,[100000000])");
+    bool openDuringWork = false;
+    QTimer::singleShot(100, w, [&] {
+        w->close(); // the close box, Alt+F4 or "Đóng lại"
+        openDuringWork = w->isVisible();
+    });
+    w->Button1->click();
+    EXPECT_TRUE(openDuringWork);
+    EXPECT_TRUE(host.messages.empty()) << "the stop the close asked for needs no word";
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(StopRequested());
+}
+
 TEST_F(LongWorkTest, StopRaisesTheEnginesAbortAndRestoresTheCallback) {
     QTimer::singleShot(50, w, [&] { QTest::keyClick(w, Qt::Key_Escape); });
     try {

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -5,16 +6,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
 
 #include "engine/core/state.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/common/quit.h"
 #include "ui/main/fmmain.h"
+#include "ui/main/history_view.h"
 
 namespace drovane::test {
 namespace {
@@ -196,6 +202,88 @@ TEST_F(MainWindowTest, BracketCapitalisesTheNameBeforeIt) {
     }
 }
 
+TEST_F(MainWindowTest, InputTypesOverASelectionLikeEveryFormulaField) {
+    ExpectFormulaFieldTyping(window->CbInput, window->CbInput->lineEdit());
+}
+
+TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // none on this platform, as on many desktops
+    ui::Tfmmain* first = ui::Tfmmain::CreateFirst();
+    first->show();
+    QAction* toggle = nullptr;
+    for (QAction* a : first->PopupMenuSmall->actions())
+        if (a->text() == QStringLiteral("Hiện ẩn cửa sổ")) toggle = a;
+    ASSERT_NE(toggle, nullptr);
+    toggle->trigger();
+    EXPECT_TRUE(first->isVisible()) << "nothing could bring a hidden window back";
+    EXPECT_TRUE(first->isMinimized());
+    toggle->trigger();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isMinimized());
+    ui::Tfmmain::DestroyAll();
+}
+
+TEST_F(MainWindowTest, ALongResultIsShownAndCopiedWholeAndThePanelsKeepTheirPlace) {
+    QApplication::processEvents();
+    const QSize before = window->size();
+    const int barHeight = window->StatusBar1->height();
+    Compute("Range(1,20000)");
+    QApplication::processEvents();
+    // Digits of 1..9, 10..99, ..., 10000..20000 and the 19999 commas between them: far past a line edit's
+    // default 32767.
+    const int whole = 9 * 1 + 90 * 2 + 900 * 3 + 9000 * 4 + 10001 * 5 + 19999;
+    EXPECT_EQ(Preview().size(), whole);
+    window->CopyPreview();
+    EXPECT_EQ(QApplication::clipboard()->text().size(), whole);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_EQ(window->StatusBar1->height(), barHeight);
+    EXPECT_FALSE(Panel(0).contains('\n'));
+
+    Compute("7");
+    QApplication::processEvents();
+    EXPECT_GE(window->StatusPanel0->width(), window->StatusPanel0->fontMetrics().horizontalAdvance(Panel(0)))
+        << "the raw result shows whole: " << Panel(0).toStdString();
+}
+
+TEST_F(MainWindowTest, TheHistoryOpensAtItsTop) {
+    for (int i = 0; i < 60; ++i) Memory().Set("v" + std::to_string(i), std::to_string(i));
+    Open();
+    QApplication::processEvents();
+    ASSERT_GT(window->Viewer->verticalScrollBar()->maximum(), 0) << "the listing is taller than the pane";
+    EXPECT_EQ(window->Viewer->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(window->HistoryLine(1), QStringLiteral("Trạng thái bộ nhớ:"));
+}
+
+TEST_F(MainWindowTest, ExamplesListIsAsWideAsItsLongestItem) {
+    int widest = 0;
+    for (const QString& e : ui::Tfmmain::Examples())
+        widest = std::max(widest, window->CbInput->view()->fontMetrics().horizontalAdvance(e));
+    EXPECT_GE(window->CbInput->view()->minimumWidth(), widest);
+}
+
+TEST_F(MainWindowTest, TabLeavesTheHistory) {
+    EXPECT_TRUE(window->Viewer->tabChangesFocus());
+    EXPECT_TRUE(window->EdPreview->isReadOnly());
+}
+
+TEST_F(MainWindowTest, CtrlWDuringLongWorkStopsItAndThenQuits) {
+    int quits = 0;
+    ui::SetQuitHandler([&] { ++quits; });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int quitsDuringWork = -1;
+    QTimer::singleShot(100, window.get(), [&] {
+        QTest::keyClick(window->CbInput, Qt::Key_W, Qt::ControlModifier);
+        quitsDuringWork = quits;
+    });
+    Compute("Loop(1,[100000000])");
+    EXPECT_EQ(quitsDuringWork, 0) << "the quit waits for the work to end";
+    EXPECT_TRUE(host.messages.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+    ui::SetQuitHandler(nullptr);
+}
+
 TEST_F(MainWindowTest, UpAndDownRecallEarlierInputs) {
     Compute("1+1");
     Compute("2+2");
@@ -237,7 +325,7 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
          QStringLiteral("Chuyển về phân số"), QStringLiteral("Soạn thảo kịch bản")},
         {QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), QStringLiteral("Thêm kết quả vào ô trạng thái"),
          QStringLiteral("Đơn vị đo lượng giác"), QStringLiteral("Luôn hiện trên cùng"),
-         QStringLiteral("Tải gói Số nguyên tố")},
+         QStringLiteral("Tải gói Số nguyên tố"), QStringLiteral("Ghi nhớ lịch sử khi thoát")},
         {QStringLiteral("Hướng dẫn")}};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(titles(top[i]->menu()->actions()), expected[i]) << i;
     EXPECT_EQ(titles(window->FindAction(QStringLiteral("Về bộ nhớ"))->menu()->actions()),
@@ -252,9 +340,10 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
     EXPECT_EQ(titles(window->PopupMenuSmall->actions()),
               (QStringList{QStringLiteral("Hướng dẫn"), QStringLiteral("Hiện ẩn cửa sổ"), QStringLiteral("—"),
                            QStringLiteral("Thoát khỏi chương trình")}));
-    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 4),
+    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 5),
               (QStringList{QStringLiteral("Danh sách các biến"), QStringLiteral("Danh sách các hàm tự định nghĩa"),
-                           QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )")}));
+                           QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )"),
+                           QStringLiteral("Xóa lịch sử")}));
     EXPECT_EQ(window->FindAction(QStringLiteral("Thoát khỏi chương trình"))->shortcut(), QKeySequence("Ctrl+W"));
     EXPECT_EQ(window->FindAction(QStringLiteral("Xóa ô nhập"))->shortcut(), QKeySequence("Ctrl+Del"));
     EXPECT_TRUE(window->FindAction(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"))->isChecked());

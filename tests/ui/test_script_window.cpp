@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "engine/script/script.h"
 #include "tests/ui/tool_test_support.h"
@@ -191,8 +192,9 @@ TEST_F(ScriptWindowTest, ALongRunShowsItRunsAndStopsOnRequest) {
             stopOffered = w->btStop->isVisible();
             if (c.escape)
                 QTest::keyClick(w->RichEdit1, Qt::Key_Escape);
-            else
-                QTest::mouseClick(w->btStop, Qt::LeftButton);
+            else // through the window, as a real click comes
+                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                                  w->btStop->mapTo(w, w->btStop->rect().center()));
         });
         w->actRun->trigger();
         EXPECT_EQ(busy, QString::fromUtf8(ui::kBusyText));

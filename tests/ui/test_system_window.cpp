@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "tests/ui/tool_test_support.h"
 #include "ui/hetuyentinh/hetuyentinh.h"
@@ -90,7 +91,19 @@ TEST_F(SystemWindowTest, SizeFieldsSetUpTheGrid) {
     EXPECT_EQ(Headers(Qt::Horizontal), QStringList({"a1", "a2", "a3", "a4", "a5", "b"}));
     EXPECT_EQ(Headers(Qt::Vertical), QStringList({"PT 1", "PT 2", "PT 3", "PT 4"}));
     w->Edit2->setText("");
-    ASSERT_EQ(host.messages.size(), 1u); // the conversion error; the grid keeps its size
+    EXPECT_TRUE(host.messages.empty()); // an emptied size waits for the next number; the grid keeps its size
+    EXPECT_EQ(w->StringGrid2->rowCount(), 4);
+}
+
+TEST_F(SystemWindowTest, AnEmptiedSizeWaitsQuietlyForTheNewNumber) {
+    for (QLineEdit* size : {w->Edit1, w->Edit2}) {
+        size->selectAll();
+        QTest::keyClick(size, Qt::Key_Backspace);
+        EXPECT_TRUE(size->text().isEmpty());
+        QTest::keyClicks(size, "4");
+    }
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(w->StringGrid2->columnCount(), 5);
     EXPECT_EQ(w->StringGrid2->rowCount(), 4);
 }
 

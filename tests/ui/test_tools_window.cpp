@@ -1,9 +1,12 @@
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -12,6 +15,11 @@
 #include "tests/ui/tool_test_support.h"
 #include "ui/congcu/congcu.h"
 #include "ui/dothi/dothi.h"
+#include "ui/fmBaseConvert/fmBaseConvert.h"
+#include "ui/fmSriptss/fmSriptss.h"
+#include "ui/hetuyentinh/hetuyentinh.h"
+#include "ui/main/fmmain.h"
+#include "ui/phuongtrinh/phuongtrinh.h"
 
 namespace drovane::test {
 namespace {
@@ -108,11 +116,15 @@ TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
     EXPECT_EQ(host.messages[0].rfind("hàm tính tích phân bị nghi ngờ không liên tục", 0), 0u) << host.messages[0];
 }
 
-TEST_F(ToolsWindowTest, CapitalisesFunctionNamesInTheExpressionFields) {
-    for (QLineEdit* edit : {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX}) {
-        edit->clear();
-        QTest::keyClicks(edit, "sin(x)+ln2");
-        EXPECT_EQ(edit->text(), "Sin(x)+Ln2");
+TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
+    auto* equation = FindWindow<ui::TfmEQN>();
+    auto* graph = FindWindow<ui::TfmGraph>();
+    ASSERT_NE(equation, nullptr);
+    ASSERT_NE(graph, nullptr);
+    for (QLineEdit* edit :
+         {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX, equation->txtEQN, graph->LabeledEdit1, graph->Edit3}) {
+        SCOPED_TRACE(edit->parentWidget()->window()->windowTitle().toStdString());
+        ExpectFormulaFieldTyping(edit, edit);
     }
 }
 
@@ -141,6 +153,92 @@ TEST_F(ToolsWindowTest, ExtremumDrawMarksThePointsFound) {
     const QPoint centre(static_cast<int>(PixelXf(view, 0) + 0.5L), static_cast<int>(PixelYf(view, -4) + 0.5L));
     EXPECT_TRUE(SameColour(picture.pixel(centre + QPoint(2, 0)), 255, 255, 255));
     EXPECT_FALSE(SameColour(picture.pixel(centre + QPoint(5, 0)), 255, 255, 255));
+}
+
+} // namespace
+} // namespace drovane::test
+
+namespace drovane::test {
+namespace {
+
+QList<QWidget*> AllToolWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::TfmTOOLS*>(w) || qobject_cast<ui::TfmGraph*>(w) || qobject_cast<ui::TfmEQN*>(w) ||
+            qobject_cast<ui::TfmSystemEquation*>(w) || qobject_cast<ui::TfmScripts*>(w) ||
+            qobject_cast<ui::TFmBase*>(w))
+            windows << w;
+    return windows;
+}
+
+TEST_F(ToolsWindowTest, TabLeavesEveryTextAreaAndResultAreasTakeNoTyping) {
+    const QList<QWidget*> windows = AllToolWindows();
+    ASSERT_EQ(windows.size(), 6);
+    for (QWidget* window : windows) {
+        window->show(); // a shown window has somewhere for the focus to go
+        QList<QAbstractScrollArea*> areas;
+        for (QTextEdit* a : window->findChildren<QTextEdit*>()) areas << a;
+        for (QPlainTextEdit* a : window->findChildren<QPlainTextEdit*>()) areas << a;
+        for (QAbstractScrollArea* area : areas) {
+            SCOPED_TRACE(window->windowTitle().toStdString());
+            auto text = [area] {
+                if (auto* t = qobject_cast<QTextEdit*>(area)) return t->toPlainText();
+                return static_cast<QPlainTextEdit*>(area)->toPlainText();
+            };
+            const QString before = text();
+            QTest::keyClick(area, Qt::Key_Tab);
+            QTest::keyClick(area, Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(text(), before);
+        }
+    }
+    auto* equation = FindWindow<ui::TfmEQN>();
+    auto* system = FindWindow<ui::TfmSystemEquation>();
+    for (QWidget* result : std::initializer_list<QWidget*>{equation->RichEdit1, w->RichEditDaoHam, w->EdANSWER,
+                                                           w->LabeledEditResult, w->leRESULT, system->mmResult}) {
+        const QString before = result->property("plainText").isValid() ? result->property("plainText").toString()
+                                                                       : result->property("text").toString();
+        QTest::keyClicks(result, "12");
+        const QString after = result->property("plainText").isValid() ? result->property("plainText").toString()
+                                                                      : result->property("text").toString();
+        EXPECT_EQ(after, before) << result->metaObject()->className();
+    }
+}
+
+TEST_F(ToolsWindowTest, SampleListsAreAsWideAsTheirLongestItem) {
+    for (QWidget* window : AllToolWindows()) {
+        for (QComboBox* box : window->findChildren<QComboBox*>()) {
+            if (!box->isEditable()) continue;
+            int widest = 0;
+            for (int i = 0; i < box->count(); ++i)
+                widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+            EXPECT_GE(box->view()->minimumWidth(), widest) << window->windowTitle().toStdString();
+        }
+    }
+}
+
+TEST_F(ToolsWindowTest, ToolWindowsOpenBesideTheWindowTheyAreOpenedFromOnTheScreen) {
+    QWidget from; // the test screen is small: a narrow window stands for the main window
+    from.setGeometry(0, 40, 120, 200);
+    from.show();
+    from.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&from));
+    const QRect avail = from.screen()->availableGeometry();
+    const std::pair<ui::ToolWindow, QWidget*> cases[] = {
+        {ui::ToolWindow::Equation, FindWindow<ui::TfmEQN>()},
+        {ui::ToolWindow::Scripts, FindWindow<ui::TfmScripts>()},
+        {ui::ToolWindow::SystemEquation, FindWindow<ui::TfmSystemEquation>()}};
+    for (const auto& [which, tool] : cases) {
+        ASSERT_NE(tool, nullptr);
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        QApplication::setActiveWindow(&from);
+        ui::ShowToolWindow(which);
+        EXPECT_TRUE(avail.contains(QRect(tool->pos(), tool->size())))
+            << tool->x() << "," << tool->y() << " " << tool->width() << "x" << tool->height();
+        if (from.frameGeometry().right() + tool->width() + 8 < avail.right()) {
+            EXPECT_GT(tool->x(), from.frameGeometry().right()) << "beside, not over its menu bar";
+        }
+        tool->hide();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -47,7 +49,38 @@ bool TestUiHost::ConfirmOverwrite(QWidget*, const QString& path) {
     return a;
 }
 
+void ExpectFormulaFieldTyping(QWidget* keysTo, QLineEdit* edit) {
+    struct Case {
+        const char* before;
+        int selectFrom; // -1: no selection; -2: Ctrl+A; else a dragged selection from here to the end
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"1/x", -2, "2", "2"},
+        {"cos", -2, "(x)", "(x)"},
+        {"1+cosx", 5, "(x)", "1+Cos(x)"},
+        {"", -1, "5x1", "5x1"},
+        {"", -1, "sin(x)+ln2", "Sin(x)+ln2"},
+        {"", -1, "x*cos(", "x*Cos("},
+        {"", -1, "log10(", "log10("},
+        {"Max", -1, "(", "Max("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " / " + c.typed);
+        edit->setText(QString::fromUtf8(c.before));
+        edit->end(false);
+        if (c.selectFrom == -2)
+            QTest::keyClick(keysTo, Qt::Key_A, Qt::ControlModifier);
+        else if (c.selectFrom >= 0)
+            edit->setSelection(c.selectFrom, static_cast<int>(edit->text().size()) - c.selectFrom);
+        QTest::keyClicks(keysTo, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text().toStdString(), c.after);
+    }
+}
+
 void UiTest::SetUp() {
+    // The kept history and the window options go into the test's own folder, never the user's.
+    setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
     ResetEngineState();
     ui::SetUiHost(&host);
 }

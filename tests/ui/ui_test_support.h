@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/test_support.h"
+#include "ui/common/formula_field.h"
 #include "ui/common/ui_host.h"
 
 namespace drovane::test {
@@ -47,6 +48,11 @@ public:
                          bool) override;
     bool ConfirmOverwrite(QWidget*, const QString& path) override;
 };
+
+// Typing into a formula field the way a user does, with Ctrl+A or a dragged selection before the keys:
+// what is typed over a selection replaces it, and only "(" capitalises the name before it. Every field with
+// the capitalising hook gets the same cases; keysTo is the widget that has the focus (the field or its box).
+void ExpectFormulaFieldTyping(QWidget* keysTo, QLineEdit* edit);
 
 // A temporary working folder, fresh engine state and the test host in place of the real dialogs.
 class UiTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "engine/core/state.h"
+#include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
 
 namespace drovane::ui {
@@ -153,8 +154,7 @@ std::string QtHost::InputBox(const std::string& caption, const std::string& prom
 }
 
 void QtHost::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Máy tính bỏ túi Drovane"), Q(text), QMessageBox::Ok,
-                    DialogParent());
+    QMessageBox box(QMessageBox::Information, ProgramTitle(), Q(text), QMessageBox::Ok, DialogParent());
     box.exec();
 }
 
@@ -183,7 +183,7 @@ QWidget* ParentOr(QWidget* parent) {
 } // namespace
 
 Answer QtHost::AskYesNoCancel(QWidget* parent, const QString& text) {
-    switch (QMessageBox::warning(ParentOr(parent), QApplication::applicationDisplayName(), text,
+    switch (QMessageBox::warning(ParentOr(parent), ProgramTitle(), text,
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -213,7 +213,7 @@ QString QtHost::SaveFileName(QWidget* parent, const QString& title, const QStrin
 }
 
 bool QtHost::ConfirmOverwrite(QWidget* parent, const QString& path) {
-    return QMessageBox::question(ParentOr(parent), QApplication::applicationDisplayName(),
+    return QMessageBox::question(ParentOr(parent), ProgramTitle(),
                                  QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path)) ==
            QMessageBox::Yes;
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/common/dialogs.h" // Q() and S()
+#include "ui/common/dialogs.h"       // Q() and S()
+#include "ui/common/formula_field.h" // every tool window has formula fields
 
 class QLineEdit;
 class QWidget;
@@ -16,12 +17,6 @@ namespace drovane::ui {
 
 // The face the tool windows are designed in, at the given pixel size.
 QFont DesignFont(const char* family = "Times New Roman", int pixels = 16);
-
-// The run of ASCII letters just before the caret gets an upper-case first letter: typing "(" or a digit
-// after "sin" leaves "Sin(". Returns whether the text changed.
-bool CapitaliseWordBeforeCaret(QString& text, int caret);
-// Applies the rule above to an edit whenever "(" or a digit is typed, before the key is inserted.
-void CapitaliseFunctionNames(QLineEdit* edit);
 
 // Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);

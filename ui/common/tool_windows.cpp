@@ -1,12 +1,19 @@
 #include "ui/common/tool_windows.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "ui/common/window_look.h"
 #include "ui/congcu/congcu.h"
 #include "ui/dothi/dothi.h"
 #include "ui/fmBaseConvert/fmBaseConvert.h"
 #include "ui/fmSriptss/fmSriptss.h"
 #include "ui/hetuyentinh/hetuyentinh.h"
+#include "ui/main/fmmain.h"
 #include "ui/phuongtrinh/phuongtrinh.h"
 
 namespace drovane::ui {
@@ -52,11 +59,40 @@ void CreateToolWindows() {
     g_windows.equation = new TfmEQN;
     g_windows.base = new TFmBase;
     g_windows.scripts = new TfmScripts;
+    for (ToolWindow w : {ToolWindow::Tools, ToolWindow::Graph, ToolWindow::SystemEquation, ToolWindow::Equation,
+                         ToolWindow::Base, ToolWindow::Scripts})
+        TabMovesFocus(WindowOf(w));
+}
+
+void PlaceNear(QWidget* window, const QWidget* anchor) {
+    QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect near = anchor ? anchor->frameGeometry() : avail;
+    // Before the first showing the frame is unknown: room for a title bar and borders.
+    // Its layout may make it larger at the first showing than it is now.
+    const QSize outer = window->size().expandedTo(window->minimumSizeHint()) + QSize(8, 34);
+    QPoint at;
+    if (near.right() + 1 + outer.width() <= avail.right() + 1)
+        at = {near.right() + 1, near.top()};
+    else if (near.left() - outer.width() >= avail.left())
+        at = {near.left() - outer.width(), near.top()};
+    else
+        at = near.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
+    window->move(at);
 }
 
 void ShowToolWindow(ToolWindow window) {
     QWidget* widget = WindowOf(window);
     if (!widget) return;
+    if (!widget->property("drovanePlaced").toBool()) {
+        // Beside the window it was opened from (or the main window), on its screen, fully visible.
+        QWidget* from = QApplication::activeWindow();
+        PlaceNear(widget, from && from != widget ? from : Tfmmain::First());
+        widget->setProperty("drovanePlaced", true);
+    }
     if (widget->isMinimized()) widget->showNormal();
     widget->show();
     widget->raise();

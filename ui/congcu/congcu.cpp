@@ -21,6 +21,7 @@
 #include "ui/common/long_work.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/window_look.h"
 #include "ui/dothi/dothi.h"
 
 namespace drovane::ui {
@@ -88,7 +89,8 @@ TfmTOOLS::TfmTOOLS(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setSizeGripEnabled(false);
     connect(Button5, &QPushButton::clicked, this, &QWidget::close);
 
-    for (QLineEdit* edit : {edFUNCTION, edFUN, LEdFX, leFX}) CapitaliseFunctionNames(edit);
+    for (QLineEdit* edit : {edFUNCTION, edFUN, LEdFX, leFX}) MakeFormulaField(edit);
+    for (QLineEdit* result : {EdANSWER, LabeledEditResult, leRESULT}) result->setReadOnly(true);
     setFixedSize(557, 247 + statusBar()->sizeHint().height());
 }
 
@@ -130,6 +132,7 @@ QWidget* TfmTOOLS::BuildDerivativeTab() {
     grid->addWidget(edFUN, 0, 0, 1, 4);
     RichEditDaoHam = new QTextEdit;
     RichEditDaoHam->setAcceptRichText(false);
+    RichEditDaoHam->setReadOnly(true);
     RichEditDaoHam->setFixedHeight(65);
     grid->addWidget(RichEditDaoHam, 1, 0, 1, 4);
     ComboBox1 = new QComboBox;
@@ -138,6 +141,7 @@ QWidget* TfmTOOLS::BuildDerivativeTab() {
     for (const char* sample : kDerivativeSamples) ComboBox1->addItem(QString::fromUtf8(sample));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu"));
+    WidenListToItems(ComboBox1);
     grid->addWidget(ComboBox1, 2, 0, 1, 2);
     btOK = new QPushButton(QString::fromUtf8("Tính"));
     Button1 = new QPushButton(QString::fromUtf8("Vẽ đồ thị"));

@@ -30,6 +30,7 @@
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/ui_host.h"
+#include "ui/common/window_look.h"
 
 namespace drovane::ui {
 
@@ -99,8 +100,9 @@ QLineEdit* LabeledEdit(const QString& label, const QString& text, QGridLayout* g
     return edit;
 }
 
-QString InternalForm(double x) {
-    return Q(FormatNumber(false, x));
+// A limit as the user reads it; the exact value stays with the box while its text is unchanged.
+QString DisplayForm(double x) {
+    return Q(FormatNumber(true, x));
 }
 
 } // namespace
@@ -184,8 +186,10 @@ void TfmGraph::BuildPanel() {
     for (const char* sample : kSamples) ComboBox1->addItem(QString::fromUtf8(sample));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu:"));
+    WidenListToItems(ComboBox1);
+    for (QLineEdit* box : {LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5}) NumberBox(box, 8);
     grid->addWidget(ComboBox1, 3, 4);
-    CapitaliseFunctionNames(LabeledEdit1);
+    MakeFormulaField(LabeledEdit1);
     PageControl1->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
 
     auto* parametric = new QWidget;
@@ -198,6 +202,7 @@ void TfmGraph::BuildPanel() {
     pgrid->addWidget(Edit2, 1, 1);
     pgrid->addWidget(new QLabel(QString::fromUtf8("công thức của X,Y, cách nhau ;")), 2, 0, 1, 2);
     Edit3 = new QLineEdit(QString::fromUtf8("Sin(x)+Cos(x); Sin(x)"));
+    MakeFormulaField(Edit3);
     pgrid->addWidget(Edit3, 3, 0, 1, 2);
     pgrid->setRowStretch(4, 1);
     PageControl1->addTab(parametric, QString::fromUtf8("Phương trình tham số"));
@@ -237,9 +242,9 @@ void TfmGraph::BuildPanel() {
     setCentralWidget(central);
 
     StatusPanel0 = new QLabel;
-    StatusPanel0->setFixedWidth(150);
+    MakeStatusPanel(StatusPanel0, 150);
     StatusPanel1 = new QLabel;
-    StatusPanel1->setFixedWidth(150);
+    MakeStatusPanel(StatusPanel1, 150);
     auto* panel2 = new QLabel;
     panel2->setFixedWidth(50);
     statusBar()->addWidget(StatusPanel0);
@@ -287,7 +292,7 @@ void TfmGraph::BuildMenus() {
 
 bool TfmGraph::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && (watched == Button1 || watched == Button2))
-        StatusPanel0->setText(static_cast<QWidget*>(watched)->toolTip());
+        SetPanelText(StatusPanel0, static_cast<QWidget*>(watched)->toolTip());
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -299,18 +304,28 @@ void TfmGraph::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+double TfmGraph::BoxValue(QLineEdit* box) const {
+    const QVariant written = box->property("drovaneValue");
+    if (written.isValid() && box->property("drovaneText").toString() == box->text()) return written.toDouble();
+    return static_cast<double>(ParseNumber(S(box->text())));
+}
+
+void TfmGraph::WriteBox(QLineEdit* box, double value) {
+    const QString text = DisplayForm(value);
+    box->setProperty("drovaneValue", value);
+    box->setProperty("drovaneText", text);
+    SetNumberText(box, text);
+}
+
 PlotLimits TfmGraph::EditLimits() const {
-    return {static_cast<double>(ParseNumber(S(LabeledEdit2->text()))),
-            static_cast<double>(ParseNumber(S(LabeledEdit3->text()))),
-            static_cast<double>(ParseNumber(S(LabeledEdit4->text()))),
-            static_cast<double>(ParseNumber(S(LabeledEdit5->text())))};
+    return {BoxValue(LabeledEdit2), BoxValue(LabeledEdit3), BoxValue(LabeledEdit4), BoxValue(LabeledEdit5)};
 }
 
 void TfmGraph::WriteLimits(const PlotLimits& l) {
-    LabeledEdit2->setText(InternalForm(l.x1));
-    LabeledEdit3->setText(InternalForm(l.x2));
-    LabeledEdit4->setText(InternalForm(l.y1));
-    LabeledEdit5->setText(InternalForm(l.y2));
+    WriteBox(LabeledEdit2, l.x1);
+    WriteBox(LabeledEdit3, l.x2);
+    WriteBox(LabeledEdit4, l.y1);
+    WriteBox(LabeledEdit5, l.y2);
 }
 
 PlotView TfmGraph::View() const {
@@ -448,8 +463,8 @@ void TfmGraph::Wheel(QPoint at, int steps) {
 void TfmGraph::PressRight(QPoint at) {
     if (picture_.isNull()) return;
     const PlotView view = View();
-    LabeledEdit2->setText(InternalForm(WorldX(view, at.x())));
-    LabeledEdit4->setText(InternalForm(WorldY(view, at.y())));
+    WriteBox(LabeledEdit2, WorldX(view, at.x()));
+    WriteBox(LabeledEdit4, WorldY(view, at.y()));
     dragging_ = true;
     Image1->band = QRect(at, at);
     Image1->update();
@@ -466,8 +481,8 @@ void TfmGraph::ReleaseRight(QPoint at) {
     dragging_ = false;
     Image1->band = QRect();
     const PlotView view = View();
-    LabeledEdit3->setText(InternalForm(WorldX(view, at.x())));
-    LabeledEdit5->setText(InternalForm(WorldY(view, at.y())));
+    WriteBox(LabeledEdit3, WorldX(view, at.x()));
+    WriteBox(LabeledEdit5, WorldY(view, at.y()));
     RunCommand([&] {
         if (LabeledEdit2->text() != LabeledEdit3->text() && LabeledEdit4->text() != LabeledEdit5->text())
             limits_ = EditLimits();

@@ -113,6 +113,8 @@ private:
     void DrawText(const QString& source);
     void PanBy(PanDirection direction);
     PlotLimits EditLimits() const;
+    double BoxValue(QLineEdit* box) const;
+    void WriteBox(QLineEdit* box, double value);
     void WriteLimits(const PlotLimits& limits);
     PlotView View() const;
 

@@ -18,6 +18,7 @@
 #include "engine/calculus/linear_system.h"
 #include "ui/common/long_work.h"
 #include "ui/common/tool_support.h"
+#include "ui/common/window_look.h"
 
 namespace drovane::ui {
 
@@ -101,6 +102,7 @@ QWidget* TfmSystemEquation::BuildTextPage() {
     ComboBox1->addItems(Samples());
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Mẩu hệ"));
+    WidenListToItems(ComboBox1);
     Button1 = new QPushButton(QString::fromUtf8("Giải"));
     Button1->setDefault(true);
     Button2 = new QPushButton(QString::fromUtf8("Đóng"));
@@ -182,9 +184,19 @@ void TfmSystemEquation::BitBtn1Click() {
     });
 }
 
+namespace {
+// An empty or half-typed size waits quietly until it holds a number.
+bool SizeTyped(const QLineEdit* edit, int& value) {
+    bool ok = false;
+    value = edit->text().trimmed().toInt(&ok);
+    return ok;
+}
+} // namespace
+
 void TfmSystemEquation::Edit1Change() {
+    int n = 0;
+    if (!SizeTyped(Edit1, n)) return;
     RunCommand([&] {
-        const int n = StrictInt(Edit1->text());
         StringGrid2->setColumnCount(n + 1);
         QStringList headers;
         for (int j = 1; j <= n; ++j) headers << QString("a%1").arg(j);
@@ -194,8 +206,9 @@ void TfmSystemEquation::Edit1Change() {
 }
 
 void TfmSystemEquation::Edit2Change() {
+    int m = 0;
+    if (!SizeTyped(Edit2, m)) return;
     RunCommand([&] {
-        const int m = StrictInt(Edit2->text());
         StringGrid2->setRowCount(m);
         QStringList headers;
         for (int i = 1; i <= m; ++i) headers << QString("PT %1").arg(i);

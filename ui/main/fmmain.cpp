@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <limits>
 
 #include "engine/commands/calculate.h"
 #include "engine/commands/examples.h"
@@ -28,11 +29,14 @@
 #include "engine/core/state.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
+#include "ui/common/window_look.h"
 #include "ui/main/history_view.h"
 
 namespace drovane::ui {
@@ -42,6 +46,8 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 constexpr int kInputLimit = 5000;
+// About what the preview lays out within the live evaluation's budget; the result line is always whole.
+constexpr std::size_t kLivePreviewChars = 250000;
 
 Tfmmain* g_first = nullptr;
 QList<Tfmmain*> g_others;
@@ -72,7 +78,7 @@ void Tfmmain::DestroyAll() {
 
 Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(first) {
     setObjectName(QStringLiteral("fmmain"));
-    setWindowTitle(QStringLiteral("Máy tính bỏ túi Drovane"));
+    setWindowTitle(ProgramTitle());
     setWindowIcon(ProgramIcon());
     // 16 pixels at the desktop's standard 96 DPI; a point size follows the desktop's DPI.
     QFont font(QStringLiteral("Times New Roman"));
@@ -84,10 +90,14 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
     BuildMenus();
     BuildSmallMenus();
     BuildTray();
+    TabMovesFocus(this);
 
     resize(Px(450), Px(348) + menuBar()->sizeHint().height());
     SyncDecimals();
+    if (first_) RestoreHistory();
     ListVariables();
+    // Lines inserted above the view's own cursor push it to the end; the newest lines are at the top.
+    Viewer->moveCursor(QTextCursor::Start);
     FocusInput();
 }
 
@@ -120,6 +130,7 @@ void Tfmmain::BuildWidgets() {
     CbInput->setMaxVisibleItems(16);
     CbInput->lineEdit()->setMaxLength(kInputLimit);
     CbInput->addItems(Examples());
+    WidenListToItems(CbInput);
     CbInput->setCurrentIndex(-1);
     CbInput->setEditText(QString());
     CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
@@ -127,9 +138,12 @@ void Tfmmain::BuildWidgets() {
     CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
     CbInput->installEventFilter(this);
     CbInput->lineEdit()->installEventFilter(this);
+    MakeFormulaField(CbInput); // after the recall filter, so that an open list takes Up and Down first
 
     EdPreview = new QLineEdit(top_);
     EdPreview->setObjectName(QStringLiteral("EdPreview"));
+    EdPreview->setMaxLength(std::numeric_limits<int>::max()); // a result is shown and copied whole
+    EdPreview->setReadOnly(true);
     EdPreview->setGeometry(Px(8), Px(64), Px(201), EdPreview->sizeHint().height());
     labelDecimal_ = new QLabel(QStringLiteral("Decimal"), top_);
     labelDecimal_->move(Px(225), Px(64) + (EdPreview->sizeHint().height() - labelDecimal_->sizeHint().height()) / 2);
@@ -162,7 +176,7 @@ void Tfmmain::BuildWidgets() {
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel1 = new QLabel(StatusBar1);
     for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
-        panel->setFixedWidth(Px(150));
+        MakeStatusPanel(panel, Px(150));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1->addWidget(panel);
@@ -215,6 +229,7 @@ void Tfmmain::BuildMenus() {
     QAction* quit =
         AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(quit);
     connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
 
     QMenu* edit = newMenu(QStringLiteral("&Sửa"));
@@ -275,6 +290,11 @@ void Tfmmain::BuildMenus() {
     actStayOnTop_->setCheckable(true);
     actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &Tfmmain::TogglePrimes);
     actPrimes_->setCheckable(true);
+    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &Tfmmain::ToggleKeepHistory);
+    actKeepHistory_->setCheckable(true);
+    actKeepHistory_->setChecked(State().keepHistory);
+    // The option is the program's, so a tick set in another main window shows here too.
+    connect(options, &QMenu::aboutToShow, this, [this] { actKeepHistory_->setChecked(State().keepHistory); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &Tfmmain::ShowHelp)
@@ -294,6 +314,7 @@ void Tfmmain::BuildSmallMenus() {
     PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &Tfmmain::ListFunctions);
     PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &Tfmmain::ClearHistory);
     PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &Tfmmain::DeleteAns);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &Tfmmain::ForgetHistory);
     PopupMenuViewer->addSeparator();
     QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
         QTextCursor c = Viewer->textCursor();
@@ -309,7 +330,7 @@ void Tfmmain::BuildSmallMenus() {
 }
 
 void Tfmmain::BuildTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (TrayIcon1 || !QSystemTrayIcon::isSystemTrayAvailable()) return;
     TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
     TrayIcon1->setToolTip(QStringLiteral("Quorbel - Tevanin"));
     TrayIcon1->setContextMenu(PopupMenuSmall);
@@ -351,13 +372,45 @@ void Tfmmain::ClearHistory() {
     Viewer->clearLines();
 }
 
+void Tfmmain::InsertCalculation(const HistoryEntry& entry) {
+    if (entry.failed)
+        InsertTop(Q(entry.outcome), kRed);
+    else
+        InsertTop(Q("=" + entry.outcome), kGreen, Qt::AlignRight);
+    InsertTop(Q(entry.input), kBlack, Qt::AlignLeft);
+}
+
+void Tfmmain::RestoreHistory() {
+    const std::vector<HistoryEntry>& kept = State().history.entries();
+    if (kept.empty()) return;
+    for (const HistoryEntry& e : kept) {
+        InsertCalculation(e);
+        recall_ << Q(e.input);
+        if (!e.failed) CbInput->addItem(Q(e.input));
+    }
+    Viewer->insertSeparator();
+}
+
+void Tfmmain::ForgetHistory() {
+    drovane::ForgetHistory();
+    ClearHistory();
+    recall_.clear();
+    recallIndex_ = -1;
+    while (CbInput->count() > static_cast<int>(Examples().size())) CbInput->removeItem(CbInput->count() - 1);
+}
+
+void Tfmmain::ToggleKeepHistory() {
+    SetKeepHistory(actKeepHistory_->isChecked());
+}
+
 // ---- evaluation ----
 
 void Tfmmain::CbInputChange() {
     const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
+    if (r.ok() && r.display.size() > kLivePreviewChars) return; // would not show in time: dropped quietly
     if (r.ok()) {
         EdPreview->setText(Q(r.display));
-        StatusPanel0->setText(Q(r.result));
+        SetPanelText(StatusPanel0, Q(r.result));
         StatusPanel1->setText(Q(std::string(msg::StatusFinished)));
     } else if (r.failed()) {
         StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
@@ -375,6 +428,7 @@ void Tfmmain::btOKClick() {
     RunLongWork(StatusBar1, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
         StatusPanel1->setText(Q(r.errorMessage));
+        State().history.Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kRed);
         FocusInput();
@@ -387,8 +441,9 @@ void Tfmmain::btOKClick() {
         InsertTop(resultLine, kGreen, Qt::AlignRight);
         InsertTop(input, kBlack, Qt::AlignLeft);
         CbInput->addItem(input);
+        State().history.Add({S(input), r.display, false});
     }
-    StatusPanel0->setText(Q(r.result));
+    SetPanelText(StatusPanel0, Q(r.result));
     SyncDecimals();
     FocusInput();
     CbInput->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
@@ -493,7 +548,7 @@ void Tfmmain::ExactFactorialCommand() {
     CommandResult r;
     RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
     if (!r.ok()) {
-        CurrentUiHost().ShowMessage(r.errorMessage);
+        if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
     }
     InsertTop(Q(r.display), kGreen);
@@ -556,11 +611,20 @@ void Tfmmain::ShowHelp() {
 void Tfmmain::ToggleFirstWindow() {
     Tfmmain* first = First();
     if (!first) return;
-    first->setVisible(!first->isVisible());
-    if (first->isVisible()) {
-        first->raise();
-        first->activateWindow();
+    if (first->isVisible() && !first->isMinimized()) {
+        // Hidden only where a tray icon brings it back (the tray may come or go while the program runs);
+        // elsewhere it goes to the task bar.
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            first->BuildTray();
+            first->hide();
+        } else {
+            first->showMinimized();
+        }
+        return;
     }
+    first->showNormal();
+    first->raise();
+    first->activateWindow();
 }
 
 void Tfmmain::ClearInput() {
@@ -611,9 +675,7 @@ void Tfmmain::changeEvent(QEvent* event) {
 bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("(")) {
-            CapitaliseBeforeBracket();
-        } else if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
+        if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
             CopyPreview();
             return true;
         } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
@@ -623,20 +685,6 @@ bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Tfmmain::CapitaliseBeforeBracket() {
-    QLineEdit* edit = CbInput->lineEdit();
-    if (edit->hasSelectedText()) edit->del(); // the "(" replaces the selection; the run ends at the caret
-    QString s = edit->text();
-    const int p = edit->cursorPosition();
-    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
-    int start = p;
-    while (start > 0 && isAsciiLetter(s[start - 1])) --start;
-    if (start == p || !(s[start] >= u'a' && s[start] <= u'z')) return;
-    s[start] = s[start].toUpper();
-    edit->setText(s);
-    edit->setCursorPosition(p);
 }
 
 bool Tfmmain::RecallHistory(int step) {

@@ -19,6 +19,10 @@ class QTextEdit;
 class QToolButton;
 class QWidget;
 
+namespace drovane {
+struct HistoryEntry;
+}
+
 namespace drovane::ui {
 
 class HistoryView;
@@ -89,6 +93,9 @@ public slots:
     void ToggleFirstWindow();
     void CopyPreview();
     void DeleteAns();
+    // "Xóa lịch sử": the pane, the recall and the drop-down's entries, and the kept history.
+    void ForgetHistory();
+    void ToggleKeepHistory();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,7 +112,9 @@ private:
     void InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft);
     void InsertListing(const std::vector<std::string>& lines);
     void SyncDecimals();
-    void CapitaliseBeforeBracket();
+    // The kept calculations of earlier runs, newest on top, under a thin line from this run's lines.
+    void RestoreHistory();
+    void InsertCalculation(const HistoryEntry& entry);
     bool RecallHistory(int step);
     void FocusInput();
     int Px(int designPixels) const;
@@ -120,6 +129,7 @@ private:
     QAction* actPrimes_ = nullptr;
     QAction* actAsk_ = nullptr;
     QAction* actAddResults_ = nullptr;
+    QAction* actKeepHistory_ = nullptr;
     QPoint viewerMenuPos_;
     QStringList recall_; // inputs put into the history, oldest first
     int recallIndex_ = -1;

@@ -45,12 +45,24 @@ void HistoryView::insertTop(const QString& text, const QColor& colour, Qt::Align
     c.setBlockCharFormat(charFormat);
     c.insertText(text, charFormat);
     ++lines_;
+    // The view's own caret stays on the top line: the first showing scrolls to it.
+    QTextCursor top(document());
+    setTextCursor(top);
     verticalScrollBar()->setValue(0);
 }
 
 void HistoryView::insertListing(const std::vector<std::string>& lines, const QColor& colour) {
     // Inserted bottom line first, so that it reads downwards in order.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) insertTop(Q(*it), colour);
+}
+
+void HistoryView::insertSeparator() {
+    insertTop(QString(), palette().color(QPalette::Mid));
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::Start);
+    QTextBlockFormat rule = c.blockFormat();
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    c.setBlockFormat(rule);
 }
 
 void HistoryView::clearLines() {

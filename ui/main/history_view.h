@@ -23,6 +23,8 @@ public:
     // A listing reads downwards in order above the older lines.
     void insertListing(const std::vector<std::string>& lines, const QColor& colour);
     void clearLines();
+    // An empty line drawn as a thin rule, between the kept history and the new session's lines.
+    void insertSeparator();
 
 private:
     int lines_ = 0;

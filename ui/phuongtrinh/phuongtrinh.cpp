@@ -21,6 +21,7 @@
 #include "ui/common/quit.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/window_look.h"
 #include "ui/dothi/dothi.h"
 
 namespace drovane::ui {
@@ -57,15 +58,18 @@ TfmEQN::TfmEQN(QWidget* parent) : QMainWindow(parent) {
     ComboBox1->addItems(Examples());
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString::fromUtf8("Ví dụ"));
+    WidenListToItems(ComboBox1);
     ComboBox1->setMinimumWidth(180);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(ComboBox1, 0, 4, 1, 2);
     txtEQN = new QLineEdit(QString::fromUtf8("(x-1)*Sin(x)"));
-    CapitaliseFunctionNames(txtEQN);
+    MakeFormulaField(txtEQN);
     top->addWidget(txtEQN, 1, 0, 1, 6);
     top->addWidget(new QLabel(QString::fromUtf8("Tìm trong đoạn")), 2, 0);
     txtA = new QLineEdit("-10");
     txtB = new QLineEdit("10");
+    NumberBox(txtA, 9);
+    NumberBox(txtB, 9);
     top->addWidget(txtA, 2, 1);
     top->addWidget(txtB, 2, 2);
     top->addWidget(new QLabel(QString::fromUtf8("Số đoạn chia ra")), 2, 3);
@@ -84,6 +88,7 @@ TfmEQN::TfmEQN(QWidget* parent) : QMainWindow(parent) {
     auto* middle = new QHBoxLayout;
     RichEdit1 = new QTextEdit;
     RichEdit1->setAcceptRichText(false);
+    RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     middle->addWidget(RichEdit1, 1);
     auto* ticks = new QVBoxLayout;

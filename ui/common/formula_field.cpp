@@ -1,0 +1,69 @@
+#include "ui/common/formula_field.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/common/name_completer.h"
+
+namespace drovane::ui {
+
+int NameToCapitalise(const QString& text, int caret) {
+    auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (caret < 0 || caret > text.size()) return -1;
+    int start = caret;
+    while (start > 0 && isAsciiLetter(text[start - 1])) --start;
+    if (start == caret || text[start] < u'a' || text[start] > u'z') return -1;
+    return start;
+}
+
+namespace {
+
+// Acts before the key reaches the edit, which then inserts the "(" as usual.
+class Capitaliser : public QObject {
+public:
+    Capitaliser(QLineEdit* edit, QObject* parent) : QObject(parent), edit_(edit) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != QLatin1String("(") ||
+            edit_->isReadOnly())
+            return false;
+        // The bracket replaces the selection: the name that counts is the one left before the caret.
+        if (edit_->hasSelectedText()) edit_->del();
+        const int caret = edit_->cursorPosition();
+        const int start = NameToCapitalise(edit_->text(), caret);
+        if (start < 0) return false;
+        edit_->setSelection(start, 1);
+        edit_->insert(edit_->selectedText().toUpper()); // an edit step of its own, so that undo keeps it
+        edit_->setCursorPosition(caret);
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace
+
+void CapitaliseFunctionNames(QLineEdit* edit) {
+    edit->installEventFilter(new Capitaliser(edit, edit));
+}
+
+void CapitaliseFunctionNames(QComboBox* box) {
+    QLineEdit* edit = box->lineEdit();
+    if (!edit) return;
+    auto* capitaliser = new Capitaliser(edit, edit);
+    edit->installEventFilter(capitaliser);
+    box->installEventFilter(capitaliser);
+}
+
+void MakeFormulaField(QLineEdit* edit) {
+    CapitaliseFunctionNames(edit);
+    AttachNameCompleter(edit);
+}
+
+void MakeFormulaField(QComboBox* box) {
+    CapitaliseFunctionNames(box);
+    AttachNameCompleter(box->lineEdit(), box);
+}
+
+} // namespace drovane::ui
