@@ -34,6 +34,9 @@ write("eval", "long-list", "Max(" + long_list + ")")
 write("eval", "nested-forms", nest("Sum(", "x", 12).replace(")", ",[x,1,3])"))
 write("derivative", "quotients", nest("1/(1+", "x", 80))
 write("derivative", "powers", nest("x^(", "x", 30))
+# Past 100 KB: a long sum, and a sum of chains nested up to the derivative's depth limit.
+write("derivative", "huge-sum", "+".join(f"{k}*x^{k % 7}" for k in range(1, 14000)))
+write("derivative", "huge-nested", "+".join(nest("Ln(1+", "x", 900) for _ in range(30)))
 
 for pick, name in ((0, "roots"), (1, "extremum"), (2, "limit"), (3, "integral")):
     fields = ["", "-15", "15", "1000"] if pick != 2 else ["", "0"]

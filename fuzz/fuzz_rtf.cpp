@@ -21,6 +21,7 @@ bool IsValidUtf8(const std::string& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzz::Input input(size);
     const std::string_view bytes = fuzz::AsText(data, size);
     IsRtf(bytes);
     const RtfDocument doc = ParseRtf(bytes);

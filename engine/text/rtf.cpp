@@ -270,9 +270,8 @@ private:
         return table;
     }
 
-    // What each word does where it stands; a word in no table shows nothing.
-    static const WordTable& Words(Destination d) {
-        static const WordTable fontTable = {
+    static const WordTable& FontTableWords() {
+        static const WordTable table = {
             {"f", [](Parser& p, Param a) { p.fontNumber_ = a.n; }},
             {"fcharset",
              [](Parser& p, Param a) {
@@ -283,14 +282,22 @@ private:
                  if (p.fontNumber_ >= 0) p.fontCodePages_[p.fontNumber_] = a.n;
              }},
         };
-        static const WordTable colourTable = {
+        return table;
+    }
+
+    static const WordTable& ColourTableWords() {
+        static const WordTable table = {
             {"red", [](Parser& p, Param a) { p.red_ = a.n; }},
             {"green", [](Parser& p, Param a) { p.green_ = a.n; }},
             {"blue", [](Parser& p, Param a) { p.blue_ = a.n; }},
         };
+        return table;
+    }
+
+    static const WordTable& BodyWords() {
         static const WordAction endParagraph = [](Parser& p, Param) { p.EndParagraph(true); };
         static const WordAction underline = [](Parser& p, Param a) { p.G().underline = On(a); };
-        static const WordTable body = {
+        static const WordTable table = {
             {"par", endParagraph},
             {"sect", endParagraph},
             {"page", endParagraph},
@@ -339,14 +346,19 @@ private:
                  p.pendingSkip_ = p.G().unicodeSkip;
              }},
         };
+        return table;
+    }
+
+    // What each word does where it stands; a word in no table shows nothing.
+    static const WordTable& Words(Destination d) {
         static const WordTable none;
         switch (d) {
         case Destination::Body:
-            return body;
+            return BodyWords();
         case Destination::FontTable:
-            return fontTable;
+            return FontTableWords();
         case Destination::ColourTable:
-            return colourTable;
+            return ColourTableWords();
         case Destination::Skip:
             break;
         }

@@ -77,8 +77,10 @@ void PlaceNear(QWidget* window, const QWidget* anchor) {
         at = {near.right() + 1, near.top()};
     else if (near.left() - outer.width() >= avail.left())
         at = {near.left() - outer.width(), near.top()};
+    else if (anchor) // to the right as far as the screen allows: the anchor's menu bar, on its left, stays in view
+        at = {near.right() + 1, near.top()};
     else
-        at = near.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        at = avail.center() - QPoint(outer.width() / 2, outer.height() / 2);
     at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
     window->move(at);

@@ -12,7 +12,7 @@ void CreateToolWindows();
 void ShowToolWindow(ToolWindow window);
 void DestroyToolWindows();
 
-// Moves a window not yet shown beside anchor (right, else left, else centred over it), fully on anchor's
+// Moves a window not yet shown beside anchor (right, else left, else as far right as fits), fully on anchor's
 // screen; anchor null: the primary screen.
 void PlaceNear(QWidget* window, const QWidget* anchor);
 
