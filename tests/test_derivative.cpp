@@ -71,6 +71,16 @@ TEST_F(DerivativeTest, DeepInputEndsWithAnErrorNotACrash) {
     EXPECT_ENGINE_ERROR(Differentiate(sum), kind::StackOverflow, msg::NestingTooDeep);
 }
 
+// Brackets around the whole text are dropped in one pass, however many there are; a ")" that closes more
+// than was opened stays the syntax error it is.
+TEST_F(DerivativeTest, BracketsAroundTheWholeTextAtAnyDepth) {
+    for (const int pairs : {1, 2, 30000}) {
+        const std::string open(static_cast<std::size_t>(pairs), '('), close(static_cast<std::size_t>(pairs), ')');
+        EXPECT_EQ(Differentiate(open + "x^2" + close), "2x*1") << pairs;
+        EXPECT_EQ(Differentiate(open + "x)*(x" + close), Differentiate("(x)*(x)")) << pairs;
+    }
+}
+
 // Each product rule rescans its factors' texts, so a product of a few hundred factors takes seconds: a stop
 // request ends it, however few constants it folds on the way (the seed fuzz/corpus/derivative/deep-product).
 TEST_F(DerivativeTest, AStopRequestEndsALongDerivative) {

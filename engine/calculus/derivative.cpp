@@ -1,8 +1,11 @@
 #include "engine/calculus/derivative.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -298,21 +301,37 @@ std::string Derive(const stack& input, bool& noRule) {
     return r;
 }
 
+// Drops the bracket pairs around the whole token list, in one pass: pair j (counted from outside) encloses
+// everything when the depth between its brackets never falls below j + 1. False for a ")" that closes
+// more than was opened. Stripping pair by pair with a scan each was quadratic in deep texts.
+bool StripEnclosingBrackets(stack& tokens) {
+    const int n = tokens.count();
+    int pairs = 0;
+    while (pairs < n - pairs && tokens[pairs + 1] == "(" && tokens[n - pairs] == ")") ++pairs;
+    if (pairs == 0) return true;
+    std::vector<int> depth(static_cast<std::size_t>(n) + 1, 0);
+    for (int p = 1; p <= n; ++p) depth[p] = depth[p - 1] + (tokens[p] == "(" ? 1 : 0) - (tokens[p] == ")" ? 1 : 0);
+    // inner[j]: the lowest depth after the tokens j+1 … n-j-1, the inside of pair j without its ")".
+    std::vector<int> inner(static_cast<std::size_t>(pairs) + 1, std::numeric_limits<int>::max());
+    for (int p = pairs + 1; p <= n - pairs - 1; ++p) inner[pairs] = std::min(inner[pairs], depth[p]);
+    for (int j = pairs - 1; j >= 0; --j)
+        inner[j] = j + 1 > n - j - 1 ? std::numeric_limits<int>::max()
+                                     : std::min({inner[j + 1], depth[j + 1], depth[n - j - 1]});
+    int stripped = 0;
+    for (; stripped < pairs; ++stripped) {
+        const long lowest = std::min(1L, static_cast<long>(inner[stripped]) - stripped);
+        if (lowest < 0) return false;
+        if (lowest == 0) break;
+    }
+    if (stripped > 0) tokens = Range(tokens, stripped + 1, n - stripped);
+    return true;
+}
+
 std::string DeriveNode(const stack& input, bool& noRule) {
     DepthGuard guard;
     noRule = false;
     stack tokens = input;
-    while (!tokens.empty() && tokens[1] == "(" && tokens[tokens.count()] == ")") {
-        int depth = 0, lowest = 1;
-        for (int i = 1; i < tokens.count(); ++i) {
-            if (tokens[i] == "(") ++depth;
-            if (tokens[i] == ")") --depth;
-            if (depth < lowest) lowest = depth;
-        }
-        if (lowest < 0) return "";
-        if (lowest == 0) break;
-        tokens = Range(tokens, 2, tokens.count() - 1);
-    }
+    if (!StripEnclosingBrackets(tokens)) return "";
     std::string e = TokensToText(tokens);
     StripOuterParentheses(e);
     if (!ContainsX(e)) return "0";

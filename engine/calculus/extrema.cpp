@@ -38,7 +38,7 @@ void GridSamples::Fill(int k) {
     CompiledSampler sampler(f_, "x");
     const int last = std::min(n_, k + kBlock - 1);
     for (int j = k; j <= last; ++j) {
-        if ((j & 255) == 0) CheckStop();
+        if ((j & 15) == 0) CheckStop(); // a sample on the text path can take a millisecond
         const auto i = static_cast<std::size_t>(j);
         if (state_[i] != 0) continue;
         Extended v = 0;
