@@ -362,9 +362,68 @@ bool StopEngine(const Options& o, Io& io) {
     return failures.empty();
 }
 
+// Writes the CR (or CR LF) that some engine messages carry between their sentences as LF: in a terminal
+// a CR sends the cursor back, and the first sentence would be overwritten.
+class LineBreaks final : public std::streambuf {
+public:
+    explicit LineBreaks(std::ostream& target) : target_(target) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~LineBreaks() override { Drain(); }
+    LineBreaks(const LineBreaks&) = delete;
+    LineBreaks& operator=(const LineBreaks&) = delete;
+
+protected:
+    int_type overflow(int_type c) override {
+        Drain();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        Drain();
+        target_.flush();
+        return target_ ? 0 : -1;
+    }
+
+private:
+    void Drain() {
+        for (const char* p = pbase(); p < pptr(); ++p) {
+            if (*p == '\r') {
+                target_.put('\n');
+                afterCr_ = true;
+            } else {
+                if (*p != '\n' || !afterCr_) target_.put(*p);
+                afterCr_ = false;
+            }
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+
+    std::ostream& target_;
+    char buffer_[4096];
+    bool afterCr_ = false;
+};
+
+int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, Io& io) {
+    LineBreaks outBreaks(io.out), errBreaks(io.err);
+    std::ostream out(&outBreaks), err(&errBreaks);
+    out.flags(io.out.flags()); // standard error stays unbuffered
+    err.flags(io.err.flags());
+    Io filtered{io.in, out, err, io.interactive, io.haveTty};
+    const int status = RunWithLineBreaks(args, filtered);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+namespace {
+
+int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
     Options o;
     std::string error;
     if (!ParseOptions(args, o, error)) return UsageError(io, error);
@@ -410,6 +469,9 @@ int Run(const std::vector<std::string>& args, Io& io) {
         } catch (const EngineError& e) {
             io.err << e.Report() << "\n";
             status = kFailed;
+        } catch (const std::bad_alloc&) {
+            io.err << OutOfMemoryError().Report() << "\n";
+            status = kFailed;
         }
         g_computing = 0;
     } else {
@@ -430,4 +492,5 @@ int Run(const std::vector<std::string>& args, Io& io) {
     return status;
 }
 
+} // namespace
 } // namespace drovane::cli

@@ -1,3 +1,9 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/commands/calculate.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -84,6 +90,36 @@ TEST_F(EngineTest, CalculateForgetsAStopRequestedBeforehand) {
     RequestStop();
     EXPECT_TRUE(Calculate("1+1").ok());
     EXPECT_FALSE(StopRequested());
+}
+
+// A computation that runs out of memory reports an error of its own kind and the session goes on with its
+// store whole. In a child process whose address space is bounded; ASan keeps a huge one of its own.
+TEST_F(EngineTest, RunningOutOfMemoryIsReportedAndTheSessionGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any bound leaves";
+#else
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t bound = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (96u << 20);
+        const rlimit limit{bound, bound};
+        ::setrlimit(RLIMIT_AS, &limit);
+        Memory().Set("keep", "7");
+        const Calculation c = Calculate("Range(1,9999999),Range(1,9999999)");
+        const bool reported =
+            c.failed() && c.ErrorReport() == "EOutOfMemory : Không đủ bộ nhớ để tính tiếp, phép tính đã dừng";
+        std::string keep;
+        const bool whole = Memory().Get("keep", keep) && keep == "7";
+        const bool goesOn = Calculate("keep*6").display == "42";
+        ::_exit(reported && whole && goesOn ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 } // namespace

@@ -56,12 +56,16 @@ public:
         return true;
     }
     // Ctrl+D at the next empty prompt ends the program; its exit status. The key waits for the prompt:
-    // typed while the line editor is not reading, the terminal's set-up would drop it.
+    // typed while the line editor is not reading, the terminal's set-up would drop it. On a loaded machine
+    // the prompt can show before the editor reads, so the key is sent again while the program runs on.
     int Finish() {
         WaitFor("> ", 10);
         Type("\x04");
         int status = 0;
-        for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) Drain();
+        for (int i = 1; i <= 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+            Drain();
+            if (i % 20 == 0) Type("\x04");
+        }
         if (::waitpid(pid_, &status, WNOHANG) == 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &status, 0);

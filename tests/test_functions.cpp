@@ -321,3 +321,19 @@ TEST_F(EngineTest, SineAndCosineAgreeWithTheLibrary) {
 }
 
 } // namespace
+
+namespace drovane {
+namespace {
+
+// Every process starts the generator afresh; the tests' state starts from the fixed seed.
+TEST(RandomStart, FreshInEveryProcessFixedInTests) {
+    RandomSource first, second; // as two processes would start
+    EXPECT_NE(first.engine(), second.engine());
+    ResetEngineState();
+    const std::string a = EvalToText("Rnd(1000000000)", false);
+    ResetEngineState();
+    EXPECT_EQ(EvalToText("Rnd(1000000000)", false), a);
+}
+
+} // namespace
+} // namespace drovane

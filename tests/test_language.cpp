@@ -228,3 +228,21 @@ INSTANTIATE_TEST_SUITE_P(Lists, ShownOnceTest,
 
 } // namespace
 } // namespace drovane
+
+namespace drovane {
+namespace {
+
+// "," builds no longer list than Range and Array may: a doubling loop ("Loop(b=(b,b),[40])") stops with an
+// error instead of growing until the machine's memory ends the process.
+TEST_F(EngineTest, CommaListsAreCappedLikeRange) {
+    AskForMissingVariables() = false;
+    std::string half; // 5,000,000 elements of one digit: the two halves make exactly the limit
+    half.reserve(10000000);
+    for (int i = 0; i < 5000000; ++i) half += i ? ",1" : "1";
+    Memory().Set("h", half);
+    EXPECT_EQ(EvalToText("h,h", true).size(), 2 * half.size() + 1);
+    EXPECT_ENGINE_ERROR(EvalToText("h,h,1", true), "EOverflow", "Lỗi tính toán, mảng quá dài");
+}
+
+} // namespace
+} // namespace drovane

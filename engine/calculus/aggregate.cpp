@@ -85,6 +85,8 @@ template <typename Body> std::string ReplacingErrors(std::string_view message, B
         return body();
     } catch (const EngineError& e) {
         if (EndsEvaluation(e)) throw;
+    } catch (const std::bad_alloc&) {
+        throw; // reported as such where the evaluation started
     } catch (const std::exception&) {
     }
     Raise(kind::MathError, message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ template <typename F> CommandResult& RunCommandInto(CommandResult& r, F&& comman
         command();
         r.status = CommandResult::Status::Ok;
     } catch (const EngineError& e) {
+        r.status = CommandResult::Status::Failed;
+        r.errorKind = e.kind();
+        r.errorMessage = e.message();
+    } catch (const std::bad_alloc&) {
+        // What the evaluation held is freed by now; the store is whole.
+        const EngineError e = OutOfMemoryError();
         r.status = CommandResult::Status::Failed;
         r.errorKind = e.kind();
         r.errorMessage = e.message();

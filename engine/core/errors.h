@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@ enum class ErrorKind {
     Exception,
     StackOverflow,
     Abort,
+    OutOfMemory,
     Count_ // not a kind: the size of the table
 };
 
@@ -28,7 +30,7 @@ inline constexpr std::size_t kErrorKindCount = static_cast<std::size_t>(ErrorKin
 
 inline constexpr std::array<std::string_view, kErrorKindCount> kErrorKindNames{
     "EInOutError", "EDivByZero", "EMathError",     "EOverflow", "EInvalidOp",
-    "EZeroDivide", "Exception",  "EStackOverflow", "EAbort",
+    "EZeroDivide", "Exception",  "EStackOverflow", "EAbort",    "EOutOfMemory",
 };
 
 constexpr bool EveryKindNamed() {
@@ -57,6 +59,7 @@ inline constexpr ErrorKind ZeroDivide = ErrorKind::ZeroDivide;
 inline constexpr ErrorKind Exception = ErrorKind::Exception;
 inline constexpr ErrorKind StackOverflow = ErrorKind::StackOverflow;
 inline constexpr ErrorKind Abort = ErrorKind::Abort;
+inline constexpr ErrorKind OutOfMemory = ErrorKind::OutOfMemory;
 } // namespace kind
 
 // The one error type of the engine: a kind and the exact message.
@@ -79,6 +82,9 @@ private:
 [[noreturn]] inline void Raise(ErrorKind kind, std::string_view message) {
     throw EngineError(kind, message);
 }
+
+// What a computation that ran out of memory reports, once the evaluation that held the memory is left.
+EngineError OutOfMemoryError();
 
 // A stop request and the nesting limit end the whole evaluation: a catch site that turns errors into a
 // result of its own (a skipped sample, a form's own message, the next repetition) lets these two through.

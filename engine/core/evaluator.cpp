@@ -1,5 +1,6 @@
 #include "engine/core/evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,33 @@ std::string IndexList(const std::string& list, Extended b) {
     return items[static_cast<int>(r)];
 }
 
+// Elements of a list text, at most: its commas and one.
+std::size_t ElementsOf(const std::string& list) {
+    return static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
+}
+
+// x "," y, in place so that long lists stay linear, with no more elements than Range or Array may make.
+// n elements need 2n - 1 characters, so shorter texts are not counted; a chain of "," counts the list it
+// grows once, remembering the count of the list it made last.
+void AppendToList(std::string& x, const std::string& y) {
+    static thread_local struct {
+        const char* data = nullptr;
+        std::size_t size = 0, elements = 0;
+    } last;
+    constexpr auto limit = static_cast<std::size_t>(kListItemLimit);
+    if (x.size() + 1 + y.size() < 2 * limit + 1) {
+        x += ',';
+        x += y;
+        return;
+    }
+    const std::size_t before = x.data() == last.data && x.size() == last.size ? last.elements : ElementsOf(x);
+    const std::size_t elements = before + ElementsOf(y);
+    if (elements > limit) Raise(kind::Overflow, msg::ListTooLong);
+    x += ',';
+    x += y;
+    last = {x.data(), x.size(), elements};
+}
+
 void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     std::string y = PopText(st);
     std::string x = PopText(st);
@@ -45,9 +73,7 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     const Op op = BinaryOp(t);
     switch (op) {
     case Op::Comma:
-        // Appending in place keeps long lists linear.
-        x += ',';
-        x += y;
+        AppendToList(x, y);
         st.push_back(std::move(x));
         return;
     case Op::Equal:

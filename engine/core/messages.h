@@ -10,6 +10,9 @@ inline constexpr std::string_view InvalidOperation = "Invalid floating point ope
 inline constexpr std::string_view DivisionByZero = "Floating point division by zero";
 inline constexpr std::string_view FloatOverflow = "Floating point overflow";
 
+// A computation that needs more memory than the machine gives
+inline constexpr std::string_view OutOfMemory = "Không đủ bộ nhớ để tính tiếp, phép tính đã dừng";
+
 // Stack
 inline constexpr std::string_view PopEmpty = "Lỗi tính toán, POP từ Stack rỗng";
 inline constexpr std::string_view TopEmpty = "Lỗi tính toán, GET từ Stack rỗng";

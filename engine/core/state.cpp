@@ -2,11 +2,23 @@
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 
 namespace drovane {
+
+uint64_t RandomSource::FreshSeed() {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // no system source: the clock alone
+    }
+    return seed;
+}
 
 std::mt19937_64& RandomSource::Get() {
     if (reseed) {
@@ -32,6 +44,7 @@ void ResetEngineState() {
     s.lastProgressMs = 0;
     s.progressCalls = 0;
     s.random = RandomSource{};
+    s.random.engine.seed(RandomSource::kSeed);
     s.history = CalcHistory();
     s.keepHistory = true;
 }

@@ -15,12 +15,14 @@
 
 namespace drovane {
 
-// The same fixed start every run; a list application asks for a fresh seed from the clock, taken
-// only when the next number is drawn so that lists without Ran pay nothing for it.
+// A fresh start in every process (the system's random source and the clock), so that no two runs draw
+// the same numbers; tests start from kSeed (ResetEngineState). A list application asks for a fresh seed
+// from the clock, taken only when the next number is drawn so that lists without Ran pay nothing for it.
 struct RandomSource {
-    std::mt19937_64 engine{kSeed};
+    std::mt19937_64 engine{FreshSeed()};
     bool reseed = false;
     static constexpr uint64_t kSeed = 20061984u;
+    static uint64_t FreshSeed();
     std::mt19937_64& Get();
 };
 
@@ -92,7 +94,7 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-// The most elements a list built by Range, Int or Array may have (some 100 MB of text): beyond it the
+// The most elements a list built by Range, Int, Array or "," may have (some 100 MB of text): beyond it the
 // machine's memory, not the user, would end the computation.
 inline constexpr int64_t kListItemLimit = 10'000'000;
 

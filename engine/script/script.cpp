@@ -278,6 +278,8 @@ ScriptEnd RunScriptText(const std::string& text, ScriptOutput& output) {
     } catch (const EngineError& e) {
         if (IsControlSignal(e)) return ScriptEnd::Ended;
         output.AddErrorLine(e.Report());
+    } catch (const std::bad_alloc&) {
+        output.AddErrorLine(OutOfMemoryError().Report());
     } catch (const std::exception& e) {
         output.AddErrorLine(EngineError(kind::Exception, e.what()).Report());
     }

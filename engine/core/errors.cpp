@@ -1,0 +1,11 @@
+#include "engine/core/errors.h"
+
+#include "engine/core/messages.h"
+
+namespace drovane {
+
+EngineError OutOfMemoryError() {
+    return EngineError(ErrorKind::OutOfMemory, msg::OutOfMemory);
+}
+
+} // namespace drovane
