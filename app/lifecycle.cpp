@@ -39,7 +39,15 @@ bool g_running = false; // between start-up and the final shutdown: an exit must
 int g_signalPipe[2] = {-1, -1};
 SessionFiles g_files = SessionFiles::Default(); // chosen once, at start-up
 
-void OnSignal(int) {
+volatile std::sig_atomic_t g_loaded = 0; // the session's files are in: from here on a signal saves
+
+void OnSignal(int sig) {
+    if (!g_loaded) {
+        // Still starting: nothing was changed that a save could keep, and no event loop may come soon.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
@@ -48,10 +56,17 @@ void SaveAtExit() {
     if (g_running) EngineShutdown();
 }
 
-// Ends at once: no further window event runs, whatever modal dialog or computation is under way.
-void EndProgram() {
+// Saves; when the user ended the program (not a signal, not a logout), says what could not be saved.
+void Shutdown(bool byUser) {
     g_running = false;
-    EngineShutdown();
+    const std::vector<SaveFailure> failures = EngineShutdown();
+    if (byUser)
+        for (const SaveFailure& f : failures) ui::CurrentUiHost().ShowMessage(f.Message());
+}
+
+// Ends at once: no further window event runs, whatever modal dialog or computation is under way.
+void EndProgram(bool byUser) {
+    Shutdown(byUser);
     std::fflush(nullptr);
     g_processExit(0);
 }
@@ -115,16 +130,22 @@ void InstanceGuard::Release() {
     fd_ = -1;
 }
 
+void CatchSignalsFromTheStart() {
+    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+}
+
 void InstallExitHandlers(QApplication& app) {
-    ui::SetQuitHandler(EndProgram);
-    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { ui::QuitProgram(); });
-        struct sigaction sa = {};
-        sa.sa_handler = OnSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+    ui::SetQuitHandler([] { EndProgram(true); });
+    CatchSignalsFromTheStart();
+    static QSocketNotifier* notifier = nullptr;
+    if (!notifier && g_signalPipe[0] >= 0) {
+        notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { EndProgram(false); });
     }
     // A logout asks every program to save first; the program may then be ended without another word.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
@@ -142,12 +163,12 @@ int RunProgram(QApplication& app) {
     ui::InstallQtTranslation();
     EngineStartUp();
     g_running = true;
+    g_loaded = 1;
     State().host = &ui::CurrentUiHost(); // the real dialogs, unless a test installed its own
 
     InstanceGuard guard;
     if (!guard.Acquire(InstanceLockPath()) && !ui::CurrentUiHost().AllowSecondCopy()) {
-        g_running = false;
-        EngineShutdown();
+        Shutdown(true);
         return 0;
     }
 
@@ -162,8 +183,7 @@ int RunProgram(QApplication& app) {
     mainWindow->activateWindow();
 
     const int rc = app.exec();
-    g_running = false;
-    EngineShutdown();
+    Shutdown(true);
     ui::DestroyToolWindows();
     ui::DestroyAboutBox();
     ui::Tfmmain::DestroyAll();

@@ -12,6 +12,7 @@ namespace drovane::app {
 // Loads the session's files (SessionFiles::Default) and takes the decimals from `digit`.
 void EngineStartUp();
 // Stores `digit` and saves both files. Safe to call more than once; each call saves the current state.
+// Returns what could not be saved; the shell shows it in a message box when the user ended the program.
 std::vector<SaveFailure> EngineShutdown();
 
 // The single-instance lock: a file named "Quorbel Tevanin" held with flock, which the system releases when
@@ -30,6 +31,10 @@ public:
 private:
     int fd_ = -1;
 };
+
+// From the first instant of the process: SIGTERM, SIGHUP and SIGINT end it at once while the session's files
+// are not yet read, and through the shutdown afterwards. main() calls it before anything else.
+void CatchSignalsFromTheStart();
 
 // Catches SIGTERM, SIGHUP and SIGINT and the desktop's logout so that they end the program through the
 // shutdown; also saves from an exit that bypasses the event loop (a lost display connection).

@@ -6,6 +6,7 @@
 #include "app/lifecycle.h"
 
 int main(int argc, char** argv) {
+    drovane::app::CatchSignalsFromTheStart();
     if (drovane::app::AnswerInfoOption(argc, argv, std::cout)) return 0;
     QApplication app(argc, argv);
     return drovane::app::RunProgram(app);

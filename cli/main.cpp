@@ -1,18 +1,31 @@
 #include <fcntl.h>
-#include <iostream>
 #include <unistd.h>
 
+#include <csignal>
+#include <iostream>
+
 #include "cli/cli.h"
+#include "cli/signals.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr); // reading must not flush every answer; cli::Run flushes when input waits
+    // A reader that went away ends the run through a failed write, which still saves.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     bool haveTty = false;
-    if (const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY); fd >= 0) {
+    if (const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); fd >= 0) {
         haveTty = true;
         ::close(fd);
     }
-    drovane::cli::Io io{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty};
-    return drovane::cli::Run(args, io);
+    drovane::cli::SignalAwareInput input(STDIN_FILENO);
+    std::istream in(&input); // tied to nothing: reading must not flush every answer; cli::Run flushes when input waits
+    drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty};
+    const int status = drovane::cli::Run(args, io);
+    std::cout.flush();
+    // Ended by a signal: saved, and now ended by it as its sender expects.
+    if (const int sig = drovane::cli::EndSignal()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    return status;
 }

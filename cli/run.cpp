@@ -1,21 +1,23 @@
-#include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <editline/readline.h>
 
 #include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/signals.h"
 #include "engine/commands/calculate.h"
 #include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
+#include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -27,146 +29,10 @@
 namespace drovane::cli {
 namespace {
 
-struct Options {
-    int decimals = -1; // -1: keep what mem.txt gave
-    int angle = -1;
-    SessionFiles files = SessionFiles::Default();
-    std::string primesFile; // empty: "prime.txt" when present
-    bool save = true;
-    bool ask = true;
-    bool raw = false;
-    bool help = false;
-    bool version = false;
-    bool functionsList = false;
-    bool onlyExpressions = false;   // "--" was given
-    std::vector<std::string> words; // expressions, or a command and its arguments
-};
-
-void PrintUsage(std::ostream& out) {
-    out << "Cách dùng: drovane-calc [TÙY_CHỌN...] [BIỂU_THỨC...]\n"
-           "       drovane-calc [TÙY_CHỌN...] LỆNH [ĐỐI_SỐ...]\n"
-           "\n"
-           "Tính từng BIỂU_THỨC theo thứ tự; không có biểu thức thì tính từng dòng của đầu vào chuẩn\n"
-           "(bỏ qua dòng trống), hoặc mở chế độ tương tác khi đầu vào là thiết bị đầu cuối.\n"
-           "Biến được lưu trong \"mem.txt\", hàm người dùng trong \"function.txt\", ở thư mục\n"
-           "$XDG_DATA_HOME/drovane (mặc định ~/.local/share/drovane); tệp cùng tên có sẵn ở thư mục làm\n"
-           "việc thì được dùng thay.\n"
-           "\n"
-           "Tùy chọn:\n"
-           "  -d, --decimals N     số chữ số thập phân khi hiển thị (0-15), lưu vào biến digit\n"
-           "  -a, --angle ĐƠN_VỊ   đơn vị góc: rad, deg hoặc grad\n"
-           "      --memory TỆP     dùng TỆP thay cho \"mem.txt\"\n"
-           "      --functions TỆP  dùng TỆP thay cho \"function.txt\"\n"
-           "      --primes TỆP     nạp bảng số nguyên tố từ TỆP (mặc định \"prime.txt\" nếu có)\n"
-           "      --no-save        không ghi tệp biến và tệp hàm khi kết thúc\n"
-           "      --no-ask         không hỏi biến chưa có, coi như bằng 0\n"
-           "      --raw            in kết quả đúng như bộ tính trả về, không định dạng\n"
-           "  -h, --help           hiện hướng dẫn này\n"
-           "      --functions-list liệt kê mọi hàm có sẵn và hàm người dùng, cùng dạng đối số và mô tả\n"
-           "      --version        hiện phiên bản\n"
-           "      --               các từ sau đó đều là biểu thức\n"
-           "\n"
-           "Ở chế độ tương tác, phím Tab hoàn thành tên hàm và tên biến; các dòng đã nhập được giữ\n"
-           "trong \"calc_history\" ở thư mục trạng thái ($XDG_STATE_HOME/drovane, mặc định\n"
-           "~/.local/state/drovane), nạp khi mở và ghi thêm khi thoát.\n"
-           "\n"
-           "Lệnh:\n";
-    for (const Command& c : Commands()) out << "  " << c.usage << "\n";
-    out << "\n"
-           "Mã thoát: 0 khi mọi biểu thức tính được, 1 khi có biểu thức lỗi, 2 khi dùng sai cách.\n";
-}
-
 int UsageError(Io& io, const std::string& text) {
     io.err << "drovane-calc: " << text << "\n"
            << "Dùng \"drovane-calc --help\" để xem cách dùng.\n";
     return kUsage;
-}
-
-// Reads the options in front of the first other word; returns false with a message on a usage error.
-bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
-    std::size_t i = 0;
-    auto value = [&](const std::string& name, std::string& out) {
-        if (i + 1 >= args.size()) {
-            error = "thiếu giá trị cho tùy chọn " + name;
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
-    for (; i < args.size(); ++i) {
-        std::string a = args[i];
-        std::string inlineValue;
-        bool hasInline = false;
-        if (a.starts_with("--")) {
-            const auto eq = a.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = a.substr(eq + 1);
-                a = a.substr(0, eq);
-                hasInline = true;
-            }
-        }
-        auto take = [&](std::string& out) {
-            if (hasInline) {
-                out = inlineValue;
-                return true;
-            }
-            return value(a, out);
-        };
-        std::string v;
-        if (a == "--") {
-            ++i;
-            o.onlyExpressions = true;
-            break;
-        } else if (a == "-d" || a == "--decimals") {
-            if (!take(v)) return false;
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > 15) {
-                error = "số chữ số thập phân phải là số nguyên từ 0 đến 15: " + v;
-                return false;
-            }
-            o.decimals = static_cast<int>(n);
-        } else if (a == "-a" || a == "--angle") {
-            if (!take(v)) return false;
-            if (v == "rad")
-                o.angle = 0;
-            else if (v == "deg")
-                o.angle = 1;
-            else if (v == "grad")
-                o.angle = 2;
-            else {
-                error = "đơn vị góc phải là rad, deg hoặc grad: " + v;
-                return false;
-            }
-        } else if (a == "--memory") {
-            if (!take(o.files.memory)) return false;
-        } else if (a == "--functions") {
-            if (!take(o.files.functions)) return false;
-        } else if (a == "--primes") {
-            if (!take(o.primesFile)) return false;
-        } else if (a == "--no-save" && !hasInline) {
-            o.save = false;
-        } else if (a == "--no-ask" && !hasInline) {
-            o.ask = false;
-        } else if (a == "--raw" && !hasInline) {
-            o.raw = true;
-        } else if ((a == "-h" || a == "--help") && !hasInline) {
-            o.help = true;
-        } else if (a == "--version" && !hasInline) {
-            o.version = true;
-        } else if (a == "--functions-list" && !hasInline) {
-            o.functionsList = true;
-        } else if (a.starts_with("--") ||
-                   (a.size() >= 2 && a[0] == '-' && ((a[1] >= 'a' && a[1] <= 'z') || (a[1] >= 'A' && a[1] <= 'Z')))) {
-            // "-2^2" and "-(1)" are expressions; "-x" would be ambiguous and asks for "--".
-            error = "tùy chọn không hợp lệ: " + args[i];
-            return false;
-        } else {
-            break;
-        }
-    }
-    o.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    return true;
 }
 
 const Command* FindCommand(const std::string& word) {
@@ -216,36 +82,31 @@ private:
     std::ostream& answers_;
 };
 
-volatile std::sig_atomic_t g_computing = 0;
-volatile std::sig_atomic_t g_interruptedAtPrompt = 0;
-
-extern "C" void OnInterrupt(int) {
-    if (g_computing)
-        RequestStop();
-    else
-        g_interruptedAtPrompt = 1;
-}
-
-// Ctrl+C stops the computation under way, not the program.
-class InterruptScope {
+// Without a terminal nobody can be asked: a missing variable counts as 0, and the user is told so once
+// per name on standard error.
+class NoTerminalHost : public SilentHost {
 public:
-    explicit InterruptScope(bool active) : active_(active) {
-        if (!active_) return;
-        struct sigaction sa {};
-        sa.sa_handler = OnInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &old_);
+    explicit NoTerminalHost(std::ostream& err) : err_(err) {}
+    std::string AskForVariable(const std::string& name, const std::string& caption, const std::string&) override {
+        if (warned_.insert(name).second) err_ << caption << ", lấy bằng 0\n" << std::flush;
+        return "";
     }
-    ~InterruptScope() {
-        if (active_) sigaction(SIGINT, &old_, nullptr);
-    }
-    InterruptScope(const InterruptScope&) = delete;
-    InterruptScope& operator=(const InterruptScope&) = delete;
 
 private:
-    bool active_;
-    struct sigaction old_ {};
+    std::ostream& err_;
+    std::set<std::string> warned_;
 };
+
+// True when the line holds nothing but blanks and comments: nothing to print for it.
+bool OnlyComment(const std::string& line) {
+    std::string text = line;
+    try {
+        StripComments(text);
+    } catch (const EngineError&) {
+        return false;
+    }
+    return text.find_first_not_of(" \t\r") == std::string::npos;
+}
 
 class Session {
 public:
@@ -253,9 +114,10 @@ public:
 
     // `history`, when given, keeps the line and what came of it.
     bool Evaluate(const std::string& expression, CalcHistory* history = nullptr) {
-        g_computing = 1;
+        if (OnlyComment(expression)) return true;
+        SetComputing(true);
         const Calculation c = Calculate(expression, o_.ask);
-        g_computing = 0;
+        SetComputing(false);
         if (history && c.status != Calculation::Status::Empty)
             history->Add({expression, c.ok() ? c.display : c.ErrorReport(), !c.ok()});
         if (c.status == Calculation::Status::Failed) {
@@ -278,14 +140,19 @@ private:
     Io& io_;
 };
 
+// Whether the run goes on: no end signal came, and the output still reaches someone.
+bool GoingOn(Io& io) {
+    return !EndSignal() && io.out.good();
+}
+
 // Answers are held back while more input is waiting and sent before a read that would wait, so a
 // program talking through pipes has each answer before it writes its next line.
-int ReadLines(Session& session, std::istream& in, std::ostream& out) {
+int ReadLines(Session& session, Io& io) {
     int status = kOk;
     std::string line;
-    for (;;) {
-        if (in.rdbuf()->in_avail() <= 0) out.flush();
-        if (!std::getline(in, line)) break;
+    while (GoingOn(io)) {
+        if (io.in.rdbuf()->in_avail() <= 0) io.out.flush();
+        if (!std::getline(io.in, line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         if (!session.Evaluate(line)) status = kFailed;
@@ -321,22 +188,29 @@ void SetUpLineEditor() {
     stifle_history(static_cast<int>(CalcHistory::kLimit));
 }
 
-int Interactive(Session& session) {
+int Interactive(Session& session, Io& io) {
     SetUpLineEditor();
     CalcHistory history;
     history.Load(StateFile(kPromptHistoryFileName));
     for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
     int status = kOk;
-    for (;;) {
-        g_interruptedAtPrompt = 0;
+    while (GoingOn(io)) {
+        TakeInterruptAtPrompt();
+        SetAtPrompt(true);
         char* raw = readline("> ");
-        if (!raw && g_interruptedAtPrompt) {
+        SetAtPrompt(false);
+        if (!raw && TakeInterruptAtPrompt()) {
             // Ctrl+C at the prompt drops the line, as shells do.
             std::fputs("\n", stdout);
             std::fflush(stdout);
             continue;
         }
-        if (!raw) break;
+        if (!raw) {
+            // Ctrl+D or a signal: the shell's prompt starts on a line of its own.
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            break;
+        }
         std::string line(raw);
         std::free(raw);
         if (line.empty()) continue;
@@ -427,6 +301,8 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
     Options o;
     std::string error;
     if (!ParseOptions(args, o, error)) return UsageError(io, error);
+    // Before the files are read, so that a signal during a long load ends the run too.
+    SignalScope signals(io.haveTty);
     if (o.help) {
         PrintUsage(io.out);
         return kOk;
@@ -455,15 +331,20 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     TtyHost tty(io.out);
+    NoTerminalHost noTerminal(io.err);
     Host* previousHost = State().host;
-    if (io.haveTty && tty.ok()) State().host = &tty;
-    InterruptScope interrupts(io.haveTty);
+    if (io.haveTty && tty.ok())
+        State().host = &tty;
+    else if (!previousHost)
+        State().host = &noTerminal;
 
     int status = kOk;
     const Command* command = o.words.empty() || o.onlyExpressions ? nullptr : FindCommand(o.words.front());
-    if (command) {
+    if (EndSignal()) {
+        // ended while the files were read: nothing was done, nothing to add
+    } else if (command) {
         const std::vector<std::string> rest(o.words.begin() + 1, o.words.end());
-        g_computing = 1;
+        SetComputing(true);
         try {
             status = command->run(rest, io);
         } catch (const EngineError& e) {
@@ -473,16 +354,19 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             io.err << OutOfMemoryError().Report() << "\n";
             status = kFailed;
         }
-        g_computing = 0;
+        SetComputing(false);
     } else {
         Session session(o, io);
-        if (!o.words.empty()) {
-            for (const std::string& w : o.words)
-                if (!session.Evaluate(w)) status = kFailed;
-        } else if (io.interactive) {
-            status = Interactive(session);
-        } else {
-            status = ReadLines(session, io.in, io.out);
+        auto merge = [&](int result) {
+            if (result != kOk) status = result;
+        };
+        if (o.words.empty()) merge(io.interactive ? Interactive(session, io) : ReadLines(session, io));
+        for (std::size_t i = 0; i < o.words.size() && GoingOn(io); ++i) {
+            // "-" reads standard input there, as Unix tools do (after "--" too it is no expression).
+            if (o.words[i] == "-")
+                merge(ReadLines(session, io));
+            else if (!session.Evaluate(o.words[i]))
+                status = kFailed;
         }
     }
 

@@ -179,6 +179,21 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
 }
 
+// Without a terminal (cron, CI, setsid) nobody is asked: a missing variable counts as 0, said once per name.
+TEST(CliTest, MissingVariablesWithoutATerminalAreWarnedOncePerName) {
+    test::TempDir dir;
+    ResetEngineState();
+    const test::CliResult r = test::RunCli({"a+a*b", "a", "c=b"});
+    EXPECT_EQ(r.out, "0\n0\n0\n");
+    EXPECT_EQ(r.err, "Biến a chưa nhập giá trị, lấy bằng 0\nBiến b chưa nhập giá trị, lấy bằng 0\n");
+    EXPECT_EQ(r.code, 0);
+    ResetEngineState();
+    const test::CliResult quiet = test::RunCli({"--no-ask", "x+1"});
+    EXPECT_EQ(quiet.out, "1\n");
+    EXPECT_EQ(quiet.err, "");
+    ResetEngineState();
+}
+
 TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
     test::TempDir dir;
     ResetEngineState();

@@ -87,8 +87,7 @@ TEST_F(FractionCommand, PrintsTheFractionOfTheValue) {
         {{"fraction", "22/7"}, "3+1/7\n"},
         {{"-d", "4", "fraction", "-5/2"}, "-2+-1/2\n"},
         // Without substitution a variable is a name and reads as 0.
-        {{"fraction", "a+1/4"}, "1/4\n"},
-        {{"fraction"}, ""}};
+        {{"fraction", "a+1/4"}, "1/4\n"}};
     for (auto [args, out] : cases) {
         args.insert(args.begin(), "--no-save");
         const test::CliResult r = test::RunCli(args);

@@ -13,6 +13,12 @@ public:
                                  const std::string& defaultText) = 0;
     // A modal message box with one OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The value of a missing variable (Cancel: the empty text). An input box unless the host knows better:
+    // the terminal without a terminal to ask on warns instead.
+    virtual std::string AskForVariable(const std::string& name, const std::string& caption, const std::string& prompt) {
+        (void)name;
+        return InputBox(caption, prompt, "");
+    }
 };
 
 // Answers every input box with its default text and shows nothing: evaluation without a user.

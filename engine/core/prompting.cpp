@@ -37,7 +37,7 @@ void AskMissingVariables(stack& tokens, const std::string& excludedName) {
         asked.push_back(name);
         const std::string caption = std::string(msg::AskCaptionBefore) + name + std::string(msg::AskCaptionAfter);
         const std::string prompt = std::string(msg::AskPromptBefore) + name + std::string(msg::AskPromptAfter);
-        const std::string answer = AskHost(caption, prompt, "");
+        const std::string answer = AskHostForVariable(name, caption, prompt);
         if (answer.empty()) {
             tokens[i].assign(1, '0');
             continue;

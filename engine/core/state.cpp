@@ -66,6 +66,11 @@ std::string AskHost(const std::string& caption, const std::string& prompt, const
     return host ? host->InputBox(caption, prompt, defaultText) : defaultText;
 }
 
+std::string AskHostForVariable(const std::string& name, const std::string& caption, const std::string& prompt) {
+    Host* host = State().host;
+    return host ? host->AskForVariable(name, caption, prompt) : std::string();
+}
+
 void TellHost(const std::string& text) {
     if (Host* host = State().host) host->ShowMessage(text);
 }

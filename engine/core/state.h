@@ -83,6 +83,8 @@ void SetDecimals(int decimals);
 // The host's input box, or the default text when there is no host.
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText);
 void TellHost(const std::string& text);
+// The host's question for a missing variable, or the empty text when there is no host.
+std::string AskHostForVariable(const std::string& name, const std::string& caption, const std::string& prompt);
 
 // Bounds re-entrant evaluation; raises EStackOverflow "Lỗi tính toán, lồng nhau quá sâu" past the limit.
 class NestingGuard {

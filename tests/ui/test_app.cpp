@@ -18,6 +18,7 @@
 
 #include "app/lifecycle.h"
 #include "engine/core/state.h"
+#include "engine/core/stop.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/About/aboutbox.h"
 #include "ui/common/translation.h"
@@ -151,6 +152,77 @@ TEST_F(AppTest, ExitCommandSavesLikeClosing) {
     EXPECT_NE(Mem().find("\r\nans=9\r\n"), std::string::npos) << Mem();
 }
 
+// The program's moments for a signal, in-process where the real program cannot be driven from outside:
+// idle in the event loop, in the middle of a long computation (whose progress hands the window its
+// events), and at a question for a missing variable. Each signal saves what was stored, without a box.
+struct DesktopMoment {
+    const char* name;
+    const char* input; // what is pressed after a=5; nullptr: nothing
+};
+
+class SignalInTheWindow : public AppTest, public testing::WithParamInterface<std::tuple<DesktopMoment, int>> {};
+
+TEST_P(SignalInTheWindow, Saves) {
+    const auto& [moment, sig] = GetParam();
+    static int exits = 0;
+    exits = 0;
+    app::SetProcessExit([](int) {
+        ++exits;
+        RequestStop();             // the real exit would end the computation with the process
+        QCoreApplication::exit(0); // ends the event loop without closing the windows (quit() would ask them)
+    });
+    host.allowSecondCopy = true;
+    const int signalNumber = sig;
+    if (moment.input && std::string(moment.input).find('b') != std::string::npos)
+        host.onInput = [signalNumber] { // the question is open; its dialog would hand out the events
+            ::raise(signalNumber);
+            QCoreApplication::processEvents();
+        };
+    QTimer::singleShot(0, [&] {
+        ui::Tfmmain* w = ui::Tfmmain::First();
+        ASSERT_NE(w, nullptr);
+        w->CbInput->setEditText("a=5");
+        w->btOKClick();
+        if (!moment.input) {
+            ::raise(signalNumber);
+            return;
+        }
+        QTimer::singleShot(100, [signalNumber] { ::raise(signalNumber); }); // reached while computing
+        w->CbInput->setEditText(QString::fromUtf8(moment.input));
+        w->btOKClick();
+    });
+    app::RunProgram(*qApp);
+    app::SetProcessExit(nullptr);
+    EXPECT_GE(exits, 1) << "the signal ended the program";
+    EXPECT_EQ(Mem().find("a=5\r\n"), 0u) << Mem();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SignalInTheWindow,
+                         testing::Combine(testing::Values(DesktopMoment{"idle", nullptr},
+                                                          DesktopMoment{"computing", "Sum(Sin(x),[x,1,1000000000])"},
+                                                          DesktopMoment{"asking", "b+1"}),
+                                          testing::Values(SIGTERM, SIGHUP, SIGINT)),
+                         [](const testing::TestParamInfo<std::tuple<DesktopMoment, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    sigabbrev_np(std::get<1>(info.param));
+                         });
+
+// A save that fails is told in a message box when the user closes the program, never on a signal.
+TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
+    std::filesystem::remove("mem.txt");
+    std::filesystem::create_directory("mem.txt");
+    host.allowSecondCopy = true;
+    QTimer::singleShot(0, [] {
+        ui::Tfmmain* w = ui::Tfmmain::First();
+        w->CbInput->setEditText("a=5");
+        w->btOKClick();
+        w->close();
+    });
+    app::RunProgram(*qApp);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Không ghi được tệp mem.txt: đó là một thư mục"});
+}
+
 // The real program in its own process: a signal ends it through the shutdown.
 class ProgramProcess : public AppTest {
 protected:
@@ -195,7 +267,7 @@ protected:
 };
 
 TEST_F(ProgramProcess, SignalsEndItThroughTheShutdown) {
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
         Start();
         WaitUntilItCatchesSignals();

@@ -13,6 +13,7 @@ namespace drovane::test {
 std::string TestUiHost::InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& defaultText) {
     asked.push_back({caption, prompt, defaultText});
+    if (onInput) onInput();
     return TakeAnswer(answers, defaultText);
 }
 

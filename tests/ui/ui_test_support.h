@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     std::deque<bool> overwrite;          // overwrite questions; No when empty
     QString openName;                    // the open chooser's answer, empty for Cancel
     QString saveName;                    // the save chooser's answer, empty for Cancel
+    std::function<void()> onInput;       // runs while an input box is open, as a modal dialog's events would
     int saveFilter = 0;
 
     std::vector<ScriptedHost::Question> asked;
