@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +74,38 @@ TEST_F(DerivativeTest, DeepInputEndsWithAnErrorNotACrash) {
     EXPECT_EQ(Differentiate(sum), "301");
     for (int i = 0; i < 1000; ++i) sum += "+x";
     EXPECT_ENGINE_ERROR(Differentiate(sum), kind::StackOverflow, msg::NestingTooDeep);
+}
+
+// A 128 KB chain of sums reaches the nesting limit holding only its texts: every level holding a copy of
+// the whole token list took 5 GB before the error. In a child whose address space is bounded to 1 GB more
+// than it has; ASan keeps a huge one of its own.
+TEST_F(DerivativeTest, ALongChainEndsInTheNestingErrorWithinBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any bound leaves";
+#else
+    std::string sum = "x";
+    for (int i = 0; i < 64000; ++i) sum += "+x";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t bound = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (1u << 30);
+        const rlimit limit{bound, bound};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            Differentiate(sum);
+        } catch (const EngineError& e) {
+            ::_exit(e.kind() == kind::StackOverflow && e.message() == msg::NestingTooDeep ? 0 : 1);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // Brackets around the whole text are dropped in one pass, however many there are; a ")" that closes more

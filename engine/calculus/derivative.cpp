@@ -292,11 +292,11 @@ struct DepthGuard {
 // past this size is no answer anyone can read, and would soon exhaust the memory.
 constexpr std::size_t kMaxDerivativeText = 4u << 20;
 
-std::string DeriveNode(const stack& input, bool& noRule);
+std::string DeriveNode(stack tokens, bool& noRule);
 
 // noRule is set when the main operator has no rule (comparisons, lists, postfix operators, no operator).
-std::string Derive(const stack& input, bool& noRule) {
-    std::string r = DeriveNode(input, noRule);
+std::string Derive(stack input, bool& noRule) {
+    std::string r = DeriveNode(std::move(input), noRule);
     if (r.size() > kMaxDerivativeText) Raise(kind::MathError, msg::DerivativeTooLong);
     return r;
 }
@@ -327,16 +327,19 @@ bool StripEnclosingBrackets(stack& tokens) {
     return true;
 }
 
-std::string DeriveNode(const stack& input, bool& noRule) {
+// Takes its tokens by value and lets them go before going down: every level of a long chain holding a
+// copy of the whole list once took gigabytes before the nesting limit.
+std::string DeriveNode(stack tokens, bool& noRule) {
     DepthGuard guard;
     noRule = false;
-    stack tokens = input;
     if (!StripEnclosingBrackets(tokens)) return "";
-    std::string e = TokensToText(tokens);
-    StripOuterParentheses(e);
-    if (!ContainsX(e)) return "0";
-    if (tokens.count() <= 4)
-        if (auto direct = DirectDerivative(e)) return *direct;
+    {
+        std::string e = TokensToText(tokens);
+        StripOuterParentheses(e);
+        if (!ContainsX(e)) return "0";
+        if (tokens.count() <= 4)
+            if (auto direct = DirectDerivative(e)) return *direct;
+    }
 
     int k = 0;
     ToPostfix(tokens, &k);
@@ -348,15 +351,16 @@ std::string DeriveNode(const stack& input, bool& noRule) {
         return tokens.count() <= 4 ? "0" : "";
     }
 
-    const stack left = Range(tokens, 1, k - 1);
-    const stack right = Range(tokens, k + 1, tokens.count());
+    stack left = Range(tokens, 1, k - 1);
+    stack right = Range(tokens, k + 1, tokens.count());
+    tokens = stack();
     Node n;
     n.u = TokensToText(left);
     StripOuterParentheses(n.u);
     n.v = TokensToText(right);
     StripOuterParentheses(n.v);
-    n.du = DeriveTokens(left);
-    n.dv = DeriveTokens(right);
+    n.du = DeriveTokens(std::move(left));
+    n.dv = DeriveTokens(std::move(right));
     FoldConstant(n.u);
     FoldConstant(n.v);
     FoldConstant(n.du);
@@ -419,19 +423,20 @@ std::string Parenthesize(const std::string& t, const std::string& o) {
     return t;
 }
 
-std::string DeriveTokens(const stack& tokens) {
+std::string DeriveTokens(stack tokens) {
     // Every node copies and rescans its texts, so a long input takes long: Esc and Ctrl+C must reach it.
     CheckStop();
     bool noRule = false;
-    return Derive(tokens, noRule);
+    return Derive(std::move(tokens), noRule);
 }
 
 std::string Differentiate(std::string text) {
     StripComments(text);
-    const stack tokens = Tokenize(text);
+    stack tokens = Tokenize(text);
+    const int count = tokens.count();
     bool noRule = false;
-    std::string r = Derive(tokens, noRule);
-    if (noRule && tokens.count() > 4) r = text;
+    std::string r = Derive(std::move(tokens), noRule);
+    if (noRule && count > 4) r = text;
     if (IsFoldable(r)) r = FormatNumber(true, EvalToNumber(r, false));
     for (std::size_t p = r.find("+-"); p != std::string::npos; p = r.find("+-")) r.erase(p, 1);
     static constexpr std::pair<std::string_view, std::string_view> kShortenings[] = {

@@ -10,7 +10,7 @@ namespace drovane {
 std::string Differentiate(std::string text);
 
 // The recursive core: the derivative of an infix token list.
-std::string DeriveTokens(const stack& tokens);
+std::string DeriveTokens(stack tokens);
 // The tokens joined; a text free of x made of several tokens is replaced by its value.
 std::string TokensToText(const stack& tokens);
 // A non-empty text free of x becomes its value; an evaluation error leaves it as it was.
