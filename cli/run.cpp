@@ -261,15 +261,27 @@ protected:
     }
 
 private:
+    // The runs between breaks go out whole: a character at a time through the stream was a tenth of the
+    // time of printing a long result.
     void Drain() {
-        for (const char* p = pbase(); p < pptr(); ++p) {
-            if (*p == '\r') {
-                target_.put('\n');
-                afterCr_ = true;
-            } else {
-                if (*p != '\n' || !afterCr_) target_.put(*p);
-                afterCr_ = false;
+        const char* p = pbase();
+        const char* const end = pptr();
+        if (p < end) {
+            if (afterCr_ && *p == '\n') ++p; // CR LF is one break, also across two drains
+            afterCr_ = false;
+        }
+        while (p < end) {
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+            if (cr == nullptr) {
+                target_.write(p, end - p);
+                break;
             }
+            target_.write(p, cr - p).put('\n');
+            p = cr + 1;
+            if (p == end)
+                afterCr_ = true;
+            else if (*p == '\n')
+                ++p;
         }
         setp(buffer_, buffer_ + sizeof buffer_);
     }
