@@ -27,7 +27,10 @@ have_numpy() { "$py" -c 'import numpy' 2>/dev/null; }
 work="$(mktemp -d "$build/peers.XXXXXX")" # beside the build: safe from cleaners of /tmp
 main=$BASHPID
 trap '[ "$BASHPID" = "$main" ] && rm -rf "$work"' EXIT # not from the watchdog's subshell
-cd "$work" || exit 2 # drovane-calc reads and writes its files in the working folder
+cd "$work" || exit 2
+# drovane-calc keeps its files in the user's data folder: a private one, so that no earlier session's
+# mem.txt is read at every start of the measured runs.
+export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 cp "$build/data/prime.txt" prime.txt
 
 # The same 10,000 expressions in each syntax: arithmetic, powers, a square root.
