@@ -55,7 +55,7 @@ TEST_F(Session, FilesLiveInTheDataFolderUnlessTheWorkingFolderHasThem) {
     EXPECT_EQ(SessionFiles::Default().functions, "function.txt");
 
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored, as the specification of the variable says
+    setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored, as the XDG base-directory rules say
     if (!home.empty()) {
         EXPECT_EQ(DataHome(), home + "/.local/share/drovane");
         unsetenv("XDG_DATA_HOME");
