@@ -178,7 +178,7 @@ TEST_P(KillWhileSaving, LeavesOldOrNewFileAndNoTemporary) {
             ++sawOld;
         }
         // A kill between creating the temporary and renaming it leaves it for the next start to remove.
-        RemoveStaleTemporaries(target);
+        RemoveStaleTemporaries({target});
         ASSERT_EQ(Listing(folder), std::set<std::string>{file.name}) << "round " << round;
     }
     // Both outcomes must occur, or the kills did not land inside the saves.

@@ -85,8 +85,7 @@ SessionFiles SessionFiles::Default() {
 }
 
 void LoadSession(const SessionFiles& files) {
-    RemoveStaleTemporaries(files.memory);
-    RemoveStaleTemporaries(files.functions);
+    RemoveStaleTemporaries({files.memory, files.functions});
     Memory().LoadFromFile(files.memory);
     UserFunctions().LoadFromFile(files.functions);
     Memory().ForgetChanges();

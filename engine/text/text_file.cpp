@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace drovane {
 namespace {
@@ -360,21 +361,33 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
-void RemoveStaleTemporaries(const std::string& path) {
-    const std::string target = ResolveLinks(path);
-    const std::string prefix = BaseName(TemporaryPrefix(target));
-    DIR* dir = ::opendir(FolderOf(target).c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(digits));
-        // A live process may be in the middle of its own save.
-        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+void RemoveStaleTemporaries(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> folderAndPrefix;
+    for (const std::string& path : paths) {
+        const std::string target = ResolveLinks(path);
+        folderAndPrefix.emplace_back(FolderOf(target), BaseName(TemporaryPrefix(target)));
     }
-    ::closedir(dir);
+    for (std::size_t i = 0; i < folderAndPrefix.size(); ++i) {
+        const std::string& folder = folderAndPrefix[i].first;
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j) seen = seen || folderAndPrefix[j].first == folder;
+        if (seen) continue;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            for (const auto& [otherFolder, prefix] : folderAndPrefix) {
+                if (otherFolder != folder || !name.starts_with(prefix) || name.size() == prefix.size()) continue;
+                const std::string digits = name.substr(prefix.size());
+                if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+                const pid_t pid = static_cast<pid_t>(std::stol(digits));
+                // A live process may be in the middle of its own save.
+                if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+                    ::unlinkat(::dirfd(dir), name.c_str(), 0);
+            }
+        }
+        ::closedir(dir);
+    }
 }
 
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

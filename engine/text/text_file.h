@@ -32,8 +32,9 @@ std::string ResolveLinks(const std::string& path);
 // anything that is not a regular file (EISDIR, EINVAL). In a folder that cannot take the temporary, a
 // writable file is rewritten in place. False with errno set on failure; the temporary is then removed.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
-// Removes the temporaries of WriteFileAtomic for this path that a killed process left behind.
-void RemoveStaleTemporaries(const std::string& path);
+// Removes the temporaries of WriteFileAtomic for these paths that a killed process left behind; each
+// folder is read once, however many of the paths lie in it.
+void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 // Each line followed by CR LF, UTF-8 without a byte-order mark.
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
