@@ -17,8 +17,15 @@ void CutComment(std::string& text) {
     if (p != std::string::npos) text.erase(p);
 }
 
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
 // Each maximal run of "+" and "-" folds to one sign: the pairwise rules keep the parity of the minuses.
 void FoldSigns(std::string& text) {
+    bool runs = false;
+    for (std::size_t i = 1; i < text.size() && !runs; ++i) runs = IsSign(text[i]) && IsSign(text[i - 1]);
+    if (!runs) return; // most lines: nothing to fold, no copy
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -42,6 +49,11 @@ void FoldSigns(std::string& text) {
 // without digits after it ("2e", "2e+x": the variable e), stays a letter.
 void EncodeExponents(std::string& text) {
     const std::size_t n = text.size();
+    // Only an "E" right after a digit or a point can start an exponent.
+    bool marks = false;
+    for (std::size_t i = 1; i < n && !marks; ++i)
+        marks = (text[i] == 'E' || text[i] == 'e') && (IsDigit(text[i - 1]) || text[i - 1] == '.');
+    if (!marks) return;
     std::string out;
     out.reserve(n + n / 8);
     std::size_t i = 0;
@@ -78,6 +90,13 @@ void EncodeExponents(std::string& text) {
 // "^" and more tightly than every other operator; "+" changes nothing.
 class UnarySigns {
 public:
+    // Whether some sign has no left operand: otherwise Rewrite changes nothing.
+    static bool Needed(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (IsSign(text[i]) && NoLeftOperand(i == 0 ? '(' : text[i - 1])) return true;
+        return false;
+    }
+
     explicit UnarySigns(const std::string& text) : t_(text), n_(text.size()), match_(n_, n_), chainEnd_(n_, kUnknown) {
         std::vector<std::size_t> round, square;
         for (std::size_t i = 0; i < n_; ++i) {
@@ -216,16 +235,30 @@ private:
 
 void StripComments(std::string& text) {
     CutComment(text);
-    if (text.find("**") != std::string::npos) Raise(kind::InOutError, msg::SyntaxStarStar);
-    if (text.find("*/") != std::string::npos) Raise(kind::InOutError, msg::SyntaxStarSlash);
-    if (text.find("/*") != std::string::npos) Raise(kind::InOutError, msg::SyntaxSlashStar);
+    // One scan for every fault; they are reported in this order, wherever they stand.
+    bool starStar = false, starSlash = false, slashStar = false, unopened = false;
     long depth = 0;
-    for (char c : text) {
-        if (c == '(')
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '(') {
             ++depth;
-        else if (c == ')' && --depth < 0)
-            Raise(kind::InOutError, msg::Brackets);
+        } else if (c == ')') {
+            unopened = unopened || --depth < 0;
+        } else if (i + 1 < n) {
+            const char next = text[i + 1];
+            if (c == '*') {
+                starStar = starStar || next == '*';
+                starSlash = starSlash || next == '/';
+            } else if (c == '/') {
+                slashStar = slashStar || next == '*';
+            }
+        }
     }
+    if (starStar) Raise(kind::InOutError, msg::SyntaxStarStar);
+    if (starSlash) Raise(kind::InOutError, msg::SyntaxStarSlash);
+    if (slashStar) Raise(kind::InOutError, msg::SyntaxSlashStar);
+    if (unopened) Raise(kind::InOutError, msg::Brackets);
     if (depth > 0) text.append(static_cast<std::size_t>(depth), ')');
 }
 
@@ -248,6 +281,14 @@ void CloseBrackets(std::string& text) {
 void StripOuterParentheses(std::string& text) {
     CloseBrackets(text);
     if (text.size() < 2 || text.front() != '(' || text.back() != ')') return;
+    // Mostly the first "(" closes before the end, as in "(1+2)*3": nothing to strip, no tables.
+    long depth = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return;
+    }
     // closer[i]: where the depth counted from the "(" at i first returns to 0, or npos.
     constexpr std::size_t none = std::string::npos;
     std::vector<std::size_t> closer(text.size(), none), open;
@@ -265,20 +306,22 @@ void StripOuterParentheses(std::string& text) {
         if (r == 0) break;
         --r;
     }
-    if (l > r)
+    if (l > r) {
         text.clear();
-    else
-        text = text.substr(l, r + 1 - l);
+    } else {
+        text.erase(r + 1);
+        text.erase(0, l);
+    }
 }
 
 void NormaliseExpression(std::string& text) {
     StripOuterParentheses(text);
     CutComment(text);
-    std::erase(text, ' ');
-    text = ReplaceAll(text, ")(", ")*(");
+    if (text.find(' ') != std::string::npos) std::erase(text, ' ');
+    if (text.find(")(") != std::string::npos) text = ReplaceAll(text, ")(", ")*(");
     FoldSigns(text);
     EncodeExponents(text);
-    text = UnarySigns(text).Rewrite();
+    if (UnarySigns::Needed(text)) text = UnarySigns(text).Rewrite();
 }
 
 } // namespace drovane
