@@ -22,8 +22,8 @@ bool IsSign(char c) {
 }
 
 // Each maximal run of "+" and "-" folds to one sign: the pairwise rules keep the parity of the minuses.
-void FoldSigns(std::string& text) {
-    bool runs = false;
+void FoldSigns(std::string& text, bool everyPass) {
+    bool runs = everyPass;
     for (std::size_t i = 1; i < text.size() && !runs; ++i) runs = IsSign(text[i]) && IsSign(text[i - 1]);
     if (!runs) return; // most lines: nothing to fold, no copy
     std::string out;
@@ -47,10 +47,10 @@ void FoldSigns(std::string& text) {
 // A number directly followed by "e" or "E", an optional sign and a digit carries an exponent; it is
 // written with the marks ".." (E+) and "..." (E-) that no name can hold. An "E" inside a name, or one
 // without digits after it ("2e", "2e+x": the variable e), stays a letter.
-void EncodeExponents(std::string& text) {
+void EncodeExponents(std::string& text, bool everyPass) {
     const std::size_t n = text.size();
     // Only an "E" right after a digit or a point can start an exponent.
-    bool marks = false;
+    bool marks = everyPass;
     for (std::size_t i = 1; i < n && !marks; ++i)
         marks = (text[i] == 'E' || text[i] == 'e') && (IsDigit(text[i - 1]) || text[i - 1] == '.');
     if (!marks) return;
@@ -278,12 +278,14 @@ void CloseBrackets(std::string& text) {
     if (square > 0) text.append(static_cast<std::size_t>(square), ']');
 }
 
-void StripOuterParentheses(std::string& text) {
+namespace {
+
+void StripOuter(std::string& text, bool everyPass) {
     CloseBrackets(text);
     if (text.size() < 2 || text.front() != '(' || text.back() != ')') return;
     // Mostly the first "(" closes before the end, as in "(1+2)*3": nothing to strip, no tables.
     long depth = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < text.size() && !everyPass; ++i) {
         if (text[i] == '(')
             ++depth;
         else if (text[i] == ')' && --depth == 0)
@@ -314,14 +316,29 @@ void StripOuterParentheses(std::string& text) {
     }
 }
 
-void NormaliseExpression(std::string& text) {
-    StripOuterParentheses(text);
+// Each pass is skipped where a quick look shows it would change nothing, unless everyPass.
+void Normalise(std::string& text, bool everyPass) {
+    StripOuter(text, everyPass);
     CutComment(text);
-    if (text.find(' ') != std::string::npos) std::erase(text, ' ');
-    if (text.find(")(") != std::string::npos) text = ReplaceAll(text, ")(", ")*(");
-    FoldSigns(text);
-    EncodeExponents(text);
-    if (UnarySigns::Needed(text)) text = UnarySigns(text).Rewrite();
+    if (everyPass || text.find(' ') != std::string::npos) std::erase(text, ' ');
+    if (everyPass || text.find(")(") != std::string::npos) text = ReplaceAll(text, ")(", ")*(");
+    FoldSigns(text, everyPass);
+    EncodeExponents(text, everyPass);
+    if (everyPass || UnarySigns::Needed(text)) text = UnarySigns(text).Rewrite();
+}
+
+} // namespace
+
+void StripOuterParentheses(std::string& text) {
+    StripOuter(text, false);
+}
+
+void NormaliseExpression(std::string& text) {
+    Normalise(text, false);
+}
+
+void NormaliseExpressionEveryPass(std::string& text) {
+    Normalise(text, true);
 }
 
 } // namespace drovane
