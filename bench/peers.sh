@@ -32,6 +32,10 @@ cd "$work" || exit 2
 # mem.txt is read at every start of the measured runs.
 export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 cp "$build/data/prime.txt" prime.txt
+# The programs are measured as installed, copied in one piece: a binary the linker has just written
+# starts slower on this kernel than the same bytes copied (its pages sit in the cache in small pieces).
+mkdir bin && cp "$drovane" "$native"/native_* bin/ || exit 2
+drovane="$work/bin/drovane-calc" native="$work/bin"
 
 # The same 10,000 expressions in each syntax: arithmetic, powers, a square root.
 awk 'BEGIN { for (i = 1; i <= 10000; i++)

@@ -342,9 +342,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     bool ok = ::fchmod(fd, mode) == 0;
     if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) [[maybe_unused]]
         int ignored = ::fchown(fd, st.st_uid, st.st_gid); // only root may; others keep theirs
-    ok = ok && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    // No fsync: a kill cannot lose what the kernel already holds, and the change of names is what makes
+    // the save all or nothing. Waiting for the disk cost more than the whole computation of a run.
+    ok = ok && WriteAllBytes(fd, bytes);
     int error = errno;
     ok = (::close(fd) == 0) && ok;
+    // The names are swapped rather than the old file renamed over, which ext4 answers by writing the new
+    // data out first (a millisecond and more). A kill before the unlink leaves the old bytes in a
+    // temporary that the next start removes.
+    if (ok && exists && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ok = false;

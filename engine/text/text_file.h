@@ -26,7 +26,7 @@ bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines);
 std::string ResolveLinks(const std::string& path);
 
 // Replaces the file a path names (through links: the link stays a link) with the bytes, crash-safely:
-// written to "<target>.tmp-<pid>" beside it, synced and renamed over it, so that a kill at any moment
+// written to "<target>.tmp-<pid>" beside it and put in its place by a change of names, so that a kill at any moment
 // leaves the old or the new file. Nothing is written when the file already holds these bytes. Mode and
 // owner of a replaced file are kept. A file without write permission is left alone (EACCES), and so is
 // anything that is not a regular file (EISDIR, EINVAL). In a folder that cannot take the temporary, a
