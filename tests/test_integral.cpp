@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "engine/calculus/calculus_reports.h"
 #include "engine/calculus/integral.h"
+#include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "tests/test_support.h"
 
@@ -47,6 +48,26 @@ TEST_F(IntegralTest, AgreesWithTheTrapezoidSum) {
     EXPECT_NEAR(static_cast<double>(Integrate("x^2", 1000, 1, 2)), 2.3333335, 1e-12);
 }
 
+// The samples are computed a block at a time, each step of the program over the whole block; every
+// sample must still be the one evaluation on value slots gives, so the sums agree to the last bit. The
+// expressions take every kind of step: operators, a lone minus, a postfix, functions, a comparison.
+TEST_F(IntegralTest, BlockedSamplesEqualTheSlotEvaluationBitForBit) {
+    const long double a = -1.3L, b = 2.1L;
+    const int n = 1000; // several blocks and a part of one
+    for (const char* expression :
+         {"x^3-3*x", "-x+2", "(x-1)/(x+2)", "Sin(x)*x%", "2^x", "(x>0.5)+x", "Sqrt(Abs(x))", "7"}) {
+        const CompiledExpression f = CompileExpression(expression, false, "x");
+        auto sample = [&](long double x) { return ParseNumber(EvalCompiledText(f, "x", x)); };
+        long double current = sample(a), previous = 0, sum = 0;
+        for (int i = 1; i <= n; ++i) {
+            previous = current;
+            current = sample(a + (b - a) * i / n);
+            sum += (previous + current) / 2;
+        }
+        EXPECT_EQ(Integrate(expression, n, a, b), (b - a) * sum / n) << expression;
+    }
+}
+
 TEST_F(IntegralTest, Failures) {
     EXPECT_ENGINE_ERROR(Integrate("x^2", 0, 1, 2), kind::InOutError, msg::IntegralNoSteps);
     EXPECT_ENGINE_ERROR(Integrate("x^2", -5, 1, 2), kind::InOutError, msg::IntegralNoSteps);
@@ -55,6 +76,8 @@ TEST_F(IntegralTest, Failures) {
                         "hàm tính tích phân bị nghi ngờ không liên tục tại x = 0");
     // No sample hits 0, but the samples around it jump from about −999 to 999.
     EXPECT_ENGINE_ERROR(Integrate("1/x", 999, -1, 1), kind::MathError, msg::IntegralDiscontinuous);
+    // The jump before 0 comes first, although the sample at 0 is in the same block.
+    EXPECT_ENGINE_ERROR(Integrate("1/x^3", 1000, -1, 1), kind::MathError, msg::IntegralDiscontinuous);
     EXPECT_ENGINE_ERROR(Integrate("Sqrt(x)", 10, -1.5, 1), kind::MathError,
                         "hàm tính tích phân bị nghi ngờ không liên tục tại x = -1.5");
     EXPECT_ENGINE_ERROR(Integrate("Ln(x)", 10, 1, -1), kind::MathError,

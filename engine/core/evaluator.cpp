@@ -622,12 +622,110 @@ bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended&
 }
 
 struct CompiledSampler::Run {
-    Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {}
+    Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {
+        const CompiledExpression::Cache& c = *cache;
+        if (!c.numeric) return;
+        // The deepest the stack grows: every literal and x pushes one value, every operator keeps or
+        // lowers the depth.
+        int values = 0;
+        for (const FastOp& op : c.ops) {
+            if (op.code == Code::Literal || op.code == Code::X) ++values;
+            if (op.code == Code::Function && !IsPureNumberRule(op.rule)) return;
+        }
+        // At most a few thousand values in the columns: long programs keep short blocks.
+        block = std::clamp(4096 / static_cast<int>(c.ops.size()), 1, 256);
+        if (block > 1) columns.resize(static_cast<std::size_t>(values + 1) * static_cast<std::size_t>(block));
+    }
     NestingGuard guard;
     const CompiledExpression& program;
     const std::string name;
     PreparedCache cache;
+    int block = 1;
+    // The stack of a block run, one column of `block` values per depth, and the block's x values last.
+    std::vector<Extended> columns;
 };
+
+namespace {
+
+// RunNumeric at count values of x at once (count <= block), each step of the program over every sample
+// before the next step: the long chains of dependent operations of the samples are independent of each
+// other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
+// samples from there on are left alone. xColumn holds the values of x as the program sees them.
+int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cache, const Extended* xColumn, int count,
+                      Extended* values, Extended* columns, int block) {
+    auto column = [&](int depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
+    int limit = count;
+    // step(j) for every sample before the limit; a sample whose step fails becomes the limit.
+    auto each = [&limit](auto step) {
+        for (int j = 0; j < limit; ++j) {
+            try {
+                step(j);
+            } catch (const EngineError& e) {
+                if (EndsEvaluation(e)) throw;
+                limit = j;
+            }
+        }
+    };
+    int depth = 0;
+    const int n = program.count();
+    for (int i = 1; i <= n && limit > 0; ++i) {
+        const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+        // A pop from the empty stack fails at the same step of every sample, so at the first.
+        const bool pops = op.code == Code::Postfix || op.code == Code::Binary || op.code == Code::Function;
+        if (pops && depth == 0) return 0;
+        switch (op.code) {
+        case Code::Literal:
+            std::fill(column(depth), column(depth) + limit, op.value);
+            ++depth;
+            break;
+        case Code::X:
+            std::copy(xColumn, xColumn + limit, column(depth));
+            ++depth;
+            break;
+        case Code::Postfix: {
+            Extended* const v = column(depth - 1);
+            each([&](int j) { v[j] = RoundToInternalForm(PostfixOperator(op.first, v[j])); });
+            break;
+        }
+        case Code::Binary:
+            if (depth == 1) {
+                Lone lone;
+                try {
+                    lone = LoneOperator(program[i]);
+                } catch (const EngineError& e) {
+                    if (EndsEvaluation(e)) throw;
+                    return 0;
+                }
+                Extended* const v = column(0);
+                if (lone == Lone::Negate)
+                    for (int j = 0; j < limit; ++j) v[j] = RoundToInternalForm(-v[j]);
+            } else {
+                Extended* const x = column(depth - 2);
+                const Extended* const y = column(depth - 1);
+                each([&](int j) {
+                    const NumericResult r = ApplyNumeric(op.op, x[j], y[j]);
+                    x[j] = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
+                });
+                --depth;
+            }
+            break;
+        case Code::Function: {
+            Extended* const v = column(depth - 1);
+            each([&](int j) { v[j] = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v[j])); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (depth == 0)
+        std::fill(values, values + limit, Extended{0});
+    else
+        std::copy(column(depth - 1), column(depth - 1) + limit, values);
+    return limit;
+}
+
+} // namespace
 
 CompiledSampler::CompiledSampler(const CompiledExpression& program, const std::string& name)
     : run_(std::make_unique<Run>(program, name)) {}
@@ -648,6 +746,34 @@ bool CompiledSampler::TryAt(const Extended& x, Extended& value) {
         if (EndsEvaluation(e)) throw;
         return false;
     }
+}
+
+int CompiledSampler::Ahead() const {
+    return run_->block;
+}
+
+int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) {
+    Run& run = *run_;
+    const int block = run.block;
+    Extended* const xColumn = block > 1 ? &run.columns[run.columns.size() - static_cast<std::size_t>(block)] : nullptr;
+    for (int done = 0; done < count;) {
+        const int size = std::min(block, count - done);
+        const Extended* const x = xs + done;
+        // A value beyond the range goes by text, one sample at a time.
+        bool finite = block > 1;
+        for (int j = 0; j < size && finite; ++j) finite = std::isfinite(x[j]);
+        int ok = 0;
+        if (finite) {
+            for (int j = 0; j < size; ++j) xColumn[j] = RoundToInternalForm(x[j]);
+            ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
+                                   block);
+        } else {
+            while (ok < size && TryAt(x[ok], values[done + ok])) ++ok;
+        }
+        done += ok;
+        if (ok < size) return done;
+    }
+    return count;
 }
 
 } // namespace drovane

@@ -57,6 +57,14 @@ public:
     Extended At(const Extended& x);
     // TryEvalCompiledAtX: false where the expression fails; a stop request still ends the loop.
     bool TryAt(const Extended& x, Extended& value);
+    // TryAt at xs[0], xs[1], ... in turn up to the first that fails: its index, count when none does;
+    // values[i] holds each sample before it. Samples beyond a failure may be computed as well.
+    int TryAtEach(const Extended* xs, int count, Extended* values);
+    // How many samples a loop may compute ahead of need: 1 where a sample can have effects (a random
+    // draw, anything on texts), so that the loop's own tests between samples keep their place; a block
+    // where the program is arithmetic alone, which TryAtEach then runs step by step over the whole block
+    // so that independent samples overlap in the processor.
+    int Ahead() const;
 
     struct Run; // the evaluator's own
 

@@ -622,6 +622,10 @@ Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
     return ReportingFunctionError(name, [&] { return Checked(rule(x)); });
 }
 
+bool IsPureNumberRule(NumberRule rule) {
+    return rule != RandomBelow;
+}
+
 const std::vector<FunctionDescription>& FunctionDescriptions() {
     static const std::vector<FunctionDescription> list = [] {
         std::vector<FunctionDescription> out;

@@ -20,6 +20,9 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
 using NumberRule = Extended (*)(Extended);
 NumberRule FindNumberRule(std::string_view name);
 Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x);
+// False for a rule whose value is not the argument's alone (Random draws): its calls may be neither
+// reordered nor made ahead of need.
+bool IsPureNumberRule(NumberRule rule);
 
 // Every name the user can call without defining it: the built-ins with their aliases and the aggregate
 // forms (Sum, Eqn, ...), in the order of the table, each with its argument form and a description.

@@ -304,6 +304,38 @@ inline uint64_t RoundScaled(uint64_t mantissa, int exponent) {
     return n + (rest > half || (rest == half && (n & 1)));
 }
 
+// q * 10^(e - 14), negated when negative: e - 14 lies in -24..3 here, where one multiplication or
+// division by an exact power rounds correctly. q < 2^63: the conversion needs no unsigned correction.
+inline Extended FromDigits(uint64_t q, int e, bool negative) {
+    const int p = e - 14;
+    const Extended digits = static_cast<Extended>(static_cast<int64_t>(q));
+    const Extended v = p >= 0 ? digits * kSmallPowers.p[p] : digits / kSmallPowers.p[-p];
+    return negative ? -v : v;
+}
+
+// The digit loop of Digits18 from the estimate e, its roundings done exactly in integers: for the values
+// the shortcut of RoundToInternalForm leaves. Apart, so that the shortcut needs few registers.
+[[gnu::noinline]] Extended RoundByDigitLoop(const Extended& x, uint64_t mantissa, int exponent, int e, bool negative) {
+    uint64_t n = 0;
+    for (int guard = 0;; ++guard) {
+        const int k = 17 - e;
+        if (guard == 4 || k < 0 || k > 27) return RoundToInternalFormOnExtended(x);
+        int se = exponent + kPowerBits.exponent[k];
+        const uint64_t s = RoundProduct(mantissa, kPowerBits.mantissa[k], se);
+        // s >= 1e18 - 0.5 exactly when it rounds to 10^18 or more; s < 1e17 - 0.5 when below 10^17.
+        n = se >= 0 ? ~uint64_t{0} : RoundScaled(s, se);
+        if (n >= 1000000000000000000ULL)
+            ++e;
+        else if (n < 100000000000000000ULL)
+            --e;
+        else
+            break;
+    }
+    uint64_t q = n / 1000;
+    if (n % 1000 >= 500) ++q;
+    return FromDigits(q, e, negative);
+}
+
 } // namespace
 
 // The same steps as Digits18 and DecimalToExtended, with the digit loop's product and its rounding to
@@ -331,28 +363,21 @@ Extended RoundToInternalForm(const Extended& x) {
     const uint64_t boundMantissa = above >= 0 ? kPowerBits.mantissa[above] : kNegativePowerBits.mantissa[-above];
     const int boundExponent = above >= 0 ? kPowerBits.exponent[above] : kNegativePowerBits.exponent[-above];
     if (exponent > boundExponent || (exponent == boundExponent && mantissa >= boundMantissa)) ++e;
-    uint64_t n = 0;
-    for (int guard = 0;; ++guard) {
-        const int k = 17 - e;
-        if (guard == 4 || k < 0 || k > 27) return RoundToInternalFormOnExtended(x);
-        int se = exponent + kPowerBits.exponent[k];
-        const uint64_t s = RoundProduct(mantissa, kPowerBits.mantissa[k], se);
-        // s >= 1e18 - 0.5 exactly when it rounds to 10^18 or more; s < 1e17 - 0.5 when below 10^17.
-        n = se >= 0 ? ~uint64_t{0} : RoundScaled(s, se);
-        if (n >= 1000000000000000000ULL)
-            ++e;
-        else if (n < 100000000000000000ULL)
-            --e;
-        else
-            break;
+    // Mostly the 15 digits follow from the product's integer part alone, with no rounding done: the
+    // 18-digit n is that integer part t or t + 1 (rounding to 64 bits and then to an integer never
+    // passes the next integer), and both give the same 15 digits unless t ends in 499. The rounding's
+    // compares on random bits would be mispredicted branches, each dearer than this whole step.
+    if (const int k = 17 - e; k >= 0 && k <= 27) {
+        const unsigned __int128 m = static_cast<unsigned __int128>(mantissa) * kPowerBits.mantissa[k];
+        const int shift = -(exponent + kPowerBits.exponent[k]) - 64; // x * 10^k = m / 2^(shift + 64)
+        if (shift >= 1 && shift <= 63) {
+            const uint64_t t = static_cast<uint64_t>(m >> 64) >> shift;
+            const uint64_t q = (t + 500) / 1000;
+            if (t >= 100000000000000000ULL && t <= 999999999999999998ULL && t + 500 - q * 1000 != 999)
+                return FromDigits(q, e, signAndExponent & 0x8000);
+        }
     }
-    uint64_t q = n / 1000;
-    if (n % 1000 >= 500) ++q;
-    // e - 14 lies in -24..3 here, where one multiplication or division by an exact power rounds correctly.
-    const int p = e - 14;
-    const Extended v =
-        p >= 0 ? static_cast<Extended>(q) * kSmallPowers.p[p] : static_cast<Extended>(q) / kSmallPowers.p[-p];
-    return (signAndExponent & 0x8000) ? -v : v;
+    return RoundByDigitLoop(x, mantissa, exponent, e, signAndExponent & 0x8000);
 }
 
 std::string FormatNumber(bool useDecimals, Extended x) {
