@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <editline/readline.h>
@@ -99,13 +100,16 @@ private:
 
 // True when the line holds nothing but blanks and comments: nothing to print for it.
 bool OnlyComment(const std::string& line) {
+    constexpr std::string_view blanks = " \t\r";
+    // Without "//" nothing is cut and nothing raised: only blanks are nothing (brackets added are not).
+    if (line.find("//") == std::string::npos) return line.find_first_not_of(blanks) == std::string::npos;
     std::string text = line;
     try {
         StripComments(text);
     } catch (const EngineError&) {
         return false;
     }
-    return text.find_first_not_of(" \t\r") == std::string::npos;
+    return text.find_first_not_of(blanks) == std::string::npos;
 }
 
 class Session {

@@ -1,4 +1,7 @@
+#include <quadmath.h>
+
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
@@ -317,6 +320,32 @@ TEST_F(EngineTest, SineAndCosineAgreeWithTheLibrary) {
                         1e-17 * std::fabs(double(std::cos(a))) + 1e-30)
                 << "Cos " << static_cast<double>(a);
         }
+    }
+}
+
+// The sine and cosine of their own reduction and kernels against 113-bit ones, for arguments in every
+// quadrant and for the integers a sum runs over: within 2.5 units in the last place of the extended
+// result. The kernels take up to 0.73 of them; the reduction's last rounding weighs most next to a zero
+// (Sin(6899): 1.75 units, as with the library's kernels).
+TEST_F(EngineTest, SineAndCosineWithinAUnitOfA113BitReference) {
+    const NumberRule sine = FindNumberRule("Sin");
+    const NumberRule cosine = FindNumberRule("Cos");
+    ASSERT_TRUE(sine && cosine);
+    auto units = [](long double value, __float128 reference) {
+        const long double rounded = static_cast<long double>(reference);
+        const long double unit = std::nextafter(std::fabs(rounded), INFINITY) - std::fabs(rounded);
+        return static_cast<double>(fabsq(static_cast<__float128>(value) - reference) / unit);
+    };
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<long double> wide(-1e6L, 1e6L), narrow(-1.6L, 1.6L);
+    std::vector<long double> arguments;
+    for (int k = 1; k <= 20000; ++k) arguments.push_back(k);
+    for (int i = 0; i < 20000; ++i) arguments.push_back(wide(random));
+    for (int i = 0; i < 20000; ++i) arguments.push_back(narrow(random));
+    for (long double a : arguments) {
+        const __float128 q = a;
+        ASSERT_LE(units(ApplyNumberRule(sine, "Sin", a), sinq(q)), 2.5) << "Sin " << static_cast<double>(a);
+        ASSERT_LE(units(ApplyNumberRule(cosine, "Cos", a), cosq(q)), 2.5) << "Cos " << static_cast<double>(a);
     }
 }
 

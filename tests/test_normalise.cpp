@@ -1,3 +1,7 @@
+#include <random>
+#include <string_view>
+
+#include "engine/core/errors.h"
 #include "engine/core/normalise.h"
 #include "tests/test_support.h"
 
@@ -92,6 +96,62 @@ TEST(BracketsTest, StripsVeryDeepNestingInOnePass) {
     std::string open = std::string(n, '(') + "7";
     NormaliseExpression(open);
     EXPECT_EQ(open, "7");
+}
+
+// Texts made of the pieces every pass looks for, at random: each line skips the passes that would
+// change nothing, and must come out as if every pass had run.
+std::string RandomText(std::mt19937_64& random) {
+    static constexpr std::string_view pieces[] = {
+        "1", "2.5", "e", "E", "x", "Sin", "(",  ")",    "[",  "]",  "+", "-",  "*",  "/",  "^",  " ",   ",",
+        "!", "%",   "=", "<", ":", "_",   "//", "3e-2", "..", "&a", "#", ")(", "**", "/*", "*/", "1E+5"};
+    std::string text;
+    const std::size_t count = random() % 14;
+    for (std::size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    return text;
+}
+
+TEST(NormaliseTest, SkippedPassesChangeNothing) {
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string text = RandomText(random);
+        std::string fast = text, reference = text;
+        NormaliseExpression(fast);
+        NormaliseExpressionEveryPass(reference);
+        ASSERT_EQ(fast, reference) << "text \"" << text << "\"";
+    }
+}
+
+// StripComments as its rules read, one search after another: its single scan must agree, also on
+// which fault it reports first.
+std::string StripCommentsByRules(std::string text) {
+    const std::size_t cut = text.find("//");
+    if (cut != std::string::npos) text.erase(cut);
+    if (text.find("**") != std::string::npos) return "**";
+    if (text.find("*/") != std::string::npos) return "*/";
+    if (text.find("/*") != std::string::npos) return "/*";
+    long depth = 0;
+    for (char c : text) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth < 0)
+            return "brackets";
+    }
+    return text + std::string(static_cast<std::size_t>(depth), ')');
+}
+
+TEST(StripCommentsTest, OneScanAgreesWithTheRulesInTurn) {
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string text = RandomText(random);
+        std::string got = text;
+        try {
+            StripComments(got);
+        } catch (const EngineError& e) {
+            const std::string m = e.message();
+            got = m.ends_with("**") ? "**" : m.ends_with("*/") ? "*/" : m.ends_with("/*") ? "/*" : "brackets";
+        }
+        ASSERT_EQ(got, StripCommentsByRules(text)) << "text \"" << text << "\"";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
@@ -345,6 +346,76 @@ INSTANTIATE_TEST_SUITE_P(Table, SortAndMergeTest,
                                            MergeCase{{"0", "0.000008", "0.000016"}, false, " 0.00000000000000E+0000"},
                                            MergeCase{{"3", "-1", "x", "2"}, true, "-1|0|2|3"}, MergeCase{{}, true, ""},
                                            MergeCase{{"1.4", "1.400005", "1.400001"}, true, "1.4"}));
+
+// Number-like texts at random, and internal forms: ReadNumberToken answers TokenKind and ParseNumber
+// at once, and must agree with them on every text, errors included.
+std::string RandomNumberText(std::mt19937_64& random) {
+    static constexpr std::string_view pieces[] = {
+        "1", "0", "9", "12", ".", "e", "E", "+", "-", " ", "x", "_", "00", "5", "E9", "9999", "1234567890123456789"};
+    if (random() % 4 == 0) {
+        std::string t = FormatNumber(
+            false, std::ldexp(static_cast<Extended>(random() >> 11), static_cast<int>(random() % 200) - 150));
+        if (random() % 2) t[random() % t.size()] = "0 9.E+-x"[random() % 8];
+        return t;
+    }
+    std::string text;
+    const std::size_t count = random() % 8;
+    for (std::size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    return text;
+}
+
+TEST(ReadNumberTokenTest, AgreesWithTokenKindAndParseNumber) {
+    std::mt19937_64 random(41);
+    int numbers = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const std::string text = RandomNumberText(random);
+        SCOPED_TRACE("text \"" + text + "\"");
+        std::string expected, got;
+        try {
+            expected = TokenKind(text) == kindNumber ? FormatNumber(false, ParseNumber(text)) : "none";
+        } catch (const EngineError& e) {
+            expected = e.message();
+        }
+        try {
+            Extended v;
+            got = ReadNumberToken(text, v) ? FormatNumber(false, v) : "none";
+            if (got != "none" && std::signbit(v) != std::signbit(ParseNumber(text))) got += " (sign)";
+            if (got != "none" && v != ParseNumber(text)) got += " (value)";
+        } catch (const EngineError& e) {
+            got = e.message();
+        }
+        ASSERT_EQ(got, expected);
+        numbers += expected != "none";
+    }
+    EXPECT_GT(numbers, 40000); // both kinds were met often
+}
+
+// A result of one element takes a shortcut past the list splitting: it must show as it would in a list.
+TEST_F(EngineTest, FormatListTextOfOneElementAsInAList) {
+    std::mt19937_64 random(43);
+    for (int decimals : {0, 2, 10, 18}) {
+        Decimals() = decimals;
+        for (int i = 0; i < 50000; ++i) {
+            std::string text = RandomNumberText(random);
+            if (text.empty() || text.find(',') != std::string::npos) continue;
+            SCOPED_TRACE("text \"" + text + "\"");
+            std::string alone, inList;
+            try {
+                alone = FormatListText(text);
+            } catch (const EngineError& e) {
+                alone = e.message();
+            }
+            try {
+                inList = FormatListText(text + ",0");
+                ASSERT_TRUE(inList.ends_with(",0"));
+                inList.resize(inList.size() - 2);
+            } catch (const EngineError& e) {
+                inList = e.message();
+            }
+            ASSERT_EQ(alone, inList);
+        }
+    }
+}
 
 } // namespace
 } // namespace drovane

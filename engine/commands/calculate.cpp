@@ -20,16 +20,22 @@ Calculation Calculate(const std::string& input, bool ask) {
         if (!c.ok()) return c;
     }
     // ans keeps full values (the internal form), so that the decimals shown never change later results.
-    std::string previous;
-    if (Memory().Get("ans", previous)) {
+    // Changed in place: the old results are not copied out and back for every line.
+    static const std::string ans = "ans";
+    if (std::string* previous = Memory().ValueToChange(ans)) {
         // Older results are cut at an element's end, never inside a number.
-        if (previous.size() > 1000) {
-            const std::size_t comma = previous.rfind(',', 500);
-            previous.resize(comma == std::string::npos ? 0 : comma);
+        if (previous->size() > 1000) {
+            const std::size_t comma = previous->rfind(',', 500);
+            previous->resize(comma == std::string::npos ? 0 : comma);
         }
-        Memory().Set("ans", previous.empty() ? c.result : c.result + "," + previous);
+        if (previous->empty()) {
+            *previous = c.result;
+        } else {
+            previous->insert(0, c.result.size() + 1, ',');
+            c.result.copy(previous->data(), c.result.size());
+        }
     } else {
-        Memory().Set("ans", c.result);
+        Memory().Set(ans, c.result);
     }
     return c;
 }

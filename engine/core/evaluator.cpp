@@ -333,10 +333,8 @@ struct NumberRun {
 // One evaluation of a postfix program fed token by token.
 class Evaluation final : public PostfixSink {
 public:
-    void Token(const std::string& t) override {
+    void Token(const std::string& t, int k) override {
         if ((++count_ & 4095) == 0) CheckStop(); // very long programs can be stopped too
-        // Long list texts cost a scan to classify: one is enough for both evaluators.
-        const int k = TokenKind(t);
         if (!onNumbers_) {
             TextStep(t, k, st_);
             return;
@@ -377,7 +375,7 @@ private:
 
 std::string EvalPostfix(const stack& program) {
     Evaluation evaluation;
-    for (int i = 1; i <= program.count(); ++i) evaluation.Token(program[i]);
+    for (int i = 1; i <= program.count(); ++i) evaluation.Token(program[i], TokenKind(program[i]));
     return evaluation.Result();
 }
 

@@ -61,6 +61,12 @@ std::string JoinList(const stack& items, bool round4) {
 // Each number is formatted once: formatting the display text again would round a value just above
 // 10^-d down onto the bound, which shows in the internal form.
 std::string FormatListText(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) {
+        // One element, as most results are: no list to split.
+        Extended v;
+        if (text.empty() || !ReadNumberToken(text, v)) return std::string(text);
+        return FormatNumber(true, v);
+    }
     const stack items = SplitList(text, ',');
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {

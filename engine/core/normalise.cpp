@@ -17,8 +17,15 @@ void CutComment(std::string& text) {
     if (p != std::string::npos) text.erase(p);
 }
 
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
 // Each maximal run of "+" and "-" folds to one sign: the pairwise rules keep the parity of the minuses.
-void FoldSigns(std::string& text) {
+void FoldSigns(std::string& text, bool everyPass) {
+    bool runs = everyPass;
+    for (std::size_t i = 1; i < text.size() && !runs; ++i) runs = IsSign(text[i]) && IsSign(text[i - 1]);
+    if (!runs) return; // most lines: nothing to fold, no copy
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -40,8 +47,13 @@ void FoldSigns(std::string& text) {
 // A number directly followed by "e" or "E", an optional sign and a digit carries an exponent; it is
 // written with the marks ".." (E+) and "..." (E-) that no name can hold. An "E" inside a name, or one
 // without digits after it ("2e", "2e+x": the variable e), stays a letter.
-void EncodeExponents(std::string& text) {
+void EncodeExponents(std::string& text, bool everyPass) {
     const std::size_t n = text.size();
+    // Only an "E" right after a digit or a point can start an exponent.
+    bool marks = everyPass;
+    for (std::size_t i = 1; i < n && !marks; ++i)
+        marks = (text[i] == 'E' || text[i] == 'e') && (IsDigit(text[i - 1]) || text[i - 1] == '.');
+    if (!marks) return;
     std::string out;
     out.reserve(n + n / 8);
     std::size_t i = 0;
@@ -78,6 +90,13 @@ void EncodeExponents(std::string& text) {
 // "^" and more tightly than every other operator; "+" changes nothing.
 class UnarySigns {
 public:
+    // Whether some sign has no left operand: otherwise Rewrite changes nothing.
+    static bool Needed(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (IsSign(text[i]) && NoLeftOperand(i == 0 ? '(' : text[i - 1])) return true;
+        return false;
+    }
+
     explicit UnarySigns(const std::string& text) : t_(text), n_(text.size()), match_(n_, n_), chainEnd_(n_, kUnknown) {
         std::vector<std::size_t> round, square;
         for (std::size_t i = 0; i < n_; ++i) {
@@ -216,16 +235,30 @@ private:
 
 void StripComments(std::string& text) {
     CutComment(text);
-    if (text.find("**") != std::string::npos) Raise(kind::InOutError, msg::SyntaxStarStar);
-    if (text.find("*/") != std::string::npos) Raise(kind::InOutError, msg::SyntaxStarSlash);
-    if (text.find("/*") != std::string::npos) Raise(kind::InOutError, msg::SyntaxSlashStar);
+    // One scan for every fault; they are reported in this order, wherever they stand.
+    bool starStar = false, starSlash = false, slashStar = false, unopened = false;
     long depth = 0;
-    for (char c : text) {
-        if (c == '(')
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '(') {
             ++depth;
-        else if (c == ')' && --depth < 0)
-            Raise(kind::InOutError, msg::Brackets);
+        } else if (c == ')') {
+            unopened = unopened || --depth < 0;
+        } else if (i + 1 < n) {
+            const char next = text[i + 1];
+            if (c == '*') {
+                starStar = starStar || next == '*';
+                starSlash = starSlash || next == '/';
+            } else if (c == '/') {
+                slashStar = slashStar || next == '*';
+            }
+        }
     }
+    if (starStar) Raise(kind::InOutError, msg::SyntaxStarStar);
+    if (starSlash) Raise(kind::InOutError, msg::SyntaxStarSlash);
+    if (slashStar) Raise(kind::InOutError, msg::SyntaxSlashStar);
+    if (unopened) Raise(kind::InOutError, msg::Brackets);
     if (depth > 0) text.append(static_cast<std::size_t>(depth), ')');
 }
 
@@ -245,9 +278,19 @@ void CloseBrackets(std::string& text) {
     if (square > 0) text.append(static_cast<std::size_t>(square), ']');
 }
 
-void StripOuterParentheses(std::string& text) {
+namespace {
+
+void StripOuter(std::string& text, bool everyPass) {
     CloseBrackets(text);
     if (text.size() < 2 || text.front() != '(' || text.back() != ')') return;
+    // Mostly the first "(" closes before the end, as in "(1+2)*3": nothing to strip, no tables.
+    long depth = 0;
+    for (std::size_t i = 0; i + 1 < text.size() && !everyPass; ++i) {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return;
+    }
     // closer[i]: where the depth counted from the "(" at i first returns to 0, or npos.
     constexpr std::size_t none = std::string::npos;
     std::vector<std::size_t> closer(text.size(), none), open;
@@ -265,20 +308,37 @@ void StripOuterParentheses(std::string& text) {
         if (r == 0) break;
         --r;
     }
-    if (l > r)
+    if (l > r) {
         text.clear();
-    else
-        text = text.substr(l, r + 1 - l);
+    } else {
+        text.erase(r + 1);
+        text.erase(0, l);
+    }
+}
+
+// Each pass is skipped where a quick look shows it would change nothing, unless everyPass.
+void Normalise(std::string& text, bool everyPass) {
+    StripOuter(text, everyPass);
+    CutComment(text);
+    if (everyPass || text.find(' ') != std::string::npos) std::erase(text, ' ');
+    if (everyPass || text.find(")(") != std::string::npos) text = ReplaceAll(text, ")(", ")*(");
+    FoldSigns(text, everyPass);
+    EncodeExponents(text, everyPass);
+    if (everyPass || UnarySigns::Needed(text)) text = UnarySigns(text).Rewrite();
+}
+
+} // namespace
+
+void StripOuterParentheses(std::string& text) {
+    StripOuter(text, false);
 }
 
 void NormaliseExpression(std::string& text) {
-    StripOuterParentheses(text);
-    CutComment(text);
-    std::erase(text, ' ');
-    text = ReplaceAll(text, ")(", ")*(");
-    FoldSigns(text);
-    EncodeExponents(text);
-    text = UnarySigns(text).Rewrite();
+    Normalise(text, false);
+}
+
+void NormaliseExpressionEveryPass(std::string& text) {
+    Normalise(text, true);
 }
 
 } // namespace drovane

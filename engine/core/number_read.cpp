@@ -190,16 +190,54 @@ Extended SlowParse(std::string_view t, bool negative) {
     return Finish(negative ? -v : v);
 }
 
+// A run of 1 to 18 digits, the commonest number token: its value is the integer, as the scanner's.
+bool ParseDigits(std::string_view t, uint64_t& value) {
+    if (t.empty() || t.size() > 18) return false;
+    uint64_t v = 0;
+    for (char c : t) {
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 Extended ParseNumber(std::string_view text) {
     uint64_t mantissa;
     int exponent;
     bool negative;
+    if (ParseDigits(text, mantissa)) return static_cast<Extended>(mantissa);
     if (ParseInternalForm(text, mantissa, exponent, negative)) return DecimalToExtended(mantissa, exponent, negative);
     const Scan s = ScanNumber(text, false);
     if (s.exact) return DecimalToExtended(s.mantissa, s.exponent, s.negative);
     return SlowParse(text, s.negative);
+}
+
+bool ReadNumberToken(std::string_view text, Extended& value) {
+    uint64_t mantissa;
+    int exponent;
+    bool negative;
+    if (ParseDigits(text, mantissa)) {
+        value = static_cast<Extended>(mantissa);
+        return true;
+    }
+    if (ParseInternalForm(text, mantissa, exponent, negative)) {
+        value = DecimalToExtended(mantissa, exponent, negative);
+        return true;
+    }
+    if (text.find(' ') != std::string_view::npos) {
+        if (TokenKind(text) != kindNumber) return false;
+        value = ParseNumber(text);
+        return true;
+    }
+    // Without spaces both readings of the grammar scan alike: one scan answers both questions.
+    const Scan s = ScanNumber(text, true);
+    if (!s.valid) return false;
+    value = s.exact ? DecimalToExtended(s.mantissa, s.exponent, s.negative) : SlowParse(text, s.negative);
+    return true;
 }
 
 bool IsNumberText(std::string_view text) {
@@ -231,7 +269,8 @@ int TokenKind(std::string_view text) {
             break;
         }
     }
-    if (ScanNumber(text, true).valid) return kindNumber;
+    uint64_t digits;
+    if (ParseDigits(text, digits) || ScanNumber(text, true).valid) return kindNumber;
     std::size_t first = 0;
     while (first < text.size() && text[first] == ' ') ++first;
     const char c0 = text[first];

@@ -20,5 +20,7 @@ Extended ParseNumber(std::string_view text);
 // Whether the whole text is valid by the number grammar (the empty text is).
 bool IsNumberText(std::string_view text);
 int TokenKind(std::string_view text);
+// TokenKind(text) == kindNumber, and then value = ParseNumber(text), with one reading where it can.
+bool ReadNumberToken(std::string_view text, Extended& value);
 
 } // namespace drovane

@@ -121,12 +121,15 @@ std::string InternalForm(Extended x) {
     return std::string(out, 23);
 }
 
-// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string.
+// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string. Built in
+// place: the display form of every result goes through here.
 std::string FixedText(Extended x, int d) {
     const bool negative = std::signbit(x);
     const Extended m = std::fabs(x);
-    std::string digits; // the digits shown, the first at 10^e
+    char digits[18 + 1]; // the digits shown, the first at 10^e: at most 18 and a carry
+    std::size_t count = 0;
     int e = 0;
+    std::string out;
     if (m != 0) {
         uint64_t n;
         Digits18(m, n, e);
@@ -136,50 +139,66 @@ std::string FixedText(Extended x, int d) {
             n /= 10;
         }
         const int k = e + 1 + d;
+        std::size_t zeros = 0; // after the 18 digits
         if (k >= 18) {
-            digits.assign(d18, 18);
-            digits.append(static_cast<std::size_t>(k - 18), '0');
+            std::memcpy(digits, d18, 18);
+            count = 18;
+            zeros = static_cast<std::size_t>(k - 18);
         } else if (k >= 0) {
-            digits.assign(d18, static_cast<std::size_t>(k));
+            std::memcpy(digits + 1, d18, static_cast<std::size_t>(k));
+            count = static_cast<std::size_t>(k);
+            bool carry = false;
             if (d18[k] >= '5') {
-                int i = k - 1;
-                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-                if (i >= 0) {
+                int i = k;
+                while (i >= 1 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 1)
                     ++digits[i];
-                } else {
-                    digits.insert(digits.begin(), '1');
-                    ++e;
+                else
+                    carry = true;
+            }
+            // digits + 1 holds the k digits; a carry puts a "1" before them.
+            if (carry) {
+                digits[0] = '1';
+                ++count;
+                ++e;
+            }
+            const char* first = carry ? digits : digits + 1;
+            std::memmove(digits, first, count);
+        }
+        bool allZero = true;
+        for (std::size_t i = 0; i < count && allZero; ++i) allZero = digits[i] == '0';
+        if (allZero) {
+            count = 0;
+            e = 0;
+        } else {
+            // The whole text: sign, digits, zeros past the 18th, point, leading zeros of a small value.
+            out.reserve(count + zeros + static_cast<std::size_t>(d) + (e < 0 ? static_cast<std::size_t>(-e) : 0) + 3);
+            if (negative) out += '-';
+            const std::size_t total = count + zeros; // digits with the zeros after them
+            auto digit = [&](std::size_t i) { return i < count ? digits[i] : '0'; };
+            if (e >= 0) {
+                const std::size_t whole = static_cast<std::size_t>(e) + 1;
+                for (std::size_t i = 0; i < whole; ++i) out += digit(i);
+                if (d > 0) {
+                    out += '.';
+                    for (std::size_t i = whole; i < total; ++i) out += digit(i);
+                }
+            } else {
+                out += '0';
+                if (d > 0) {
+                    out += '.';
+                    out.append(static_cast<std::size_t>(-e - 1), '0');
+                    for (std::size_t i = 0; i < total; ++i) out += digit(i);
                 }
             }
-        }
-        if (digits.empty() || digits.find_first_not_of('0') == std::string::npos) {
-            digits.clear();
-            e = 0;
+            return out;
         }
     }
-    std::string out;
     if (negative) out += '-';
-    if (digits.empty()) {
-        out += '0';
-        if (d > 0) {
-            out += '.';
-            out.append(static_cast<std::size_t>(d), '0');
-        }
-        return out;
-    }
-    if (e >= 0) {
-        out.append(digits, 0, static_cast<std::size_t>(e) + 1);
-        if (d > 0) {
-            out += '.';
-            out.append(digits, static_cast<std::size_t>(e) + 1, std::string::npos);
-        }
-    } else {
-        out += '0';
-        if (d > 0) {
-            out += '.';
-            out.append(static_cast<std::size_t>(-e - 1), '0');
-            out += digits;
-        }
+    out += '0';
+    if (d > 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(d), '0');
     }
     return out;
 }

@@ -232,61 +232,78 @@ stack Tokenize(std::string text) {
 
 int ToPostfix(const stack& infix, PostfixSink& sink) {
     static const std::string index = "[";
-    // Pending operators point into the infix: no token is copied on its way through.
-    std::vector<const std::string*> pending;
+    // Pending operators point into the infix: no token is copied on its way through. Each keeps its
+    // kind (and priority), so that no token is classified twice.
+    struct Pending {
+        const std::string* token;
+        int kind;
+        int priority;
+    };
+    thread_local std::vector<Pending> reused; // kept between calls: most expressions need no allocation
+    std::vector<Pending> pending;
+    pending.swap(reused);
+    pending.clear();
+    struct GiveBack {
+        std::vector<Pending>& from;
+        ~GiveBack() {
+            if (from.capacity() > reused.capacity()) reused.swap(from);
+        }
+    } giveBack{pending};
     int depth = 0, root = 0;
-    auto pop = [&]() -> const std::string& {
+    auto pop = [&]() -> Pending {
         if (pending.empty()) Raise(kind::Overflow, msg::PopEmpty);
-        const std::string& top = *pending.back();
+        const Pending top = pending.back();
         pending.pop_back();
         return top;
     };
+    auto emit = [&](const Pending& p) { sink.Token(*p.token, p.kind); };
     for (int i = 1; i <= infix.count(); ++i) {
         const std::string& t = infix[i];
         const char c = t.empty() ? '\0' : t[0];
         if (c == '(' || c == '[') {
             // An index applies to a call's result: the call, its arguments complete, goes first.
             if (c == '[')
-                while (!pending.empty() && TokenKind(*pending.back()) == kindFunction) sink.Token(pop());
-            pending.push_back(&t);
+                while (!pending.empty() && pending.back().kind == kindFunction) emit(pop());
+            // As TokenKind has them: "[" is an operator, "(" is none.
+            pending.push_back({&t, t.size() != 1 ? TokenKind(t) : c == '[' ? kindOperator : kindNone, 0});
             ++depth;
             continue;
         }
         if (c == ')' || c == ']') {
             --depth;
             const char opener = c == ')' ? '(' : '[';
-            const std::string* popped;
+            Pending popped;
             do {
-                popped = &pop();
-                if (!popped->empty() && (*popped)[0] == opener) break;
-                sink.Token(*popped);
+                popped = pop();
+                if (!popped.token->empty() && (*popped.token)[0] == opener) break;
+                emit(popped);
             } while (!pending.empty());
-            if (!popped->empty() && (*popped)[0] == '[') sink.Token(index);
+            if (!popped.token->empty() && (*popped.token)[0] == '[') sink.Token(index, kindOperator);
             continue;
         }
         const int k = TokenKind(t);
         if (k == kindOperator) {
             const int priority = OperatorPriority(t);
-            while (!pending.empty() && OperatorPriority(*pending.back()) >= priority) sink.Token(pop());
-            pending.push_back(&t);
+            while (!pending.empty() && pending.back().priority >= priority) emit(pop());
+            pending.push_back({&t, k, priority});
         } else if (k == kindNumber || k == kindVariable || k == kindList) {
-            sink.Token(t);
+            sink.Token(t, k);
             continue;
         } else if (k == kindFunction) {
-            pending.push_back(&t);
+            pending.push_back({&t, k, OperatorPriority(t)});
         } else {
             continue;
         }
         if (static_cast<int>(pending.size()) == depth + 1) root = i;
     }
-    while (!pending.empty()) sink.Token(pop());
+    while (!pending.empty()) emit(pop());
     return root;
 }
 
 stack ToPostfix(const stack& infix, int* rootPosition) {
     struct Collect final : PostfixSink {
         stack output;
-        void Token(const std::string& token) override { output.Push(token); }
+        void Token(const std::string& token, int) override { output.Push(token); }
     } collect;
     collect.output.Reserve(infix.count());
     const int root = ToPostfix(infix, collect);

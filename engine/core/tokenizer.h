@@ -12,11 +12,11 @@ int OperatorPriority(std::string_view token);
 int FindClosingBracket(std::string_view text, int position);
 stack Tokenize(std::string text);
 
-// Receives a postfix program one token at a time. Every token is one of the infix's own strings or a
-// static one, so it stays valid while the infix lives.
+// Receives a postfix program one token at a time, with its TokenKind. Every token is one of the infix's
+// own strings or a static one, so it stays valid while the infix lives.
 class PostfixSink {
 public:
-    virtual void Token(const std::string& token) = 0;
+    virtual void Token(const std::string& token, int kind) = 0;
 
 protected:
     ~PostfixSink() = default;

@@ -49,6 +49,14 @@ void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
     if (!deleted_.empty()) std::erase(deleted_, name);
 }
 
+std::string* TBộ_nhớ::ValueToChange(const std::string& name) {
+    const int i = IndexOf(name);
+    if (i < 0) return nullptr;
+    stored_[static_cast<std::size_t>(i)] = 1;
+    if (!deleted_.empty()) std::erase(deleted_, name);
+    return &items_[static_cast<std::size_t>(i)].value;
+}
+
 void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
     Store(name, value);
     if (name == "digit") Decimals() = DecimalsFromValue(EvalToNumber(value, false));

@@ -19,6 +19,9 @@ public:
     int IndexOf(const std::string& name) const;
     bool Get(const std::string& name, std::string& value) const; // value "0" when absent
     void Set(const std::string& name, const std::string& value);
+    // The value of a stored name to change in place, counted as stored by this run as Set counts it;
+    // nullptr when the name is absent. Not for "digit", whose value Set reads.
+    std::string* ValueToChange(const std::string& name);
     void SetRecord(const Tbiến& record) { Set(record.name, record.value); }
     void Delete(const std::string& name);
     void Reset();
