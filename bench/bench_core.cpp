@@ -115,6 +115,24 @@ BENCHMARK_CAPTURE(BM_CompiledSampler, square, "x^2");
 BENCHMARK_CAPTURE(BM_CompiledSampler, cubic, "x^3-3*x+2");
 BENCHMARK_CAPTURE(BM_CompiledSampler, quintic, "x^5-5*x^3+4*x");
 
+// The same samples a block at a time, as the integral and the root finder's grid take them: each step
+// of the program over the whole block.
+void BM_CompiledSamplerBlock(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    const CompiledExpression c = CompileExpression(text, false, "x");
+    CompiledSampler sampler(c, "x");
+    std::vector<Extended> xs(static_cast<std::size_t>(sampler.Ahead())), values(xs.size());
+    for (std::size_t j = 0; j < xs.size(); ++j) xs[j] = -3 + 0.001L * static_cast<Extended>(j);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sampler.TryAtEach(xs.data(), static_cast<int>(xs.size()), values.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
+}
+BENCHMARK_CAPTURE(BM_CompiledSamplerBlock, square, "x^2");
+BENCHMARK_CAPTURE(BM_CompiledSamplerBlock, cubic, "x^3-3*x+2");
+BENCHMARK_CAPTURE(BM_CompiledSamplerBlock, quintic, "x^5-5*x^3+4*x");
+
 // The text evaluator on the same program, for comparison with the compiled path.
 void BM_EvalCompiledText(benchmark::State& state, const char* text) {
     ResetEngineState();

@@ -659,7 +659,8 @@ namespace {
 // RunNumeric at count values of x at once (count <= block), each step of the program over every sample
 // before the next step: the long chains of dependent operations of the samples are independent of each
 // other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
-// samples from there on are left alone. xColumn holds the values of x as the program sees them.
+// samples from there on are left alone. xColumn holds the values of x as the program sees them. Each step
+// computes over the block first and rounds its results in one pass after.
 int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cache, const Extended* xColumn, int count,
                       Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
@@ -693,7 +694,8 @@ int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cac
         case Code::Postfix: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = RoundToInternalForm(PostfixOperator(op.first, v.At(j))); });
+            each([&](std::size_t j) { out[j] = PostfixOperator(op.first, v.At(j)); });
+            RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
         }
@@ -709,7 +711,8 @@ int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cac
                 if (lone == Lone::Negate) {
                     const Operand v = operands.back();
                     Extended* const out = column(0);
-                    for (int j = 0; j < limit; ++j) out[j] = RoundToInternalForm(-v.At(static_cast<std::size_t>(j)));
+                    for (int j = 0; j < limit; ++j) out[j] = -v.At(static_cast<std::size_t>(j));
+                    RoundToInternalForm(out, static_cast<std::size_t>(limit));
                     operands.back() = {out, ~std::size_t{0}};
                 }
             } else {
@@ -717,17 +720,21 @@ int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cac
                 operands.pop_back();
                 const Operand x = operands.back();
                 Extended* const out = column(depth - 2);
+                bool computed = true; // the kind of result is the operator's: all or none are rounded
                 each([&](std::size_t j) {
                     const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j));
-                    out[j] = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
+                    out[j] = r.value;
+                    computed &= r.is == NumericResult::Is::Value;
                 });
+                if (computed) RoundToInternalForm(out, static_cast<std::size_t>(limit));
                 operands.back() = {out, ~std::size_t{0}};
             }
             break;
         case Code::Function: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v.At(j))); });
+            each([&](std::size_t j) { out[j] = ApplyNumberRule(op.rule, program[i], v.At(j)); });
+            RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
         }
@@ -787,7 +794,8 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
         }
         int ok = 0;
         if (finite) {
-            for (int j = 0; j < size; ++j) xColumn[j] = RoundToInternalForm(x[j]);
+            std::memcpy(xColumn, x, static_cast<std::size_t>(size) * sizeof(Extended));
+            RoundToInternalForm(xColumn, static_cast<std::size_t>(size));
             ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
                                    block, run.operands);
         } else {

@@ -360,7 +360,8 @@ inline Extended FromDigits(uint64_t q, int e, bool negative) {
 // The same steps as Digits18 and DecimalToExtended, with the digit loop's product and its rounding to
 // an integer done exactly in integers: the x87 product of two extended values is their exact product
 // rounded once to 64 bits, and so is RoundProduct's. No value goes through memory as 80 bits.
-Extended RoundToInternalForm(const Extended& x) {
+namespace {
+__attribute__((always_inline)) inline Extended RoundOne(const Extended& x) {
     uint64_t mantissa;
     uint16_t signAndExponent;
     std::memcpy(&mantissa, &x, sizeof mantissa);
@@ -397,6 +398,15 @@ Extended RoundToInternalForm(const Extended& x) {
         }
     }
     return RoundByDigitLoop(x, mantissa, exponent, e, signAndExponent & 0x8000);
+}
+} // namespace
+
+Extended RoundToInternalForm(const Extended& x) {
+    return RoundOne(x);
+}
+
+void RoundToInternalForm(Extended* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = RoundOne(values[i]);
 }
 
 std::string FormatNumber(bool useDecimals, Extended x) {
