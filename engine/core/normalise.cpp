@@ -317,9 +317,10 @@ void StripOuter(std::string& text, bool everyPass) {
     }
 }
 
-// True when no pass below would change the text, as for most lines people and programs write: one scan
-// for all of them then.
-bool AlreadyNormal(const std::string& t) {
+} // namespace
+
+// No pass would change the text, as for most lines people and programs write: one scan for all of them.
+bool NothingToNormalise(std::string_view t) {
     const std::size_t n = t.size();
     long round = 0, square = 0;
     bool closedEarly = false; // the bracket count returns to 0 before the last character
@@ -362,9 +363,11 @@ bool AlreadyNormal(const std::string& t) {
     return !(n >= 2 && t[0] == '(' && t[n - 1] == ')' && !closedEarly); // or outer ones to strip
 }
 
+namespace {
+
 // Each pass is skipped where a quick look shows it would change nothing, unless everyPass.
 void Normalise(std::string& text, bool everyPass) {
-    if (!everyPass && AlreadyNormal(text)) return;
+    if (!everyPass && NothingToNormalise(text)) return;
     StripOuter(text, everyPass);
     CutComment(text);
     if (everyPass || text.find(' ') != std::string::npos) std::erase(text, ' ');
