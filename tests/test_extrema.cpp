@@ -5,6 +5,8 @@
 #include "cli/cli.h"
 #include "engine/calculus/calculus_reports.h"
 #include "engine/calculus/extrema.h"
+#include "engine/calculus/tool_expression.h"
+#include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "tests/test_support.h"
 
@@ -12,6 +14,30 @@ namespace drovane {
 namespace {
 
 class ExtremaTest : public test::EngineTest {};
+
+// The grid is filled a run of points at a time; every point must hold what one evaluation there gives,
+// the points where the expression fails (here below 0 and at 0.5) among them, and with them the runs
+// that start after a failure. Looked up out of order, so that runs also start at points already known.
+TEST_F(ExtremaTest, GridSamplesHoldTheValueOfEveryPoint) {
+    const CompiledExpression f = CompileToolExpression("Sqrt(x)+1/(x-0.5)");
+    const int n = 1000;
+    GridSamples grid(f, n, -1, 1.5);
+    for (int k : {700, 0, 1000, 10, 300, 999}) {
+        Extended value = 0;
+        (void)grid.Value(k, value);
+    }
+    int failures = 0;
+    for (int k = 0; k <= n; ++k) {
+        Extended fromGrid = -7, alone = -7;
+        const bool ok = grid.Value(k, fromGrid);
+        ASSERT_EQ(ok, TryEvalCompiledAtX(f, grid.X(k), alone)) << k;
+        if (ok) {
+            ASSERT_EQ(fromGrid, alone) << k;
+        }
+        failures += !ok;
+    }
+    EXPECT_EQ(failures, 401); // k < 400 (x < 0) and k = 600 (x = 0.5)
+}
 
 TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {
     stack x;

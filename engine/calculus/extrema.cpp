@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
@@ -32,18 +33,38 @@ bool GridSamples::Value(int k, Extended& value) {
 }
 
 // The block from k on, through one sampler. It is gone before the pass refines anything, so the
-// refinements find the expression's own cache free.
+// refinements find the expression's own cache free. Each run of points not yet known goes to the sampler
+// at once, a few at a time where a sample can be slow (a text can take a millisecond); a point where the
+// expression fails is marked and the run goes on after it.
 void GridSamples::Fill(int k) {
     constexpr int kBlock = 4096;
     CompiledSampler sampler(f_, "x");
+    const int run = std::max(16, sampler.Ahead());
+    std::vector<Extended> xs(static_cast<std::size_t>(run));
     const int last = std::min(n_, k + kBlock - 1);
-    for (int j = k; j <= last; ++j) {
-        if ((j & 15) == 0) CheckStop(); // a sample on the text path can take a millisecond
-        const auto i = static_cast<std::size_t>(j);
-        if (state_[i] != 0) continue;
-        Extended v = 0;
-        state_[i] = sampler.TryAt(X(j), v) ? 1 : 2;
-        values_[i] = v;
+    for (int j = k; j <= last;) {
+        if (state_[static_cast<std::size_t>(j)] != 0) {
+            ++j;
+            continue;
+        }
+        CheckStop();
+        int end = j;
+        while (end <= last && end - j < run && state_[static_cast<std::size_t>(end)] == 0) {
+            xs[static_cast<std::size_t>(end - j)] = X(end);
+            ++end;
+        }
+        for (int at = j; at < end;) {
+            const int ok = sampler.TryAtEach(&xs[static_cast<std::size_t>(at - j)], end - at,
+                                             &values_[static_cast<std::size_t>(at)]);
+            std::fill_n(state_.begin() + at, ok, uint8_t{1});
+            at += ok;
+            if (at < end) {
+                state_[static_cast<std::size_t>(at)] = 2;
+                values_[static_cast<std::size_t>(at)] = 0;
+                ++at;
+            }
+        }
+        j = end;
     }
 }
 
