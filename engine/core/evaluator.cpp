@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -621,6 +622,15 @@ bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended&
     }
 }
 
+namespace {
+// A value of a block run for every sample: a column, or one value for all (a literal), by the mask.
+struct Operand {
+    const Extended* data;
+    std::size_t mask; // ~0 for a column, 0 for one value
+    const Extended& At(std::size_t j) const { return data[j & mask]; }
+};
+} // namespace
+
 struct CompiledSampler::Run {
     Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {
         const CompiledExpression::Cache& c = *cache;
@@ -643,6 +653,7 @@ struct CompiledSampler::Run {
     int block = 1;
     // The stack of a block run, one column of `block` values per depth, and the block's x values last.
     std::vector<Extended> columns;
+    std::vector<Operand> operands;
 };
 
 namespace {
@@ -652,39 +663,40 @@ namespace {
 // other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
 // samples from there on are left alone. xColumn holds the values of x as the program sees them.
 int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cache, const Extended* xColumn, int count,
-                      Extended* values, Extended* columns, int block) {
-    auto column = [&](int depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
+                      Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
+    auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
     int limit = count;
     // step(j) for every sample before the limit; a sample whose step fails becomes the limit.
     auto each = [&limit](auto step) {
         for (int j = 0; j < limit; ++j) {
             try {
-                step(j);
+                step(static_cast<std::size_t>(j));
             } catch (const EngineError& e) {
                 if (EndsEvaluation(e)) throw;
                 limit = j;
             }
         }
     };
-    int depth = 0;
+    operands.clear();
     const int n = program.count();
     for (int i = 1; i <= n && limit > 0; ++i) {
         const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
         // A pop from the empty stack fails at the same step of every sample, so at the first.
         const bool pops = op.code == Code::Postfix || op.code == Code::Binary || op.code == Code::Function;
-        if (pops && depth == 0) return 0;
+        if (pops && operands.empty()) return 0;
+        const std::size_t depth = operands.size();
         switch (op.code) {
         case Code::Literal:
-            std::fill(column(depth), column(depth) + limit, op.value);
-            ++depth;
+            operands.push_back({&op.value, 0});
             break;
         case Code::X:
-            std::copy(xColumn, xColumn + limit, column(depth));
-            ++depth;
+            operands.push_back({xColumn, ~std::size_t{0}});
             break;
         case Code::Postfix: {
-            Extended* const v = column(depth - 1);
-            each([&](int j) { v[j] = RoundToInternalForm(PostfixOperator(op.first, v[j])); });
+            const Operand v = operands.back();
+            Extended* const out = column(depth - 1);
+            each([&](std::size_t j) { out[j] = RoundToInternalForm(PostfixOperator(op.first, v.At(j))); });
+            operands.back() = {out, ~std::size_t{0}};
             break;
         }
         case Code::Binary:
@@ -696,32 +708,40 @@ int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cac
                     if (EndsEvaluation(e)) throw;
                     return 0;
                 }
-                Extended* const v = column(0);
-                if (lone == Lone::Negate)
-                    for (int j = 0; j < limit; ++j) v[j] = RoundToInternalForm(-v[j]);
+                if (lone == Lone::Negate) {
+                    const Operand v = operands.back();
+                    Extended* const out = column(0);
+                    for (int j = 0; j < limit; ++j) out[j] = RoundToInternalForm(-v.At(static_cast<std::size_t>(j)));
+                    operands.back() = {out, ~std::size_t{0}};
+                }
             } else {
-                Extended* const x = column(depth - 2);
-                const Extended* const y = column(depth - 1);
-                each([&](int j) {
-                    const NumericResult r = ApplyNumeric(op.op, x[j], y[j]);
-                    x[j] = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
+                const Operand y = operands.back();
+                operands.pop_back();
+                const Operand x = operands.back();
+                Extended* const out = column(depth - 2);
+                each([&](std::size_t j) {
+                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j));
+                    out[j] = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
                 });
-                --depth;
+                operands.back() = {out, ~std::size_t{0}};
             }
             break;
         case Code::Function: {
-            Extended* const v = column(depth - 1);
-            each([&](int j) { v[j] = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v[j])); });
+            const Operand v = operands.back();
+            Extended* const out = column(depth - 1);
+            each([&](std::size_t j) { out[j] = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v.At(j))); });
+            operands.back() = {out, ~std::size_t{0}};
             break;
         }
         default:
             break;
         }
     }
-    if (depth == 0)
-        std::fill(values, values + limit, Extended{0});
+    // Copied as bytes: an x87 load and store for each value would cost more than the rest of the copy.
+    if (!operands.empty() && operands.back().mask != 0)
+        std::memcpy(values, operands.back().data, static_cast<std::size_t>(limit) * sizeof(Extended));
     else
-        std::copy(column(depth - 1), column(depth - 1) + limit, values);
+        std::fill(values, values + limit, operands.empty() ? Extended{0} : operands.back().At(0));
     return limit;
 }
 
@@ -759,14 +779,19 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
     for (int done = 0; done < count;) {
         const int size = std::min(block, count - done);
         const Extended* const x = xs + done;
-        // A value beyond the range goes by text, one sample at a time.
+        // A value beyond the range goes by text, one sample at a time. Its exponent bits tell it apart
+        // without an x87 compare and branch for each value.
         bool finite = block > 1;
-        for (int j = 0; j < size && finite; ++j) finite = std::isfinite(x[j]);
+        for (int j = 0; j < size; ++j) {
+            uint16_t signAndExponent;
+            std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x[j]) + 8, sizeof signAndExponent);
+            finite &= (signAndExponent & 0x7FFF) != 0x7FFF;
+        }
         int ok = 0;
         if (finite) {
             for (int j = 0; j < size; ++j) xColumn[j] = RoundToInternalForm(x[j]);
             ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
-                                   block);
+                                   block, run.operands);
         } else {
             while (ok < size && TryAt(x[ok], values[done + ok])) ++ok;
         }
