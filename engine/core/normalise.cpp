@@ -242,6 +242,7 @@ void StripComments(std::string& text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
+        if (static_cast<unsigned char>(c) > '/') continue; // digits, letters, "^": nothing to look at
         if (c == '(') {
             ++depth;
         } else if (c == ')') {
