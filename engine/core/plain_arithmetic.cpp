@@ -20,20 +20,15 @@ namespace {
 // which the general evaluator looks for a stop request.
 constexpr std::size_t kLongest = 256;
 
-// Plain data, so that the arrays below cost nothing to set up.
+// Plain small data, so that the arrays below cost nothing to set up and little to copy. Pending "(",
+// operators and calls are steps too, with their priority as the general path's shunting has it ("(" 0).
 struct Step {
     enum class Is : uint8_t { Number, Operator, Function } is;
     Op op;
+    uint8_t priority;
+    uint32_t size;
     NumberRule rule;
-    Extended value;   // Number: as ParseNumber reads it
     const char* text; // Number: the token, which a result that is a bare number shows; Function: the name
-    std::size_t size;
-};
-
-// A pending "(" (priority 0), operator or function call, as the general path's shunting keeps them.
-struct Pending {
-    int priority;
-    Step step;
 };
 
 // A call's name as the tokenizer writes it: capital first.
@@ -47,9 +42,10 @@ int Priority(char c) {
 
 // The postfix steps of a plain line, checked so that every operator finds two values and every call
 // one: false where the line is not plain or the general path would do something else.
-bool Compile(std::string_view t, Step* steps, std::size_t& count) {
+// numbers[k]: the value of steps[k] when it is a number, as ParseNumber reads it.
+bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& count) {
     const std::size_t n = t.size();
-    Pending pending[kLongest];
+    Step pending[kLongest];
     std::size_t top = 0, depth = 0; // pending entries; values the steps so far leave
     count = 0;
     auto emit = [&](const Step& s) {
@@ -64,16 +60,16 @@ bool Compile(std::string_view t, Step* steps, std::size_t& count) {
         switch (c) {
         case '(':
             if (last != Last::Other) return false; // an implicit product
-            pending[top++] = {0, {Step::Is::Operator, Op::None, nullptr, 0, nullptr, 0}};
+            pending[top++] = {Step::Is::Operator, Op::None, 0, 0, nullptr, nullptr};
             last = Last::Other;
             ++i;
             continue;
         case ')':
             for (;;) {
                 if (top == 0) return false;
-                const Pending p = pending[--top];
+                const Step& p = pending[--top];
                 if (p.priority == 0) break;
-                if (!emit(p.step)) return false;
+                if (!emit(p)) return false;
             }
             last = Last::Close;
             ++i;
@@ -85,8 +81,9 @@ bool Compile(std::string_view t, Step* steps, std::size_t& count) {
         case '^': {
             const int priority = Priority(c);
             while (top > 0 && pending[top - 1].priority >= priority)
-                if (!emit(pending[--top].step)) return false;
-            pending[top++] = {priority, {Step::Is::Operator, BinaryOp(t.substr(i, 1)), nullptr, 0, nullptr, 0}};
+                if (!emit(pending[--top])) return false;
+            pending[top++] = {
+                Step::Is::Operator, BinaryOp(t.substr(i, 1)), static_cast<uint8_t>(priority), 0, nullptr, nullptr};
             last = Last::Other;
             ++i;
             continue;
@@ -100,13 +97,13 @@ bool Compile(std::string_view t, Step* steps, std::size_t& count) {
             if (last == Last::Close || (j < n && t[j] == '_')) return false;
             const std::string_view token = t.substr(i, j - i);
             if (token.find("..") != std::string_view::npos) return false; // the tokenizer's exponent marks
-            Extended value;
             try {
-                if (!ReadNumberToken(token, value)) return false;
+                if (!ReadNumberToken(token, numbers[count])) return false;
             } catch (const EngineError&) {
                 return false; // beyond the range: the general path reports it where it is used
             }
-            steps[count++] = {Step::Is::Number, Op::None, nullptr, value, token.data(), token.size()};
+            steps[count++] = {Step::Is::Number, Op::None,    0, static_cast<uint32_t>(token.size()),
+                              nullptr,          token.data()};
             ++depth;
             last = Last::Value;
             i = j;
@@ -124,13 +121,13 @@ bool Compile(std::string_view t, Step* steps, std::size_t& count) {
         if (IsAggregateFormName(called)) return false;
         const NumberRule rule = FindNumberRule(called);
         if (!rule) return false;
-        pending[top++] = {6, {Step::Is::Function, Op::None, rule, 0, t.data() + i, j - i}};
+        pending[top++] = {Step::Is::Function, Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i};
         last = Last::Other;
         i = j;
     }
     while (top > 0) {
-        const Pending p = pending[--top];
-        if (p.priority == 0 || !emit(p.step)) return false;
+        const Step& p = pending[--top];
+        if (p.priority == 0 || !emit(p)) return false;
     }
     return depth == 1;
 }
@@ -140,8 +137,9 @@ bool Compile(std::string_view t, Step* steps, std::size_t& count) {
 bool EvalPlainArithmetic(const std::string& text, std::string& result) {
     if (text.empty() || text.size() > kLongest || !NothingToNormalise(text)) return false;
     Step steps[kLongest];
+    Extended numbers[kLongest];
     std::size_t count;
-    if (!Compile(text, steps, count)) return false;
+    if (!Compile(text, steps, numbers, count)) return false;
     // From here on the general path would do the same: no more turning back.
     struct Value {
         Extended value;
@@ -154,7 +152,7 @@ bool EvalPlainArithmetic(const std::string& text, std::string& result) {
         const Step& s = steps[k];
         switch (s.is) {
         case Step::Is::Number:
-            values[top++] = {s.value, s.text, s.size};
+            values[top++] = {numbers[k], s.text, s.size};
             break;
         case Step::Is::Operator: {
             const Value y = values[--top];
