@@ -12,6 +12,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/operators.h"
+#include "engine/core/plain_arithmetic.h"
 #include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -390,6 +391,7 @@ std::string EvalToText(std::string text, bool substitute) {
     if (text.empty()) return "0";
     NestingGuard guard;
     StripComments(text);
+    if (std::string plain; EvalPlainArithmetic(text, plain)) return plain;
     stack infix = Tokenize(std::move(text));
     if (substitute) AskMissingVariables(infix, std::string());
     Evaluation evaluation;

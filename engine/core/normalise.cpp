@@ -86,6 +86,28 @@ void EncodeExponents(std::string& text, bool everyPass) {
     text.swap(out);
 }
 
+// Whether a sign after c has no left operand.
+bool NoLeftOperand(char c) {
+    switch (c) {
+    case '(':
+    case '[':
+    case ',':
+    case '=':
+    case ':':
+    case '<':
+    case '>':
+    case '#':
+    case '*':
+    case '/':
+    case '^':
+    case '+':
+    case '-':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Where a sign cannot have a left operand it is a unary sign of what follows: it binds more loosely than
 // "^" and more tightly than every other operator; "+" changes nothing.
 class UnarySigns {
@@ -149,27 +171,6 @@ public:
 
 private:
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-
-    static bool NoLeftOperand(char c) {
-        switch (c) {
-        case '(':
-        case '[':
-        case ',':
-        case '=':
-        case ':':
-        case '<':
-        case '>':
-        case '#':
-        case '*':
-        case '/':
-        case '^':
-        case '+':
-        case '-':
-            return true;
-        default:
-            return false;
-        }
-    }
 
     bool IsNumberRun(std::size_t from, std::size_t to) const {
         for (std::size_t i = from; i < to; ++i)
@@ -241,6 +242,7 @@ void StripComments(std::string& text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
+        if (static_cast<unsigned char>(c) > '/') continue; // digits, letters, "^": nothing to look at
         if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -316,8 +318,57 @@ void StripOuter(std::string& text, bool everyPass) {
     }
 }
 
+} // namespace
+
+// No pass would change the text, as for most lines people and programs write: one scan for all of them.
+bool NothingToNormalise(std::string_view t) {
+    const std::size_t n = t.size();
+    long round = 0, square = 0;
+    bool closedEarly = false; // the bracket count returns to 0 before the last character
+    char before = '(';        // what a sign at the start counts as following
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        switch (c) {
+        case '(':
+            if (before == ')') return false; // ")(" gets its "*"
+            ++round;
+            break;
+        case ')':
+            if (--round == 0 && i + 1 < n) closedEarly = true;
+            break;
+        case '[':
+            ++square;
+            break;
+        case ']':
+            --square;
+            break;
+        case ' ':
+            return false;
+        case '/':
+            if (before == '/') return false; // a comment
+            break;
+        case '+':
+        case '-':
+            if (NoLeftOperand(before)) return false; // a run of signs, or a unary one
+            break;
+        case 'e':
+        case 'E':
+            if (IsDigit(before) || before == '.') return false; // maybe an exponent
+            break;
+        default:
+            break;
+        }
+        before = c;
+    }
+    if (round > 0 || square > 0) return false;                          // brackets to close
+    return !(n >= 2 && t[0] == '(' && t[n - 1] == ')' && !closedEarly); // or outer ones to strip
+}
+
+namespace {
+
 // Each pass is skipped where a quick look shows it would change nothing, unless everyPass.
 void Normalise(std::string& text, bool everyPass) {
+    if (!everyPass && NothingToNormalise(text)) return;
     StripOuter(text, everyPass);
     CutComment(text);
     if (everyPass || text.find(' ') != std::string::npos) std::erase(text, ' ');

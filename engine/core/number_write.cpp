@@ -121,30 +121,29 @@ std::string InternalForm(Extended x) {
     return std::string(out, 23);
 }
 
-// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string. Built in
+// Fixed-point text with exactly d decimals, digits rounded half up from the 18-digit string. Written in
 // place: the display form of every result goes through here.
 std::string FixedText(Extended x, int d) {
     const bool negative = std::signbit(x);
     const Extended m = std::fabs(x);
-    char digits[18 + 1]; // the digits shown, the first at 10^e: at most 18 and a carry
+    char digits[18 + 1]; // the digits shown, the first at 10^e: at most 18 and a carry; zeros follow
     std::size_t count = 0;
     int e = 0;
-    std::string out;
     if (m != 0) {
         uint64_t n;
         Digits18(m, n, e);
         char d18[18];
-        for (int i = 17; i >= 0; --i) {
-            d18[i] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
+        const uint32_t high = static_cast<uint32_t>(n / 1000000000), low = static_cast<uint32_t>(n % 1000000000);
+        d18[0] = static_cast<char>('0' + high / 100000000);
+        WritePairs(d18 + 1, high % 100000000, 4);
+        d18[9] = static_cast<char>('0' + low / 100000000);
+        WritePairs(d18 + 10, low % 100000000, 4);
         const int k = e + 1 + d;
-        std::size_t zeros = 0; // after the 18 digits
         if (k >= 18) {
             std::memcpy(digits, d18, 18);
             count = 18;
-            zeros = static_cast<std::size_t>(k - 18);
         } else if (k >= 0) {
+            // digits + 1 takes the k digits, so that a carry out of the first can go before them.
             std::memcpy(digits + 1, d18, static_cast<std::size_t>(k));
             count = static_cast<std::size_t>(k);
             bool carry = false;
@@ -156,49 +155,41 @@ std::string FixedText(Extended x, int d) {
                 else
                     carry = true;
             }
-            // digits + 1 holds the k digits; a carry puts a "1" before them.
             if (carry) {
                 digits[0] = '1';
                 ++count;
                 ++e;
+            } else {
+                std::memmove(digits, digits + 1, count);
             }
-            const char* first = carry ? digits : digits + 1;
-            std::memmove(digits, first, count);
         }
         bool allZero = true;
         for (std::size_t i = 0; i < count && allZero; ++i) allZero = digits[i] == '0';
         if (allZero) {
             count = 0;
             e = 0;
-        } else {
-            // The whole text: sign, digits, zeros past the 18th, point, leading zeros of a small value.
-            out.reserve(count + zeros + static_cast<std::size_t>(d) + (e < 0 ? static_cast<std::size_t>(-e) : 0) + 3);
-            if (negative) out += '-';
-            const std::size_t total = count + zeros; // digits with the zeros after them
-            auto digit = [&](std::size_t i) { return i < count ? digits[i] : '0'; };
-            if (e >= 0) {
-                const std::size_t whole = static_cast<std::size_t>(e) + 1;
-                for (std::size_t i = 0; i < whole; ++i) out += digit(i);
-                if (d > 0) {
-                    out += '.';
-                    for (std::size_t i = whole; i < total; ++i) out += digit(i);
-                }
-            } else {
-                out += '0';
-                if (d > 0) {
-                    out += '.';
-                    out.append(static_cast<std::size_t>(-e - 1), '0');
-                    for (std::size_t i = 0; i < total; ++i) out += digit(i);
-                }
-            }
-            return out;
         }
     }
-    if (negative) out += '-';
-    out += '0';
-    if (d > 0) {
-        out += '.';
-        out.append(static_cast<std::size_t>(d), '0');
+    // [-] whole [. d decimals]: every place not written below is a zero.
+    const std::size_t whole = count > 0 && e >= 0 ? static_cast<std::size_t>(e) + 1 : 1;
+    const std::size_t decimals = d > 0 ? static_cast<std::size_t>(d) : 0;
+    std::string out((negative ? 1 : 0) + whole + (decimals > 0 ? decimals + 1 : 0), '0');
+    char* p = out.data();
+    if (negative) *p++ = '-';
+    if (count > 0 && e >= 0) {
+        std::memcpy(p, digits, count < whole ? count : whole);
+        p += whole;
+        if (decimals > 0) {
+            *p++ = '.';
+            if (count > whole) std::memcpy(p, digits + whole, count - whole);
+        }
+    } else {
+        ++p;
+        if (decimals > 0) {
+            *p++ = '.';
+            // Below 1 the digits start after -e - 1 zeros; a value rounded to nothing has none.
+            if (count > 0) std::memcpy(p + (-e - 1), digits, count);
+        }
     }
     return out;
 }

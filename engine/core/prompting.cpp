@@ -15,6 +15,7 @@ void AskMissingVariables(stack& tokens, const std::string& excludedName) {
     for (int i = 1; i <= n; ++i) {
         // Only a text led by a small letter or "&" can be a name; the test spares a copy of every token.
         const std::string& token = tokens[i];
+        if (!token.empty() && token[0] != ' ' && token[0] != '&' && (token[0] < 'a' || token[0] > 'z')) continue;
         const std::size_t lead = token.find_first_not_of(' ');
         if (lead == std::string::npos) continue;
         const char c = token[lead];

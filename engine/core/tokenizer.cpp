@@ -55,7 +55,7 @@ char ToLower(char c) {
 
 enum class Form { None, Equation, Sum, Array, Loop };
 
-Form AggregateForm(const std::string& name) {
+Form AggregateForm(std::string_view name) {
     if (name == "Eqn" || name == "Equation" || name == "Solve") return Form::Equation;
     if (name == "Sum" || name == "Summa") return Form::Sum;
     if (name == "Array") return Form::Array;
@@ -106,6 +106,10 @@ void DecodeExponents(std::string& run) {
 }
 
 } // namespace
+
+bool IsAggregateFormName(std::string_view name) {
+    return AggregateForm(name) != Form::None;
+}
 
 int OperatorPriority(std::string_view token) {
     if (token.empty()) return 100;
