@@ -352,6 +352,55 @@ inline Extended FromDigits(uint64_t q, int e, bool negative) {
 // an integer done exactly in integers: the x87 product of two extended values is their exact product
 // rounded once to 64 bits, and so is RoundProduct's. No value goes through memory as 80 bits.
 namespace {
+
+// Mostly the 15 digits follow from the product x * 10^k = m / 2^(shift + 64) by its integer part t alone,
+// with no rounding done: the 18-digit n is t or t + 1 (rounding to 64 bits and then to an integer never
+// passes the next integer), and both give the same 15 digits q unless t ends in 499. False where that
+// does not settle it. The rounding's compares on random bits would be mispredicted branches, each
+// dearer than this whole step.
+inline bool DigitsFromProduct(uint64_t mantissa, uint64_t power, int shift, uint64_t& q) {
+    const unsigned __int128 m = static_cast<unsigned __int128>(mantissa) * power;
+    const uint64_t t = static_cast<uint64_t>(m >> 64) >> shift;
+    q = (t + 500) / 1000;
+    return t >= 100000000000000000ULL && t <= 999999999999999998ULL && t + 500 - q * 1000 != 999;
+}
+
+// The steps of RoundToInternalForm up to the product, done ahead for each binary exponent of the values
+// loops meet (about 1e-11 to 1e18): the digit exponent e is the entry's or one more when the mantissa
+// reaches the threshold (10^(e+1) in the same binade), and with it the power and the shift of the product.
+// Not for the mantissas just below a power of two, which Digits18 reads one binade up.
+struct DigitSteps {
+    static constexpr int kLowest = 16383 - 40, kCount = 104; // biased exponents
+    struct Step {
+        uint64_t power = 0;
+        int8_t shift = 0, e = 0;
+        bool ok = false;
+    };
+    uint64_t threshold[kCount];
+    Step step[kCount][2];
+    constexpr DigitSteps() : threshold(), step() {
+        for (int i = 0; i < kCount; ++i) {
+            const int exponent = kLowest + i - 16383 - 63;
+            const long long b = exponent + 63;
+            const int e = static_cast<int>((b * 315653) >> 20);
+            const int above = e + 1;
+            if (above < -10 || above > 27) continue;
+            const uint64_t boundMantissa =
+                above >= 0 ? kPowerBits.mantissa[above] : kNegativePowerBits.mantissa[-above];
+            const int boundExponent = above >= 0 ? kPowerBits.exponent[above] : kNegativePowerBits.exponent[-above];
+            threshold[i] = exponent > boundExponent ? 0 : exponent == boundExponent ? boundMantissa : ~uint64_t{0};
+            for (int up = 0; up < 2; ++up) {
+                const int k = 17 - (e + up);
+                if (k < 0 || k > 27) continue;
+                const int shift = -(exponent + kPowerBits.exponent[k]) - 64;
+                if (shift < 1 || shift > 63) continue;
+                step[i][up] = {kPowerBits.mantissa[k], static_cast<int8_t>(shift), static_cast<int8_t>(e + up), true};
+            }
+        }
+    }
+};
+constexpr DigitSteps kDigitSteps;
+
 __attribute__((always_inline)) inline Extended RoundOne(const Extended& x) {
     uint64_t mantissa;
     uint16_t signAndExponent;
@@ -365,6 +414,13 @@ __attribute__((always_inline)) inline Extended RoundOne(const Extended& x) {
         const int r = -exponent;
         if ((mantissa & ((uint64_t{1} << r) - 1)) == 0 && (mantissa >> r) < 1000000000000000ULL) return x;
     }
+    if (const unsigned i = static_cast<unsigned>(biased - DigitSteps::kLowest);
+        i < DigitSteps::kCount && mantissa < 0xFFFFFFFFFFFFFC00ULL) {
+        const DigitSteps::Step& step = kDigitSteps.step[i][mantissa >= kDigitSteps.threshold[i]];
+        uint64_t q;
+        if (step.ok && DigitsFromProduct(mantissa, step.power, step.shift, q))
+            return FromDigits(q, step.e, signAndExponent & 0x8000);
+    }
     // Digits18's first estimate: its binary exponent is read through a double, which rounds a mantissa
     // just below a power of two up to it.
     const long long b = exponent + 63 + (mantissa >= 0xFFFFFFFFFFFFFC00ULL);
@@ -374,19 +430,11 @@ __attribute__((always_inline)) inline Extended RoundOne(const Extended& x) {
     const uint64_t boundMantissa = above >= 0 ? kPowerBits.mantissa[above] : kNegativePowerBits.mantissa[-above];
     const int boundExponent = above >= 0 ? kPowerBits.exponent[above] : kNegativePowerBits.exponent[-above];
     if (exponent > boundExponent || (exponent == boundExponent && mantissa >= boundMantissa)) ++e;
-    // Mostly the 15 digits follow from the product's integer part alone, with no rounding done: the
-    // 18-digit n is that integer part t or t + 1 (rounding to 64 bits and then to an integer never
-    // passes the next integer), and both give the same 15 digits unless t ends in 499. The rounding's
-    // compares on random bits would be mispredicted branches, each dearer than this whole step.
     if (const int k = 17 - e; k >= 0 && k <= 27) {
-        const unsigned __int128 m = static_cast<unsigned __int128>(mantissa) * kPowerBits.mantissa[k];
-        const int shift = -(exponent + kPowerBits.exponent[k]) - 64; // x * 10^k = m / 2^(shift + 64)
-        if (shift >= 1 && shift <= 63) {
-            const uint64_t t = static_cast<uint64_t>(m >> 64) >> shift;
-            const uint64_t q = (t + 500) / 1000;
-            if (t >= 100000000000000000ULL && t <= 999999999999999998ULL && t + 500 - q * 1000 != 999)
-                return FromDigits(q, e, signAndExponent & 0x8000);
-        }
+        const int shift = -(exponent + kPowerBits.exponent[k]) - 64;
+        uint64_t q;
+        if (shift >= 1 && shift <= 63 && DigitsFromProduct(mantissa, kPowerBits.mantissa[k], shift, q))
+            return FromDigits(q, e, signAndExponent & 0x8000);
     }
     return RoundByDigitLoop(x, mantissa, exponent, e, signAndExponent & 0x8000);
 }
