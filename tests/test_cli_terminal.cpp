@@ -57,14 +57,16 @@ public:
     }
     // Ctrl+D at the next empty prompt ends the program; its exit status. The key waits for the prompt:
     // typed while the line editor is not reading, the terminal's set-up would drop it. On a loaded machine
-    // the prompt can show before the editor reads, so the key is sent again while the program runs on.
+    // the prompt can show before the editor reads, so the key is sent again while the program runs on,
+    // after a Ctrl+U: now and then (1 run in 200 at a load of 15) the editor takes the first Ctrl+D into
+    // the line as a character, and every later one then only rings the bell.
     int Finish() {
         WaitFor("> ", 10);
         Type("\x04");
         int status = 0;
-        for (int i = 1; i <= 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+        for (int i = 1; i <= 400 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
             Drain();
-            if (i % 20 == 0) Type("\x04");
+            if (i % 20 == 0) Type("\x15\x04");
         }
         if (::waitpid(pid_, &status, WNOHANG) == 0) {
             ::kill(pid_, SIGKILL);
