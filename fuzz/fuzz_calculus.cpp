@@ -8,26 +8,11 @@
 
 using namespace drovane;
 
-namespace {
-std::vector<std::string> Fields(std::string_view text, std::size_t count) {
-    std::vector<std::string> fields;
-    while (fields.size() + 1 < count) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) break;
-        fields.emplace_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    fields.emplace_back(text);
-    fields.resize(count);
-    return fields;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const fuzz::Input input(size);
     const uint8_t pick = data[0];
-    const std::vector<std::string> f = Fields(fuzz::AsText(data + 1, size - 1), 4);
+    const std::vector<std::string> f = fuzz::Fields(fuzz::AsText(data + 1, size - 1), 4);
     try {
         switch (pick % 4) {
         case 0:

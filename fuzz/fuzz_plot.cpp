@@ -16,24 +16,11 @@
 using namespace drovane;
 
 namespace {
-std::vector<std::string> Lines(std::string_view text, std::size_t count) {
-    std::vector<std::string> lines;
-    while (lines.size() + 1 < count) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) break;
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    lines.emplace_back(text);
-    return lines;
-}
-
 // The window reads its limit fields as numbers; an empty or unreadable one keeps the default.
-void ReadLimit(const std::vector<std::string>& lines, std::size_t i, double& into) {
-    if (i >= lines.size() || lines[i].empty()) return;
+void ReadLimit(const std::string& text, double& into) {
     char* end = nullptr;
-    const double v = std::strtod(lines[i].c_str(), &end);
-    if (end != lines[i].c_str()) into = v;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str()) into = v;
 }
 
 // A whole number as the window's field reads it; anything else keeps the default.
@@ -76,20 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const fuzz::Input input(size);
     const int width = 1 + data[1] % 160, height = 1 + data[2] % 120;
-    const std::vector<std::string> lines = Lines(fuzz::AsText(data + 3, size - 3), 9);
+    const std::vector<std::string> lines = fuzz::Fields(fuzz::AsText(data + 3, size - 3), 9);
     PlotRequest r;
     r.mode = data[0] % 3;
     r.clear = (data[0] & 4) == 0;
     r.joinAll = (data[0] & 8) != 0;
     r.formulas = lines[0];
-    if (lines.size() > 1) ReadDivisions(lines[1], r.divisions);
-    ReadLimit(lines, 2, r.x1);
-    ReadLimit(lines, 3, r.x2);
-    ReadLimit(lines, 4, r.y1);
-    ReadLimit(lines, 5, r.y2);
+    ReadDivisions(lines[1], r.divisions);
+    ReadLimit(lines[2], r.x1);
+    ReadLimit(lines[3], r.x2);
+    ReadLimit(lines[4], r.y1);
+    ReadLimit(lines[5], r.y2);
     double t1 = 0, t2 = 20;
-    ReadLimit(lines, 6, t1);
-    ReadLimit(lines, 7, t2);
+    ReadLimit(lines[6], t1);
+    ReadLimit(lines[7], t2);
     r.t1 = t1, r.t2 = t2;
 
     RasterSurface picture(width, height);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/host.h"
@@ -146,6 +147,20 @@ public:
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// A window's fields, one line each: exactly `count`, the last taking the rest of the text, missing ones empty.
+inline std::vector<std::string> Fields(std::string_view text, std::size_t count) {
+    std::vector<std::string> fields;
+    while (fields.size() + 1 < count) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) break;
+        fields.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    fields.emplace_back(text);
+    fields.resize(count);
+    return fields;
 }
 
 // One scratch file per fuzzing process, in memory and without a name in any folder, so that nothing is
