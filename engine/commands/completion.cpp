@@ -6,15 +6,13 @@
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "engine/core/text_helpers.h"
 
 namespace drovane {
 namespace {
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -44,7 +42,7 @@ std::size_t CompletionStart(std::string_view text, std::size_t caret) {
     std::size_t start = caret;
     while (start > 0) {
         const char c = text[start - 1];
-        if (!IsLetter(c) && !IsDigit(c) && c != '&' && c != '.' && c != '_') break;
+        if (!IsNameChar(c) && c != '.' && c != '_') break;
         --start;
     }
     const std::string_view word = text.substr(start, caret - start);
