@@ -7,6 +7,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
+#include "engine/numtools/big_integer.h"
 
 namespace drovane {
 
@@ -55,14 +56,14 @@ std::string IntegerDigits(Extended whole, int base) {
 }
 
 // d / p (0 <= d < p) correctly rounded to extended, to nearest with ties to even.
-Extended ExactRatio(const mpz_t d, const mpz_t p) {
+Extended ExactRatio(mpz_srcptr d, mpz_srcptr p) {
     if (mpz_sgn(d) == 0) return 0;
     // Scale so that the quotient has 66 or 67 bits, then round it to the 64 of the mantissa.
     const long shift = 66 - static_cast<long>(mpz_sizeinbase(d, 2)) + static_cast<long>(mpz_sizeinbase(p, 2));
-    mpz_t num, q, r;
-    mpz_inits(num, q, r, nullptr);
-    mpz_mul_2exp(num, d, static_cast<mp_bitcnt_t>(shift));
-    mpz_tdiv_qr(q, r, num, p);
+    BigInteger num, quotient, remainder;
+    mpz_ptr q = quotient.get(), r = remainder.get();
+    mpz_mul_2exp(num.get(), d, static_cast<mp_bitcnt_t>(shift));
+    mpz_tdiv_qr(q, r, num.get(), p);
     const bool sticky = mpz_sgn(r) != 0;
     const long drop = static_cast<long>(mpz_sizeinbase(q, 2)) - 64;
     const bool half = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1));
@@ -72,9 +73,7 @@ Extended ExactRatio(const mpz_t d, const mpz_t p) {
     if (half && (below || mpz_odd_p(q))) mpz_add_ui(q, q, 1);
     uint64_t bits = 0;
     mpz_export(&bits, nullptr, 1, sizeof bits, 0, 0, q); // at most 2^64, which halves below
-    const bool carried = mpz_sizeinbase(q, 2) > 64;
-    mpz_clears(num, q, r, nullptr);
-    if (carried) return std::ldexp(1.0L, static_cast<int>(64 + drop - shift));
+    if (mpz_sizeinbase(q, 2) > 64) return std::ldexp(1.0L, static_cast<int>(64 + drop - shift));
     return std::ldexp(static_cast<Extended>(bits), static_cast<int>(drop - shift));
 }
 
@@ -89,22 +88,15 @@ Extended ValueInBase(std::string_view text, int base) {
         if (d < 0) RaiseBadDigit(base);
         whole = whole * base + d;
     }
-    mpz_t digits, scale;
-    mpz_init(digits);
-    mpz_init_set_ui(scale, 1);
+    BigInteger digits, scale(1);
     for (char c : fractionPart) {
         const int d = DigitValue(c, base);
-        if (d < 0) {
-            mpz_clears(digits, scale, nullptr);
-            RaiseBadDigit(base);
-        }
-        mpz_mul_ui(digits, digits, static_cast<unsigned long>(base));
-        mpz_add_ui(digits, digits, static_cast<unsigned long>(d));
-        mpz_mul_ui(scale, scale, static_cast<unsigned long>(base));
+        if (d < 0) RaiseBadDigit(base);
+        mpz_mul_ui(digits.get(), digits.get(), static_cast<unsigned long>(base));
+        mpz_add_ui(digits.get(), digits.get(), static_cast<unsigned long>(d));
+        mpz_mul_ui(scale.get(), scale.get(), static_cast<unsigned long>(base));
     }
-    const Extended fraction = ExactRatio(digits, scale);
-    mpz_clears(digits, scale, nullptr);
-    const Extended value = whole + fraction;
+    const Extended value = whole + ExactRatio(digits.get(), scale.get());
     if (std::isinf(value)) Raise(kind::Overflow, msg::FloatOverflow);
     return value;
 }
@@ -123,8 +115,8 @@ bool FractionDigits(Extended rest, int base, int significant, bool haveWhole, st
     const Extended mantissa = std::frexp(rest, &exponent);
     const auto bits = static_cast<uint64_t>(std::ldexp(mantissa, 64));
     const auto k = static_cast<mp_bitcnt_t>(64 - exponent);
-    mpz_t m, d;
-    mpz_inits(m, d, nullptr);
+    BigInteger numerator, quotient;
+    mpz_ptr m = numerator.get(), d = quotient.get();
     mpz_import(m, 1, 1, sizeof bits, 0, 0, &bits);
     int counted = 0;
     for (int i = 0; i < kFractionDigits && counted < significant; ++i) {
@@ -139,9 +131,7 @@ bool FractionDigits(Extended rest, int base, int significant, bool haveWhole, st
     mpz_mul_2exp(m, m, 1);
     mpz_set_ui(d, 1);
     mpz_mul_2exp(d, d, k);
-    const bool up = mpz_cmp(m, d) >= 0;
-    mpz_clears(m, d, nullptr);
-    if (!up) return false;
+    if (mpz_cmp(m, d) < 0) return false;
     for (std::size_t i = out.size(); i-- > 0;) {
         const auto v = kDigits.find(out[i]) + 1;
         if (static_cast<int>(v) < base) {

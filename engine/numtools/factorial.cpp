@@ -5,22 +5,11 @@
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/numtools/big_integer.h"
 
 namespace drovane {
 
 namespace {
-
-class BigInteger {
-public:
-    BigInteger() { mpz_init(value_); }
-    ~BigInteger() { mpz_clear(value_); }
-    BigInteger(const BigInteger&) = delete;
-    BigInteger& operator=(const BigInteger&) = delete;
-    mpz_ptr get() { return value_; }
-
-private:
-    mpz_t value_;
-};
 
 // Up to here GMP's own factorial takes a few milliseconds, so a stop request waits no longer than that.
 constexpr uint32_t kDirect = 50000;

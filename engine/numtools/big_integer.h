@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gmp.h>
+
+namespace drovane {
+
+// A GMP integer that is freed however its scope ends, also by an EngineError.
+class BigInteger {
+public:
+    BigInteger() { mpz_init(value_); }
+    explicit BigInteger(unsigned long value) { mpz_init_set_ui(value_, value); }
+    ~BigInteger() { mpz_clear(value_); }
+    BigInteger(const BigInteger&) = delete;
+    BigInteger& operator=(const BigInteger&) = delete;
+    mpz_ptr get() { return value_; }
+    mpz_srcptr get() const { return value_; }
+
+private:
+    mpz_t value_;
+};
+
+} // namespace drovane
