@@ -84,15 +84,20 @@ BENCHMARK_CAPTURE(BM_EvalToText, short, "1+2*3");
 // 60 characters
 BENCHMARK_CAPTURE(BM_EvalToText, sixty, "(1.25+3.5*2^3)/(4-1.5)+7.125*(2.5-0.75)^2-18/(3+1.5)+0.5*9%");
 
-void BM_EvalCompiled(benchmark::State& state, const char* text) {
-    ResetEngineState();
-    const CompiledExpression c = CompileExpression(text, false, "x");
+// x from -3 to 3 in steps of 0.001 and round again, one sample per iteration, as a plot or a tool's loop.
+template <class Sample> void SweepX(benchmark::State& state, Sample sample) {
     Extended x = -3;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EvalCompiled(c, "x", x));
+        benchmark::DoNotOptimize(sample(x));
         x += 0.001L;
         if (x > 3) x = -3;
     }
+}
+
+void BM_EvalCompiled(benchmark::State& state, const char* text) {
+    ResetEngineState();
+    const CompiledExpression c = CompileExpression(text, false, "x");
+    SweepX(state, [&](Extended x) { return EvalCompiled(c, "x", x); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_EvalCompiled, cubic, "x^3-3*x+2");
@@ -103,12 +108,7 @@ void BM_CompiledSampler(benchmark::State& state, const char* text) {
     ResetEngineState();
     const CompiledExpression c = CompileExpression(text, false, "x");
     CompiledSampler sampler(c, "x");
-    Extended x = -3;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(sampler.At(x));
-        x += 0.001L;
-        if (x > 3) x = -3;
-    }
+    SweepX(state, [&](Extended x) { return sampler.At(x); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_CompiledSampler, square, "x^2");
@@ -137,12 +137,7 @@ BENCHMARK_CAPTURE(BM_CompiledSamplerBlock, quintic, "x^5-5*x^3+4*x");
 void BM_EvalCompiledText(benchmark::State& state, const char* text) {
     ResetEngineState();
     const CompiledExpression c = CompileExpression(text, false, "x");
-    Extended x = -3;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(EvalCompiledText(c, "x", x));
-        x += 0.001L;
-        if (x > 3) x = -3;
-    }
+    SweepX(state, [&](Extended x) { return EvalCompiledText(c, "x", x); });
 }
 BENCHMARK_CAPTURE(BM_EvalCompiledText, cubic, "x^3-3*x+2");
 

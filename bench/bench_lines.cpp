@@ -32,28 +32,26 @@ std::vector<std::string> MixedLines(int count) {
     return lines;
 }
 
-void BM_EvalToTextLines(benchmark::State& state) {
+// A thousand of those lines, one per iteration and round again, through `eval`.
+template <class Eval> void EachLine(benchmark::State& state, Eval eval) {
     ResetEngineState();
     const std::vector<std::string> lines = MixedLines(1000);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EvalToText(lines[i], false));
+        benchmark::DoNotOptimize(eval(lines[i]));
         i = (i + 1) % lines.size();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EvalToTextLines(benchmark::State& state) {
+    EachLine(state, [](const std::string& line) { return EvalToText(line, false); });
 }
 BENCHMARK(BM_EvalToTextLines);
 
 // What the window's Enter and the terminal do per line: evaluation, display form, `ans`.
 void BM_CalculateLines(benchmark::State& state) {
-    ResetEngineState();
-    const std::vector<std::string> lines = MixedLines(1000);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Calculate(lines[i], false));
-        i = (i + 1) % lines.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    EachLine(state, [](const std::string& line) { return Calculate(line, false); });
 }
 BENCHMARK(BM_CalculateLines);
 

@@ -45,10 +45,10 @@ std::string JoinList(const stack& items, bool round4) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         const std::string& item = items[i];
-        if (TokenKind(item) != kindNumber) {
+        Extended v;
+        if (!ReadNumberToken(item, v)) {
             out += item;
         } else {
-            Extended v = ParseNumber(item);
             if (round4) v = RoundHalfEven(v * 10000) / 10000;
             out += FormatNumber(true, v);
         }
@@ -67,15 +67,7 @@ std::string FormatListText(std::string_view text) {
         if (text.empty() || !ReadNumberToken(text, v)) return std::string(text);
         return FormatNumber(true, v);
     }
-    const stack items = SplitList(text, ',');
-    std::string out;
-    for (int i = 1; i <= items.count(); ++i) {
-        const std::string& item = items[i];
-        out += TokenKind(item) == kindNumber ? FormatNumber(true, ParseNumber(item)) : item;
-        out += ',';
-    }
-    if (!out.empty()) out.pop_back();
-    return out;
+    return JoinList(SplitList(text, ','), false);
 }
 
 } // namespace drovane

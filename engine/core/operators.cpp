@@ -9,10 +9,6 @@
 namespace drovane {
 namespace {
 
-[[noreturn]] void PowerFailure() {
-    Raise(kind::MathError, msg::PowerError);
-}
-
 // Whether b is a whole number of at most 31 bits, and which. Through a double and the SSE conversion:
 // the x87 truncation changes the rounding mode, which costs more than the whole power.
 bool WholeExponent(Extended b, uint64_t& n) {
@@ -35,10 +31,10 @@ Extended Power(Extended a, Extended b) {
             if (n & 1) r *= base;
             n >>= 1;
             if (n) base *= base;
-            if (!std::isfinite(r) || !std::isfinite(base)) PowerFailure();
+            if (!std::isfinite(r) || !std::isfinite(base)) RaisePowerError();
         }
         if (b < 0) {
-            if (r == 0) PowerFailure();
+            if (r == 0) RaisePowerError();
             r = 1 / r;
         }
     } else if (a == 0) {
@@ -46,9 +42,9 @@ Extended Power(Extended a, Extended b) {
     } else if (a > 0) {
         r = std::exp(b * std::log(a));
     } else {
-        PowerFailure();
+        RaisePowerError();
     }
-    if (!std::isfinite(r)) PowerFailure();
+    if (!std::isfinite(r)) RaisePowerError();
     return r;
 }
 
@@ -57,7 +53,7 @@ void RaiseFloatOverflow() {
 }
 
 void RaisePowerError() {
-    PowerFailure();
+    Raise(kind::MathError, msg::PowerError);
 }
 
 void RaiseDivideByZero() {

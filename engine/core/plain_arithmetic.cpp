@@ -8,7 +8,6 @@
 #include "engine/core/number_text.h"
 #include "engine/core/operators.h"
 #include "engine/core/text_helpers.h"
-#include "engine/core/tokenizer.h"
 
 // The general path makes a token text of every piece, a postfix program of them, and a slot of every
 // value. A plain line gets the same postfix order here from one scan into fixed arrays, and the same
@@ -117,9 +116,8 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         if (j >= n || t[j] != '(' || j - i >= sizeof name) return false;
         t.copy(name, j - i, i);
         Capitalise(name[0]);
-        const std::string_view called(name, j - i);
-        if (IsAggregateFormName(called)) return false;
-        const NumberRule rule = FindNumberRule(called);
+        // No aggregate form (Sum, Eqn, ...) is a built-in, so none has a rule.
+        const NumberRule rule = FindNumberRule(std::string_view(name, j - i));
         if (!rule) return false;
         pending[top++] = {Step::Is::Function, Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i};
         last = Last::Other;

@@ -107,10 +107,6 @@ void DecodeExponents(std::string& run) {
 
 } // namespace
 
-bool IsAggregateFormName(std::string_view name) {
-    return AggregateForm(name) != Form::None;
-}
-
 int OperatorPriority(std::string_view token) {
     if (token.empty()) return 100;
     const char c = token[0];

@@ -8,8 +8,6 @@
 namespace drovane {
 
 int OperatorPriority(std::string_view token);
-// A name of the forms Tokenize expands (Sum, Eqn, Array, Loop...), as it writes them: capital first.
-bool IsAggregateFormName(std::string_view name);
 // 1-based positions; 0 when the text ends before the bracket closes.
 int FindClosingBracket(std::string_view text, int position);
 stack Tokenize(std::string text);

@@ -21,30 +21,18 @@
 namespace drovane::test {
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-
 // The main window as the program makes it at start: the first one, after the engine's start-up.
-class KeptHistoryTest : public UiTest {
+class KeptHistoryTest : public MainWindowUiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         std::filesystem::create_directories(dir.path() / "state" / "drovane");
-    }
-    void TearDown() override {
-        window.reset();
-        UiTest::TearDown();
     }
     std::string HistoryFile() const { return dir.file("state/drovane/history"); }
     void Start() {
         app::EngineStartUp();
         window = std::make_unique<ui::Tfmmain>(true);
         window->show();
-    }
-    void Compute(const QString& text) {
-        window->CbInput->setEditText(text);
-        window->btOKClick();
     }
     QAction* ViewerItem(const QString& caption) const {
         for (QAction* a : window->PopupMenuViewer->actions())
@@ -57,7 +45,6 @@ protected:
             items << window->CbInput->itemText(i);
         return items;
     }
-    std::unique_ptr<ui::Tfmmain> window;
 };
 
 TEST_F(KeptHistoryTest, EarlierCalculationsComeBackBelowALineNewestFirst) {
@@ -147,7 +134,7 @@ TEST_F(KeptHistoryTest, WithTheOptionOffNothingIsKept) {
 
 // ---- name completion ----
 
-class CompletionTest : public UiTest {
+class CompletionTest : public MainWindowUiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -158,10 +145,6 @@ protected:
         keys = window->CbInput; // it has the focus: the window system gives it the keys, not its line edit
         keys->setFocus();
     }
-    void TearDown() override {
-        window.reset();
-        UiTest::TearDown();
-    }
     QListWidget* List() const { return ui::NameCompleterList(edit); }
     bool Open() const { return List() && List()->isVisible(); }
     QStringList Rows() const {
@@ -170,7 +153,6 @@ protected:
             for (int i = 0; i < List()->count(); ++i) rows << List()->item(i)->text();
         return rows;
     }
-    std::unique_ptr<ui::Tfmmain> window;
     QLineEdit* edit = nullptr;
     QWidget* keys = nullptr;
 };

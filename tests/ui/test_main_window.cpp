@@ -25,11 +25,7 @@
 namespace drovane::test {
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-
-class MainWindowTest : public UiTest {
+class MainWindowTest : public MainWindowUiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -41,10 +37,6 @@ protected:
     }
     void Type(const QString& text) { QTest::keyClicks(window->CbInput, text); }
     void Enter() { QTest::keyClick(window->CbInput, Qt::Key_Return); }
-    void Compute(const QString& text) {
-        window->CbInput->setEditText(text);
-        window->btOKClick();
-    }
     QString Preview() const { return window->EdPreview->text(); }
     QString Panel(int i) const { return (i == 0 ? window->StatusPanel0 : window->StatusPanel1)->text(); }
     std::string Var(const std::string& name) const {
@@ -61,7 +53,6 @@ protected:
         ASSERT_NE(a, nullptr) << caption.toStdString();
         a->trigger();
     }
-    std::unique_ptr<ui::Tfmmain> window;
 };
 
 TEST_F(MainWindowTest, TypingAndEnterPutTheEntryOnTopOfTheHistory) {

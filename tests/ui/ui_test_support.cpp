@@ -1,12 +1,14 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include <cstdlib>
 
 #include "engine/core/state.h"
+#include "ui/main/fmmain.h"
 
 namespace drovane::test {
 
@@ -89,6 +91,18 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     ui::SetUiHost(nullptr);
     ResetEngineState();
+}
+
+MainWindowUiTest::~MainWindowUiTest() = default;
+
+void MainWindowUiTest::TearDown() {
+    window.reset();
+    UiTest::TearDown();
+}
+
+void MainWindowUiTest::Compute(const QString& text) {
+    window->CbInput->setEditText(text);
+    window->btOKClick();
 }
 
 } // namespace drovane::test

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/test_support.h"
 #include "ui/common/formula_field.h"
 #include "ui/common/ui_host.h"
+
+namespace drovane::ui {
+class Tfmmain;
+}
 
 namespace drovane::test {
 
@@ -63,6 +69,21 @@ protected:
     void TearDown() override;
     TempDir dir;
     TestUiHost host;
+};
+
+// The history pane's colours: inputs, results, errors.
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kRed(255, 0, 0);
+
+// A main window the test makes itself; it goes before the host and the engine state it was made with.
+class MainWindowUiTest : public UiTest {
+protected:
+    ~MainWindowUiTest() override;
+    void TearDown() override;
+    // "Tính" on the text, as the button does it.
+    void Compute(const QString& text);
+    std::unique_ptr<ui::Tfmmain> window;
 };
 
 } // namespace drovane::test

@@ -7,7 +7,10 @@
 #include "ui/common/name_completer.h"
 
 namespace drovane::ui {
+namespace {
 
+// Where the name that "(" typed at the caret would follow starts: the run of ASCII letters just before the
+// caret, when it begins with a lower-case letter; -1 when there is none to capitalise.
 int NameToCapitalise(const QString& text, int caret) {
     auto isAsciiLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     if (caret < 0 || caret > text.size()) return -1;
@@ -16,8 +19,6 @@ int NameToCapitalise(const QString& text, int caret) {
     if (start == caret || text[start] < u'a' || text[start] > u'z') return -1;
     return start;
 }
-
-namespace {
 
 // Acts before the key reaches the edit, which then inserts the "(" as usual.
 class Capitaliser : public QObject {
@@ -42,8 +43,6 @@ private:
     QLineEdit* edit_;
 };
 
-} // namespace
-
 void CapitaliseFunctionNames(QLineEdit* edit) {
     edit->installEventFilter(new Capitaliser(edit, edit));
 }
@@ -55,6 +54,8 @@ void CapitaliseFunctionNames(QComboBox* box) {
     edit->installEventFilter(capitaliser);
     box->installEventFilter(capitaliser);
 }
+
+} // namespace
 
 void MakeFormulaField(QLineEdit* edit) {
     CapitaliseFunctionNames(edit);
