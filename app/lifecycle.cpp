@@ -21,13 +21,13 @@
 #include "engine/core/state.h"
 #include "engine/store/history.h"
 #include "engine/store/session.h"
-#include "ui/About/aboutbox.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
-#include "ui/main/fmmain.h"
+#include "ui/help/help_window.h"
+#include "ui/main/main_window.h"
 
 namespace drovane::app {
 
@@ -176,17 +176,17 @@ int RunProgram(QApplication& app) {
     QApplication::setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);
 
-    auto* mainWindow = ui::Tfmmain::CreateFirst();
+    auto* mainWindow = ui::MainWindow::CreateFirst();
     ui::CreateToolWindows();
-    ui::CreateAboutBox();
+    ui::CreateHelpWindow();
     mainWindow->show();
     mainWindow->activateWindow();
 
     const int rc = app.exec();
     Shutdown(true);
     ui::DestroyToolWindows();
-    ui::DestroyAboutBox();
-    ui::Tfmmain::DestroyAll();
+    ui::DestroyHelpWindow();
+    ui::MainWindow::DestroyAll();
     return rc;
 }
 

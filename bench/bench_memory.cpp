@@ -24,7 +24,7 @@ void BM_LoadMemoryFile(benchmark::State& state) {
         for (int64_t i = 0; i < n; ++i) out << Name(i) << "= " << i << ".50000000000000E+0000\r\n";
     }
     for (auto _ : state) {
-        TBộ_nhớ memory;
+        VariableStore memory;
         memory.LoadFromFile(file.string());
         benchmark::DoNotOptimize(memory.count());
     }
@@ -35,7 +35,7 @@ BENCHMARK(BM_LoadMemoryFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 
 void BM_LookUpInAStore(benchmark::State& state) {
     const int64_t n = state.range(0);
-    TBộ_nhớ memory;
+    VariableStore memory;
     for (int64_t i = 0; i < n; ++i) memory.Set(Name(i), "1");
     const std::string last = Name(n - 1), absent = "absent";
     std::string value;

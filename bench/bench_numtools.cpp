@@ -27,14 +27,14 @@ void BM_SolveLinearSystem(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::mt19937 random(60);
     std::uniform_real_distribution<double> value(-100, 100);
-    Tmatrận original = NewMatrix(n, n + 1);
+    Matrix original = NewMatrix(n, n + 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n + 1; ++j) original[i][j] = value(random);
     for (auto _ : state) {
-        Tmatrận a = original;
+        Matrix a = original;
         int m = n, k = 0;
         bool consistent = true;
-        Tmatrận x;
+        Matrix x;
         SolveLinearSystem(a, m, n, k, consistent, x);
         benchmark::DoNotOptimize(x);
     }

@@ -25,7 +25,7 @@ void CompiledAgreesWithPlain(const std::string& text) {
                 compiled = e.Report();
             }
             if (fuzz::BudgetSpent()) return;
-            stack program = c.program();
+            TextStack program = c.program();
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
             try {

@@ -11,8 +11,8 @@
 using namespace drovane;
 
 namespace {
-std::vector<Tbiến> Records() {
-    std::vector<Tbiến> records;
+std::vector<Variable> Records() {
+    std::vector<Variable> records;
     for (int i = 0; i < Memory().count(); ++i) records.push_back(Memory()[i]);
     return records;
 }
@@ -27,7 +27,7 @@ std::string Trimmed(const std::string& value) {
 
 std::string Written() {
     std::string bytes;
-    for (const Tbiến& v : Records()) bytes += v.name + "=" + v.value + "\r\n";
+    for (const Variable& v : Records()) bytes += v.name + "=" + v.value + "\r\n";
     return bytes;
 }
 } // namespace
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r < 0) r += 256;
         if (!std::isfinite(r) || Decimals() != static_cast<uint8_t>(static_cast<int>(r))) return 0;
     }
-    const std::vector<Tbiến> first = Records();
+    const std::vector<Variable> first = Records();
     const uint8_t decimals = Decimals();
     const std::string written = Written();
     Memory().Clear();
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EngineError&) {
         std::abort();
     }
-    const std::vector<Tbiến> second = Records();
+    const std::vector<Variable> second = Records();
     if (second.size() != first.size() || Decimals() != decimals) std::abort();
     for (std::size_t i = 0; i < first.size(); ++i)
         if (first[i].name != second[i].name || Trimmed(first[i].value) != second[i].value) std::abort();

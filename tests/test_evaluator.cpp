@@ -178,7 +178,7 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
                 text.replace(p, 1, std::string("(").append(FormatNumber(false, x)).append(")"));
             }
             // The text evaluator on the program with the variable replaced, as the compiled form is defined.
-            stack program = c.program();
+            TextStack program = c.program();
             for (int i = 1; i <= program.count(); ++i)
                 if (program[i] == "x") program[i] = FormatNumber(false, x);
             try {

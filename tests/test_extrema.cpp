@@ -40,15 +40,15 @@ TEST_F(ExtremaTest, GridSamplesHoldTheValueOfEveryPoint) {
 }
 
 TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {
-    stack x;
-    const stack minima = FindExtrema("x^3-3*x+2", 100, x, false, -10, 10);
+    TextStack x;
+    const TextStack minima = FindExtrema("x^3-3*x+2", 100, x, false, -10, 10);
     ASSERT_EQ(minima.count(), 1);
     ASSERT_EQ(x.count(), 1);
     EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), 1.0, 1e-6);
     EXPECT_NEAR(static_cast<double>(ParseNumber(minima[1])), 0.0, 1e-12);
     EXPECT_EQ(minima[1].size(), 23u) << "values are in the internal form";
 
-    const stack maxima = FindExtrema("x^3-3*x+2", 100, x, true, -10, 10);
+    const TextStack maxima = FindExtrema("x^3-3*x+2", 100, x, true, -10, 10);
     ASSERT_EQ(maxima.count(), 1);
     ASSERT_EQ(x.count(), 1);
     EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), -1.0, 1e-6);
@@ -72,8 +72,8 @@ TEST_F(ExtremaTest, KnownExtremaInTheirOrder) {
         {"1/x^2", true, {}},
     };
     for (const auto& c : cases) {
-        stack x;
-        const stack values = FindExtrema(c.expression, 100, x, c.maximum, -10, 10);
+        TextStack x;
+        const TextStack values = FindExtrema(c.expression, 100, x, c.maximum, -10, 10);
         ASSERT_EQ(x.count(), static_cast<int>(c.abscissas.size())) << c.expression << ": " << JoinList(x, false);
         ASSERT_EQ(values.count(), x.count());
         for (int i = 1; i <= x.count(); ++i)
@@ -82,15 +82,15 @@ TEST_F(ExtremaTest, KnownExtremaInTheirOrder) {
 }
 
 TEST_F(ExtremaTest, TooFewSubdivisionsFindNothing) {
-    stack x;
+    TextStack x;
     EXPECT_EQ(FindExtrema("x^2", 1, x, false, -10, 10).count(), 0);
     EXPECT_EQ(FindExtrema("x^2", 0, x, false, -10, 10).count(), 0);
     EXPECT_EQ(x.count(), 0);
 }
 
 TEST_F(ExtremaTest, FlatTopsOfAStepFunctionReportTheirIntegerLevel) {
-    stack x;
-    const stack values = FindExtrema("Round(x)", 100, x, true, -3.1, 3.1);
+    TextStack x;
+    const TextStack values = FindExtrema("Round(x)", 100, x, true, -3.1, 3.1);
     ASSERT_GT(values.count(), 0);
     for (int i = 1; i <= values.count(); ++i) {
         const Extended v = ParseNumber(values[i]);
@@ -100,9 +100,9 @@ TEST_F(ExtremaTest, FlatTopsOfAStepFunctionReportTheirIntegerLevel) {
 
 TEST_F(ExtremaTest, ExtremaFarOutEndAtTheStepBound) {
     Decimals() = 15;
-    stack x;
+    TextStack x;
     // The bracket cannot shrink below 1e-15 around 1e12 in floating point.
-    const stack values = FindExtrema("-(x-1E+12-0.123)^2", 10, x, true, 1e12L, 1e12L + 1);
+    const TextStack values = FindExtrema("-(x-1E+12-0.123)^2", 10, x, true, 1e12L, 1e12L + 1);
     EXPECT_EQ(values.count(), x.count());
 }
 
@@ -112,7 +112,7 @@ TEST_F(ExtremaTest, ReportLineOfTheToolsWindow) {
     EXPECT_EQ(report.abscissas.count(), 1);
     EXPECT_EQ(ExtremumSearchReport("5", false, "-10", "10", "100").text, "X=();Y=()");
     // Abscissas are rounded to 4 places, values are not.
-    stack xs, vs;
+    TextStack xs, vs;
     xs.Push("1.23456");
     vs.Push(" 1.23456000000000E+0000");
     EXPECT_EQ(ExtremaLine(xs, vs), "X=(1.2346);Y=(1.23456)");
@@ -147,8 +147,8 @@ TEST_F(ExtremaTest, ExtremaAtEveryScale) {
             const std::string sine = std::to_string(a) + "*Sin(x)+(" + std::to_string(b) + ")";
             // Values carry 15 digits: a top flatter than that is placed only as closely as they tell apart.
             const double near = 1e-5 + std::sqrt(1e-13 * (a + std::fabs(b)) / a);
-            stack x;
-            const stack values = FindExtrema(sine, 100, x, true, -10, 10);
+            TextStack x;
+            const TextStack values = FindExtrema(sine, 100, x, true, -10, 10);
             ASSERT_EQ(x.count(), 3) << sine;
             for (int i = 1; i <= 3; ++i) {
                 EXPECT_NEAR(static_cast<double>(ParseNumber(x[i])), -1.5 * pi + 2 * pi * (i - 1), near) << sine;
@@ -156,7 +156,7 @@ TEST_F(ExtremaTest, ExtremaAtEveryScale) {
                     << sine;
             }
             const std::string parabola = std::to_string(a) + "*(x-0.37)^2+(" + std::to_string(b) + ")";
-            const stack minimum = FindExtrema(parabola, 100, x, false, -10, 10);
+            const TextStack minimum = FindExtrema(parabola, 100, x, false, -10, 10);
             ASSERT_EQ(x.count(), 1) << parabola;
             EXPECT_NEAR(static_cast<double>(ParseNumber(x[1])), 0.37, near) << parabola;
         }
@@ -172,9 +172,9 @@ TEST_F(ExtremaTest, StoredVariablesAndSyntaxErrors) {
 }
 
 TEST_F(ExtremaTest, AFailingRefinementDropsOnlyItsCandidate) {
-    stack x;
+    TextStack x;
     // The pole at 0.3 lies inside the grid triple around it; the maxima of Sin stand.
-    const stack values = FindExtrema("Sin(x)+1/(x-0.3)^2*0+Ln(Abs(x-0.3))*0", 100, x, true, -10, 10);
+    const TextStack values = FindExtrema("Sin(x)+1/(x-0.3)^2*0+Ln(Abs(x-0.3))*0", 100, x, true, -10, 10);
     EXPECT_EQ(x.count(), 3) << JoinList(x, false);
 }
 

@@ -73,7 +73,7 @@ std::vector<SavedFile> SavedFiles() {
     return {
         {"mem.txt",
          [](int g) {
-             FillCached<TBộ_nhớ>(Memory(), g, [](TBộ_nhớ& store, int gen) {
+             FillCached<VariableStore>(Memory(), g, [](VariableStore& store, int gen) {
                  for (int i = 0; i < kRecords; ++i)
                      store.Set("biến" + std::to_string(i), std::to_string(gen * 1000000 + i) + ",1.5,2.5");
              });
@@ -81,7 +81,7 @@ std::vector<SavedFile> SavedFiles() {
          [](const std::string& path) { Memory().SaveToFile(path); }},
         {"function.txt",
          [](int g) {
-             FillCached<HHàm>(UserFunctions(), g, [](HHàm& store, int gen) {
+             FillCached<UserFunctionStore>(UserFunctions(), g, [](UserFunctionStore& store, int gen) {
                  for (int i = 0; i < kRecords; ++i)
                      store.Define("Hàm" + std::to_string(i) + "(a,b)=a*" + std::to_string(gen) + "+b^" +
                                   std::to_string(i));
@@ -479,13 +479,13 @@ TEST(DataFiles, FoundFromAFolderWithoutThem) {
 TEST(DataFiles, PrimeTableReadAtFirstLookUp) {
     test::TempDir dir;
     test::WriteAll("p.txt", "2\r\n3\r\n5\r\n");
-    Cprime table;
+    PrimeTable table;
     table.LoadTableOnFirstUse("p.txt");
     test::WriteAll("p.txt", "2\r\n3\r\n7\r\n");
     EXPECT_EQ(table.NthPrime(3), 7);
     EXPECT_TRUE(table.TestPrime(7));
 
-    Cprime missing;
+    PrimeTable missing;
     missing.LoadTableOnFirstUse("missing.txt");
     EXPECT_ENGINE_ERROR(missing.TestPrime(7), kind::Exception, "Lỗi đọc File missing.txt");
     EXPECT_FALSE(missing.loaded());

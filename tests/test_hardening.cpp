@@ -197,7 +197,7 @@ TEST_F(BadInput, FuzzFindings) {
 TEST_F(BadInput, CompiledTextOfAnUnreadableLiteral) {
     for (const std::string text : {"1.5E+9999", "c 8.8973149255737523106E+24663..0", "1E+5000"}) {
         const CompiledExpression program = CompileExpression(text, false, "x");
-        stack plain = program.program();
+        TextStack plain = program.program();
         EXPECT_EQ(EvalCompiledText(program, "x", 2), EvalPostfixOnTexts(plain)) << text;
         EXPECT_EQ(EvalPostfix(plain), EvalPostfixOnTexts(plain)) << text;
     }
@@ -247,7 +247,7 @@ TEST_F(BadInput, NumberShortcutsAgreeWithTextEvaluation) {
     auto onTexts = [](std::string text) {
         if (text.empty()) return std::string("0");
         StripComments(text);
-        stack infix = Tokenize(std::move(text));
+        TextStack infix = Tokenize(std::move(text));
         AskMissingVariables(infix, std::string());
         return EvalPostfixOnTexts(ToPostfix(infix));
     };

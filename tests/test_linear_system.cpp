@@ -24,7 +24,7 @@ LinearSystem FromRows(const Rows& rows, int n) {
 struct Solved {
     int m = 0, k = 0;
     bool consistent = true;
-    Tmatrận x;
+    Matrix x;
 };
 
 Solved Solve(LinearSystem s) {
@@ -169,8 +169,8 @@ TEST_F(EngineTest, DenseSystemsHaveTheirOneSolution) {
 
 TEST_F(EngineTest, SolutionLinesAreWrittenAsTheWindowShowsThem) {
     // x[i] = {unused, T1 coefficient, T2 coefficient, constant}
-    Tmatrận x = {{},           {0, 1, 0, 0},          {0, -2, 0, 2}, {0, -1, 1, 0},
-                 {0, 0, 0, 5}, {0, 0.5L, -0.25L, -3}, {0, 0, 0, 0},  {0, 1e12L, 0, 0}};
+    Matrix x = {{},           {0, 1, 0, 0},          {0, -2, 0, 2}, {0, -1, 1, 0},
+                {0, 0, 0, 5}, {0, 0.5L, -0.25L, -3}, {0, 0, 0, 0},  {0, 1e12L, 0, 0}};
     const Lines expected = {
         "x1=T1", "x2=2-2T1", "x3=0-1T1+T2", "x4=5", "x5=-3+0.5T1-0.25T2", "x6=0", "x7= 1.00000000000000E+0012T1"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(SolutionLine(x, i, 2), expected[i - 1]);

@@ -20,7 +20,7 @@ std::string Listing() {
 }
 
 TEST_F(EngineTest, StorageOrderGetSetDelete) {
-    TBộ_nhớ& m = Memory();
+    VariableStore& m = Memory();
     m.Set("x", "1");
     m.Set("X", "2");
     m.Set("x ", "3");

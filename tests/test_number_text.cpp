@@ -14,7 +14,7 @@ namespace {
 
 using test::EngineTest;
 
-std::string Items(const stack& s) {
+std::string Items(const TextStack& s) {
     std::string out;
     for (int i = 1; i <= s.count(); ++i) out += (i > 1 ? "|" : "") + s[i];
     return out;
@@ -284,17 +284,17 @@ TEST_F(EngineTest, ListTexts) {
     EXPECT_EQ(Items(SplitList("1,,2,", ',')), "1|2");
     EXPECT_EQ(Items(SplitList(",(1,2)", ',')), "(1|2)");
     EXPECT_EQ(SplitList("", ',').count(), 0);
-    stack s;
+    TextStack s;
     s.Push("x");
     s.Push("2");
     s.Push("0.5");
     EXPECT_EQ(JoinList(s, false), "x,2,0.5");
-    stack r;
+    TextStack r;
     r.Push("0.123456");
     r.Push("-2.71828");
     r.Push("y");
     EXPECT_EQ(JoinList(r, true), "0.1235,-2.7183,y");
-    EXPECT_EQ(JoinList(stack(), false), "");
+    EXPECT_EQ(JoinList(TextStack(), false), "");
     EXPECT_EQ(FormatListText(" 7.00000000000000E+0000"), "7");
     EXPECT_EQ(FormatListText("1, 2.50000000000000E+0000,x,,"), "1,2.5,x");
     EXPECT_EQ(FormatListText(""), "");
@@ -304,12 +304,12 @@ TEST_F(EngineTest, ListTexts) {
 }
 
 TEST_F(EngineTest, StackOperations) {
-    stack s;
+    TextStack s;
     EXPECT_ENGINE_ERROR(s.Pop(), "EOverflow", "Lỗi tính toán, POP từ Stack rỗng");
     EXPECT_ENGINE_ERROR(s.Top(), "EOverflow", "Lỗi tính toán, GET từ Stack rỗng");
     s.Push("a");
     s.Push("b");
-    stack t(s);
+    TextStack t(s);
     t.PushAll(s);
     EXPECT_EQ(Items(t), "a|b|a|b");
     EXPECT_EQ(t.Top(), "b");
@@ -333,7 +333,7 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
 class SortAndMergeTest : public EngineTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(SortAndMergeTest, GroupsNeighboursAndKeepsTheMostIntegerMember) {
-    stack s;
+    TextStack s;
     for (const char* item : GetParam().items) s.Push(item);
     s.SortAndMerge(GetParam().useDecimals);
     EXPECT_EQ(Items(s), GetParam().merged);

@@ -17,7 +17,7 @@ using test::EngineTest;
 std::string ByTokens(std::string text) {
     NestingGuard guard;
     StripComments(text);
-    stack infix = Tokenize(std::move(text));
+    TextStack infix = Tokenize(std::move(text));
     AskMissingVariables(infix, std::string());
     return EvalPostfix(ToPostfix(infix));
 }

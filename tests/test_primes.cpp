@@ -31,7 +31,7 @@ std::string FirstPrimes(int count) {
 }
 
 // A table of the first 1000 primes, the largest 7919.
-class PrimeTable : public EngineTest {
+class LoadedPrimeTable : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -39,10 +39,10 @@ protected:
         table.LoadTable("prime.txt");
     }
     TempDir dir;
-    Cprime table;
+    PrimeTable table;
 };
 
-TEST_F(PrimeTable, AnswersByLookUpAndByTrialDivision) {
+TEST_F(LoadedPrimeTable, AnswersByLookUpAndByTrialDivision) {
     struct Case {
         int32_t v;
         bool prime;
@@ -65,19 +65,19 @@ TEST_F(PrimeTable, AnswersByLookUpAndByTrialDivision) {
     for (const Case& c : cases) EXPECT_EQ(table.TestPrime(c.v), c.prime) << c.v;
 }
 
-TEST_F(PrimeTable, AgreesWithTrialDivisionUpToTheSquareOfTheLargest) {
+TEST_F(LoadedPrimeTable, AgreesWithTrialDivisionUpToTheSquareOfTheLargest) {
     for (int32_t v = -10; v <= 9000; ++v) ASSERT_EQ(table.TestPrime(v), IsPrimeByTrialDivision(v)) << v;
     for (int32_t v = 62710000; v <= 62712000; ++v) ASSERT_EQ(table.TestPrime(v), IsPrimeByTrialDivision(v)) << v;
 }
 
-TEST_F(PrimeTable, NthPrimeReadsTheLine) {
+TEST_F(LoadedPrimeTable, NthPrimeReadsTheLine) {
     EXPECT_EQ(table.NthPrime(1), 2);
     EXPECT_EQ(table.NthPrime(100), 541);
     EXPECT_EQ(table.NthPrime(1000), 7919);
     for (int32_t n : {0, -1, 1001}) EXPECT_ENGINE_ERROR(table.NthPrime(n), kind::Exception, msg::PrimeIndexOutside);
 }
 
-TEST_F(PrimeTable, LoadsOnceUntilUnloaded) {
+TEST_F(LoadedPrimeTable, LoadsOnceUntilUnloaded) {
     WriteAll(dir.file("prime.txt"), "2\r\n3\r\n5\r\n");
     table.LoadTable("prime.txt");
     EXPECT_EQ(table.NthPrime(1000), 7919) << "a second load must not read the file again";
@@ -93,7 +93,7 @@ TEST_F(PrimeTable, LoadsOnceUntilUnloaded) {
 
 TEST_F(EngineTest, AFailedLoadLeavesTheTableUnloaded) {
     TempDir dir;
-    Cprime table;
+    PrimeTable table;
     EXPECT_ENGINE_ERROR(table.LoadTable("nowhere.txt"), kind::Exception,
                         std::string(msg::PrimeFileUnreadable) + "nowhere.txt");
     EXPECT_FALSE(table.loaded());
@@ -105,7 +105,7 @@ TEST_F(EngineTest, AFailedLoadLeavesTheTableUnloaded) {
 
 TEST_F(EngineTest, AnIrregularFileIsSearchedByItsTexts) {
     TempDir dir;
-    Cprime table;
+    PrimeTable table;
     // A line that is no integer, and lines out of order: answers follow the texts of the lines.
     WriteAll(dir.file("odd.txt"), "2\n3\nfive\n11\n7\n");
     table.LoadTable("odd.txt");
@@ -120,7 +120,7 @@ TEST_F(EngineTest, AnIrregularFileIsSearchedByItsTexts) {
 
 // The table the build generates for the program's data folder.
 TEST_F(EngineTest, TheGeneratedTableHoldsEveryPrimeBelowTwoMillion) {
-    Cprime table;
+    PrimeTable table;
     table.LoadTable(std::string(DROVANE_DATA_DIR) + "/prime.txt");
     ASSERT_EQ(table.size(), 148933u);
     EXPECT_EQ(table.NthPrime(1), 2);

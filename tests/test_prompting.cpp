@@ -75,7 +75,7 @@ TEST_F(EngineTest, ExcludedNameAndPostfixStream) {
     EXPECT_EQ(host.asked[0].caption, "Biến k chưa nhập giá trị");
     EXPECT_EQ(EvalCompiled(c, "x", 3), 10);
     // On a postfix program the operand before "=" is the right one and stays a name.
-    stack postfix = ToPostfix(Tokenize("y=z"));
+    TextStack postfix = ToPostfix(Tokenize("y=z"));
     Memory().Set("y", "1");
     Memory().Set("z", "2");
     AskMissingVariables(postfix, "");

@@ -19,7 +19,7 @@ namespace {
 
 class RootsTest : public test::EngineTest {};
 
-std::vector<double> Values(const stack& roots) {
+std::vector<double> Values(const TextStack& roots) {
     std::vector<double> out;
     for (int i = 1; i <= roots.count(); ++i) out.push_back(static_cast<double>(ParseNumber(roots[i])));
     return out;
@@ -39,7 +39,7 @@ class KnownRootsTest : public RootsTest, public ::testing::WithParamInterface<Kn
 // The window's defaults: [-10, 10], 100 subdivisions, sign change, domain edge and extremum passes.
 TEST_P(KnownRootsTest, FindsEveryRootAndOnlyRoots) {
     const KnownRoots& k = GetParam();
-    const stack found = FindRoots(k.equation, true, true, -10, 10, false, true, 100);
+    const TextStack found = FindRoots(k.equation, true, true, -10, 10, false, true, 100);
     const std::vector<double> values = Values(found);
     ASSERT_EQ(values.size(), k.roots.size()) << k.equation << ": " << JoinList(found, false);
     std::string equation = k.equation;
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Tables, GeneratedRootsTest, ::testing::Values("roots.tx
 
 TEST_F(RootsTest, EveryRootOfManySubdivisions) {
     // A root every π/2 subdivisions apart: sorting and merging them must not be quadratic.
-    const stack roots = FindRoots("Sin(x)", true, true, -20000, 20000, false, true, 20000);
+    const TextStack roots = FindRoots("Sin(x)", true, true, -20000, 20000, false, true, 20000);
     EXPECT_EQ(roots.count(), 2 * 6366 + 1);
 }
 
 TEST_F(RootsTest, AStopRequestEndsTheMerge) {
-    stack roots;
+    TextStack roots;
     for (int i = 0; i < 10000; ++i) roots.Push(FormatNumber(false, 10000 - i));
     RequestStop();
     EXPECT_ENGINE_ERROR(roots.SortAndMerge(true), kind::Abort, msg::Stopped);

@@ -6,7 +6,7 @@ namespace {
 
 using test::EngineTest;
 
-std::string Joined(const stack& s) {
+std::string Joined(const TextStack& s) {
     std::string out;
     for (int i = 1; i <= s.count(); ++i) out += (i > 1 ? " " : "") + s[i];
     return out;
@@ -26,7 +26,7 @@ class TokenizeTest : public EngineTest, public ::testing::WithParamInterface<Tok
 TEST_P(TokenizeTest, InfixTokensAndPostfixProgram) {
     const TokenCase& c = GetParam();
     SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-    const stack infix = Tokenize(c.text);
+    const TextStack infix = Tokenize(c.text);
     EXPECT_EQ(Joined(infix), c.infix);
     EXPECT_EQ(Joined(ToPostfix(infix)), c.postfix);
 }
@@ -67,7 +67,7 @@ TEST_F(EngineTest, RootPositionIsTheOperatorAppliedLast) {
 }
 
 TEST(TokenizerTest, StrayClosingBracketPopsFromAnEmptyStack) {
-    stack infix;
+    TextStack infix;
     infix.Push("1");
     infix.Push(")");
     EXPECT_ENGINE_ERROR(ToPostfix(infix), "EOverflow", "Lỗi tính toán, POP từ Stack rỗng");

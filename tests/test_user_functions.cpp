@@ -105,7 +105,7 @@ TEST_F(EngineTest, ADefinitionCallingItselfHitsTheNestingLimit) {
 
 // A definition replaces the line of the function with the same name, and no other.
 TEST_F(EngineTest, DefineReplacesOnlyTheLineOfTheSameName) {
-    HHàm& f = UserFunctions();
+    UserFunctionStore& f = UserFunctions();
     f.Define("Tenham(a,b)=a^2+b^2");
     f.Define("G=Sin");
     f.Define("Tenham(a,b)=a*b");
@@ -132,7 +132,7 @@ TEST_F(EngineTest, DefineReplacesOnlyTheLineOfTheSameName) {
 }
 
 TEST_F(EngineTest, DeleteDefinitionIgnoresLetterCase) {
-    HHàm& f = UserFunctions();
+    UserFunctionStore& f = UserFunctions();
     f.Define("Tenham(a,b)=a^2+b^2");
     f.Define("G=Sin");
     f.DeleteDefinition("tenham(A,B)=a^2+b^2");
@@ -143,14 +143,14 @@ TEST_F(EngineTest, DeleteDefinitionIgnoresLetterCase) {
 
 TEST_F(EngineTest, FunctionFileRoundTrip) {
     test::TempDir dir;
-    HHàm& f = UserFunctions();
+    UserFunctionStore& f = UserFunctions();
     f.Define("Tenham(a,b)=a^2+b^2");
     f.Define("G=Sin");
     f.Define("Góc(x)=x*2");
     f.SaveToFile("function.txt");
     EXPECT_EQ(test::ReadAll("function.txt"), "Tenham(a,b)=a^2+b^2\r\nG=Sin\r\nGóc(x)=x*2\r\n");
 
-    HHàm loaded;
+    UserFunctionStore loaded;
     loaded.Define("Old=1");
     loaded.LoadFromFile("function.txt");
     EXPECT_EQ(loaded.definitions(), f.definitions()) << "reading replaces the whole list";
@@ -178,7 +178,7 @@ TEST_F(EngineTest, FunctionFileLineEndsAndMarks) {
         SCOPED_TRACE(c.bytes);
         std::string bytes(c.bytes, c.bytes[0] == '\xFF' ? 12 : std::char_traits<char>::length(c.bytes));
         test::WriteAll("function.txt", bytes);
-        HHàm f;
+        UserFunctionStore f;
         f.LoadFromFile("function.txt");
         EXPECT_EQ(f.definitions(), c.lines);
     }
@@ -186,7 +186,7 @@ TEST_F(EngineTest, FunctionFileLineEndsAndMarks) {
 
 TEST_F(EngineTest, FunctionFileFailuresAreIgnored) {
     test::TempDir dir;
-    HHàm f;
+    UserFunctionStore f;
     f.Define("A=1");
     f.LoadFromFile("missing.txt");
     EXPECT_EQ(f.definitions(), (Lines{"A=1"}));

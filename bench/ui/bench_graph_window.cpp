@@ -8,15 +8,15 @@
 
 #include "engine/core/state.h"
 #include "ui/common/tool_windows.h"
-#include "ui/dothi/dothi.h"
+#include "ui/graph/graph_window.h"
 
 namespace {
 
-drovane::ui::TfmGraph* Window(int areaWidth, int areaHeight) {
-    static drovane::ui::TfmGraph* w = [] {
+drovane::ui::GraphWindow* Window(int areaWidth, int areaHeight) {
+    static drovane::ui::GraphWindow* w = [] {
         drovane::ui::CreateToolWindows();
         drovane::ui::ShowToolWindow(drovane::ui::ToolWindow::Graph);
-        return drovane::ui::GraphWindow();
+        return drovane::ui::TheGraphWindow();
     }();
     w->resize(w->width() + areaWidth - w->Image1->width(), w->height() + areaHeight - w->Image1->height());
     QApplication::processEvents();

@@ -14,21 +14,21 @@
 #include "app/lifecycle.h"
 #include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
-#include "ui/About/aboutbox.h"
 #include "ui/common/tool_windows.h"
-#include "ui/main/fmmain.h"
+#include "ui/help/help_window.h"
+#include "ui/main/main_window.h"
 
 namespace {
 
-using drovane::ui::Tfmmain;
+using drovane::ui::MainWindow;
 
 // One keystroke and its undoing: two live evaluations, each with the preview and status bar update.
 void BM_LiveKeystroke(benchmark::State& state) {
-    const QString example = Tfmmain::Examples()[static_cast<int>(state.range(0))];
+    const QString example = MainWindow::Examples()[static_cast<int>(state.range(0))];
     state.SetLabel(example.left(40).toStdString());
     drovane::ResetEngineState();
     drovane::Memory().Reset();
-    Tfmmain window(false);
+    MainWindow window(false);
     window.show();
     window.CbInput->setEditText(example);
     window.btOKClick(); // assignments in the example exist from here on, as they would for a user
@@ -51,7 +51,7 @@ void BM_LiveKeystroke(benchmark::State& state) {
 }
 
 void LiveExamples(benchmark::internal::Benchmark* b) {
-    const QStringList& examples = Tfmmain::Examples();
+    const QStringList& examples = MainWindow::Examples();
     for (int i = 0; i < examples.size(); ++i)
         if (drovane::IsPlainExpression(examples[i].toStdString())) b->Arg(i);
 }
@@ -62,15 +62,15 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
     for (auto _ : state) {
         drovane::ResetEngineState();
         drovane::app::EngineStartUp();
-        Tfmmain* window = Tfmmain::CreateFirst();
+        MainWindow* window = MainWindow::CreateFirst();
         drovane::ui::CreateToolWindows();
-        drovane::ui::CreateAboutBox();
+        drovane::ui::CreateHelpWindow();
         window->show();
         while (!window->windowHandle() || !window->windowHandle()->isExposed()) QApplication::processEvents();
         state.PauseTiming();
         drovane::ui::DestroyToolWindows();
-        drovane::ui::DestroyAboutBox();
-        Tfmmain::DestroyAll();
+        drovane::ui::DestroyHelpWindow();
+        MainWindow::DestroyAll();
         QApplication::processEvents();
         state.ResumeTiming();
     }

@@ -47,7 +47,7 @@ Range SplitRange(const std::string& group) {
     if (open == std::string::npos || size < open + 3) BadGroup();
     Range r;
     if (open >= 2) r.body = group.substr(1, open - 2);
-    stack items = SplitList(EvalToText(group.substr(open + 1, size - 2 - (open + 1)), false), ',');
+    TextStack items = SplitList(EvalToText(group.substr(open + 1, size - 2 - (open + 1)), false), ',');
     if (items.count() < 3) BadGroup();
     r.name = items[1];
     r.from = RoundToInt64(ParseNumber(items[2]));
@@ -133,7 +133,7 @@ std::string ExpandSum(const std::string& group) {
         if (HasRange(group)) {
             ForEachValue(SplitRange(group), add);
         } else {
-            stack items = SplitList(EvalToText(group, true), ',');
+            TextStack items = SplitList(EvalToText(group, true), ',');
             for (int i = 1; i <= items.count(); ++i) add(ParseNumber(items[i]));
         }
         return FormatNumber(false, sum);
@@ -151,7 +151,7 @@ std::string ExpandArray(const std::string& group) {
                 list += ',';
             });
         } else {
-            stack items = SplitList(EvalToText(group, true), ',');
+            TextStack items = SplitList(EvalToText(group, true), ',');
             for (int i = 1; i <= items.count(); ++i) {
                 list += items[i];
                 list += ',';

@@ -59,7 +59,7 @@ int ReadFieldInteger(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::vector<std::string> RootReportLines(const stack& roots) {
+std::vector<std::string> RootReportLines(const TextStack& roots) {
     std::vector<std::string> lines;
     lines.push_back(std::string(msg::RootCountPrefix) + std::to_string(roots.count()) +
                     std::string(msg::RootCountSuffix));
@@ -71,12 +71,12 @@ std::vector<std::string> SolveEquationReport(const std::string& equation, const 
                                              const std::string& toText, const std::string& nText,
                                              const RootSearchOptions& options) {
     const Extended from = ParseNumber(fromText), to = ParseNumber(toText);
-    const stack roots = FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary,
-                                  options.extremum, ReadFieldInteger(nText));
+    const TextStack roots = FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary,
+                                      options.extremum, ReadFieldInteger(nText));
     return RootReportLines(roots);
 }
 
-std::string ExtremaLine(const stack& abscissas, const stack& values) {
+std::string ExtremaLine(const TextStack& abscissas, const TextStack& values) {
     return "X=(" + JoinList(abscissas, true) + ");Y=(" + JoinList(values, false) + ")";
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/calculus/limit.h"
 #include "engine/core/number_text.h"
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 // The result texts of the equation window and the tools window. The windows and drovane-calc call these with
 // the texts of their fields, so that both show the same thing.
@@ -23,7 +23,7 @@ struct RootSearchOptions {
     bool extremum = true;    // "Cực trị là nghiệm"
 };
 // "Tổng cộng có: N Nghiệm, đó là :" followed by one line per root.
-std::vector<std::string> RootReportLines(const stack& roots);
+std::vector<std::string> RootReportLines(const TextStack& roots);
 // Reads the fields, runs FindRoots and returns the lines of the result area.
 std::vector<std::string> SolveEquationReport(const std::string& equation, const std::string& fromText,
                                              const std::string& toText, const std::string& nText,
@@ -31,11 +31,11 @@ std::vector<std::string> SolveEquationReport(const std::string& equation, const 
 
 // Tools window, tab "Cực trị" ("Tìm"). The lists are kept by the window for "Vẽ".
 struct ExtremaReport {
-    stack abscissas;  // display form
-    stack values;     // internal form
-    std::string text; // "X=(…);Y=(…)"
+    TextStack abscissas; // display form
+    TextStack values;    // internal form
+    std::string text;    // "X=(…);Y=(…)"
 };
-std::string ExtremaLine(const stack& abscissas, const stack& values);
+std::string ExtremaLine(const TextStack& abscissas, const TextStack& values);
 ExtremaReport ExtremumSearchReport(const std::string& expression, bool maximum, const std::string& fromText,
                                    const std::string& toText, const std::string& nText);
 

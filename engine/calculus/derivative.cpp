@@ -140,8 +140,8 @@ std::optional<std::string> DirectDerivative(const std::string& e) {
     return std::string(rule->outer);
 }
 
-stack Range(const stack& tokens, int first, int last) {
-    stack out;
+TextStack Range(const TextStack& tokens, int first, int last) {
+    TextStack out;
     for (int i = first; i <= last; ++i) out.Push(tokens[i]);
     return out;
 }
@@ -292,10 +292,10 @@ struct DepthGuard {
 // past this size is no answer anyone can read, and would soon exhaust the memory.
 constexpr std::size_t kMaxDerivativeText = 4u << 20;
 
-std::string DeriveNode(stack tokens, bool& noRule);
+std::string DeriveNode(TextStack tokens, bool& noRule);
 
 // noRule is set when the main operator has no rule (comparisons, lists, postfix operators, no operator).
-std::string Derive(stack input, bool& noRule) {
+std::string Derive(TextStack input, bool& noRule) {
     std::string r = DeriveNode(std::move(input), noRule);
     if (r.size() > kMaxDerivativeText) Raise(kind::MathError, msg::DerivativeTooLong);
     return r;
@@ -304,7 +304,7 @@ std::string Derive(stack input, bool& noRule) {
 // Drops the bracket pairs around the whole token list, in one pass: pair j (counted from outside) encloses
 // everything when the depth between its brackets never falls below j + 1. False for a ")" that closes
 // more than was opened. Stripping pair by pair with a scan each was quadratic in deep texts.
-bool StripEnclosingBrackets(stack& tokens) {
+bool StripEnclosingBrackets(TextStack& tokens) {
     const int n = tokens.count();
     int pairs = 0;
     while (pairs < n - pairs && tokens[pairs + 1] == "(" && tokens[n - pairs] == ")") ++pairs;
@@ -329,7 +329,7 @@ bool StripEnclosingBrackets(stack& tokens) {
 
 // Takes its tokens by value and lets them go before going down: every level of a long chain holding a
 // copy of the whole list once took gigabytes before the nesting limit.
-std::string DeriveNode(stack tokens, bool& noRule) {
+std::string DeriveNode(TextStack tokens, bool& noRule) {
     DepthGuard guard;
     noRule = false;
     if (!StripEnclosingBrackets(tokens)) return "";
@@ -351,9 +351,9 @@ std::string DeriveNode(stack tokens, bool& noRule) {
         return tokens.count() <= 4 ? "0" : "";
     }
 
-    stack left = Range(tokens, 1, k - 1);
-    stack right = Range(tokens, k + 1, tokens.count());
-    tokens = stack();
+    TextStack left = Range(tokens, 1, k - 1);
+    TextStack right = Range(tokens, k + 1, tokens.count());
+    tokens = TextStack();
     Node n;
     n.u = TokensToText(left);
     StripOuterParentheses(n.u);
@@ -386,7 +386,7 @@ std::string DeriveNode(stack tokens, bool& noRule) {
 
 } // namespace
 
-std::string TokensToText(const stack& tokens) {
+std::string TokensToText(const TextStack& tokens) {
     std::string text;
     for (int i = 1; i <= tokens.count(); ++i) text += tokens[i];
     if (IsFoldable(text) && tokens.count() > 1) text = TrimNumberText(EvalToText(text, false));
@@ -404,7 +404,7 @@ void FoldConstant(std::string& text) {
 
 std::string MainOperator(const std::string& t) {
     const CompiledExpression compiled = CompileExpression(t, false, "");
-    const stack& program = compiled.program();
+    const TextStack& program = compiled.program();
     return program.empty() ? std::string() : program.Top();
 }
 
@@ -423,7 +423,7 @@ std::string Parenthesize(const std::string& t, const std::string& o) {
     return t;
 }
 
-std::string DeriveTokens(stack tokens) {
+std::string DeriveTokens(TextStack tokens) {
     // Every node copies and rescans its texts, so a long input takes long: Esc and Ctrl+C must reach it.
     CheckStop();
     bool noRule = false;
@@ -432,7 +432,7 @@ std::string DeriveTokens(stack tokens) {
 
 std::string Differentiate(std::string text) {
     StripComments(text);
-    stack tokens = Tokenize(text);
+    TextStack tokens = Tokenize(text);
     const int count = tokens.count();
     bool noRule = false;
     std::string r = Derive(std::move(tokens), noRule);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
@@ -10,9 +10,9 @@ namespace drovane {
 std::string Differentiate(std::string text);
 
 // The recursive core: the derivative of an infix token list.
-std::string DeriveTokens(stack tokens);
+std::string DeriveTokens(TextStack tokens);
 // The tokens joined; a text free of x made of several tokens is replaced by its value.
-std::string TokensToText(const stack& tokens);
+std::string TokensToText(const TextStack& tokens);
 // A non-empty text free of x becomes its value; an evaluation error leaves it as it was.
 void FoldConstant(std::string& text);
 // The operand t made ready to stand next to the operator or function name o.

@@ -118,7 +118,7 @@ bool FindOtherSign(const CompiledExpression& f, Extended a, Extended b, Extended
 struct EdgeSearch {
     const CompiledExpression& f;
     Extended tol;
-    stack& roots;
+    TextStack& roots;
 
     // d is defined, u is not: closes in on the point where the function stops being defined.
     void EdgeBisect(int depth, Extended d, Extended u) {
@@ -185,13 +185,13 @@ Extended RootTolerance() {
     return Decimals() < 15 ? std::pow(10.0L, -static_cast<Extended>(Decimals())) : 1e-14L;
 }
 
-stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+TextStack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     GridSamples grid(f, n, from, to);
     return SignChangeRoots(f, grid);
 }
 
-stack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
-    stack roots;
+TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
+    TextStack roots;
     const int n = grid.n();
     if (n < 1) return roots;
     auto add = [&roots](Extended x) { roots.Push(FormatNumber(false, x)); };
@@ -229,17 +229,17 @@ stack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
     return roots;
 }
 
-stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to) {
+TextStack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to) {
     return SignChangeRoots(CompileToolExpression(equation), n, from, to);
 }
 
-stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+TextStack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     GridSamples grid(f, n, from, to);
     return DomainEdgeRoots(f, grid);
 }
 
-stack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
-    stack roots;
+TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
+    TextStack roots;
     const int n = grid.n();
     if (n < 1) return roots;
     EdgeSearch search{f, RootTolerance(), roots};
@@ -258,10 +258,10 @@ stack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
     return roots;
 }
 
-stack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
-    stack roots;
+TextStack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
+    TextStack roots;
     try {
-        const stack candidates = SignChangeRoots(Differentiate(equation), n, from, to);
+        const TextStack candidates = SignChangeRoots(Differentiate(equation), n, from, to);
         for (int i = 1; i <= candidates.count(); ++i) {
             Extended value = 0;
             if (TryEvalCompiledAtX(f, ParseNumber(candidates[i]), value) && std::fabs(value) < 1e-4L)
@@ -274,16 +274,16 @@ stack StationaryRoots(const std::string& equation, const CompiledExpression& f, 
     return roots;
 }
 
-stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+TextStack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
     GridSamples grid(f, n, from, to);
     return ExtremumRoots(f, grid);
 }
 
-stack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
-    stack minimumX, maximumX;
-    const stack minima = FindExtrema(f, grid, minimumX, false);
-    const stack maxima = FindExtrema(f, grid, maximumX, true);
-    stack roots;
+TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
+    TextStack minimumX, maximumX;
+    const TextStack minima = FindExtrema(f, grid, minimumX, false);
+    const TextStack maxima = FindExtrema(f, grid, maximumX, true);
+    TextStack roots;
     for (int i = 1; i <= minima.count(); ++i)
         if (std::fabs(ParseNumber(minima[i])) < 1e-7L) roots.Push(minimumX[i]);
     for (int i = 1; i <= maxima.count(); ++i)
@@ -296,8 +296,8 @@ namespace {
 // A root where f touches zero without crossing is placed by the extremum search only as closely as f's flat
 // values tell apart; its derivative crosses zero there, and closing that crossing places it fully. A
 // derivative that cannot be had, or that jumps there (Abs), leaves the root as the search placed it.
-stack SharpenTouchingRoots(const std::string& equation, const CompiledExpression& f, const stack& roots,
-                           Extended step) {
+TextStack SharpenTouchingRoots(const std::string& equation, const CompiledExpression& f, const TextStack& roots,
+                               Extended step) {
     if (roots.empty()) return roots;
     CompiledExpression d;
     try {
@@ -307,7 +307,7 @@ stack SharpenTouchingRoots(const std::string& equation, const CompiledExpression
         if (e.kind() == kind::Abort) throw;
         return roots;
     }
-    stack sharpened;
+    TextStack sharpened;
     for (int i = 1; i <= roots.count(); ++i) {
         const Extended r = ParseNumber(roots[i]), a = r - step / 2, b = r + step / 2;
         Extended da = 0, db = 0, fr = 0, root = 0, fRoot = 0;
@@ -324,15 +324,15 @@ stack SharpenTouchingRoots(const std::string& equation, const CompiledExpression
 
 } // namespace
 
-stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
-                bool extremum, int n) {
+TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
+                    bool extremum, int n) {
     if (equation.find('=') != std::string::npos)
         equation = TextBefore(equation, "=") + "-(" + TextAfter(equation, "=") + ")";
     // One compile for every pass: stored variables are read (and missing ones asked for) once.
     const CompiledExpression f = CompileToolExpression(equation);
     // One grid for the passes that walk it: each point evaluated once.
     GridSamples grid(f, n, from, to);
-    stack roots = signChange ? SignChangeRoots(f, grid) : stack();
+    TextStack roots = signChange ? SignChangeRoots(f, grid) : TextStack();
     if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
     if (extremum)
@@ -356,7 +356,7 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
     if (open != std::string::npos) {
         const std::size_t close = text.find(']');
         const std::size_t last = close == std::string::npos || close < open ? text.size() : close;
-        const stack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), false), ',');
+        const TextStack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), false), ',');
         // The leading "(" and the "," before "[" are not part of the equation.
         equation = open >= 2 ? text.substr(1, open - 2) : std::string();
         if (items.count() >= 2) {

@@ -5,7 +5,7 @@
 #include "engine/calculus/extrema.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
@@ -15,20 +15,20 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit);
 
 // The roots of an equation in x on [from, to] sampled at n subdivisions, ascending, in the display form.
 // A text with "=" is read as its left side minus its right side.
-stack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
-                bool extremum, int n);
+TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
+                    bool extremum, int n);
 
 // The four passes on the equation compiled once (CompileToolExpression); each returns its roots unsorted.
-stack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
-stack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
-stack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to);
-stack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+TextStack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+TextStack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Extended to);
+TextStack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to);
+TextStack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Extended to);
 // The same passes on the equation's grid, shared among them so that each point is evaluated once.
-stack SignChangeRoots(const CompiledExpression& f, GridSamples& grid);
-stack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid);
-stack ExtremumRoots(const CompiledExpression& f, GridSamples& grid);
+TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid);
+TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid);
+TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid);
 // The sign-change pass on a text of its own (the derivative of the stationary pass).
-stack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
+TextStack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
 
 // The tolerance of the root finder: 10^-Decimals, at most 10^-14.
 Extended RootTolerance();

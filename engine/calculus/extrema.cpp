@@ -81,7 +81,7 @@ struct ExtremumSearch {
     const CompiledExpression& f;
     Extended s;   // +1 for maxima, −1 for minima
     Extended tol; // 10^-Decimals
-    stack& abscissas;
+    TextStack& abscissas;
 
     Extended At(Extended x) const {
         Extended v = 0;
@@ -133,18 +133,20 @@ struct Sample {
 
 } // namespace
 
-stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
+TextStack FindExtrema(const std::string& expression, int n, TextStack& abscissas, bool maximum, Extended from,
+                      Extended to) {
     return FindExtrema(CompileToolExpression(expression), n, abscissas, maximum, from, to);
 }
 
-stack FindExtrema(const CompiledExpression& f, int n, stack& abscissas, bool maximum, Extended from, Extended to) {
+TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, bool maximum, Extended from,
+                      Extended to) {
     GridSamples grid(f, n, from, to);
     return FindExtrema(f, grid, abscissas, maximum);
 }
 
-stack FindExtrema(const CompiledExpression& f, GridSamples& grid, stack& abscissas, bool maximum) {
-    abscissas = stack();
-    stack values;
+TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum) {
+    abscissas = TextStack();
+    TextStack values;
     const Extended tol = std::pow(10.0L, -static_cast<Extended>(Decimals() <= 15 ? Decimals() : 15));
     const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
     const int n = grid.n();

@@ -6,7 +6,7 @@
 
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
@@ -40,10 +40,12 @@ private:
 // Returns the values in the internal number form; abscissas receives their abscissas in the display form,
 // in the same order.
 // A refinement that meets a point where the function fails drops its candidate; the others stand.
-stack FindExtrema(const std::string& expression, int n, stack& abscissas, bool maximum, Extended from, Extended to);
+TextStack FindExtrema(const std::string& expression, int n, TextStack& abscissas, bool maximum, Extended from,
+                      Extended to);
 // The same on an expression compiled once (CompileToolExpression).
-stack FindExtrema(const CompiledExpression& f, int n, stack& abscissas, bool maximum, Extended from, Extended to);
+TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, bool maximum, Extended from,
+                      Extended to);
 // The same on the expression's grid, shared with other passes.
-stack FindExtrema(const CompiledExpression& f, GridSamples& grid, stack& abscissas, bool maximum);
+TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum);
 
 } // namespace drovane

@@ -10,8 +10,8 @@
 
 namespace drovane {
 
-Tmatrận NewMatrix(int rows, int columns) {
-    return Tmatrận(static_cast<std::size_t>(rows) + 1, Tmãng(static_cast<std::size_t>(columns) + 1, 0.0L));
+Matrix NewMatrix(int rows, int columns) {
+    return Matrix(static_cast<std::size_t>(rows) + 1, MatrixRow(static_cast<std::size_t>(columns) + 1, 0.0L));
 }
 
 namespace {
@@ -22,7 +22,7 @@ constexpr Extended kRankTolerance = 1e-13L;
 
 // The elimination's working set: the caller's matrix and counts, the free marks, the flag.
 struct Elimination {
-    Tmatrận& a;
+    Matrix& a;
     int& m;
     int n;
     int& k;
@@ -86,9 +86,9 @@ struct Elimination {
             }
             if (p != r) SwapRows(r, p);
             ScaleRow(r, 1 / a[r][c]);
-            const Tmãng& pivotRow = a[r];
+            const MatrixRow& pivotRow = a[r];
             for (int i = r + 1; i <= m; ++i) {
-                Tmãng& row = a[i];
+                MatrixRow& row = a[i];
                 const Extended factor = row[c];
                 for (int j = c + 1; j <= n + 1; ++j) row[j] -= pivotRow[j] * factor;
                 row[c] = 0;
@@ -112,7 +112,7 @@ std::string NumberText(Extended v) {
 
 } // namespace
 
-void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tmatrận& x) {
+void SolveLinearSystem(Matrix& a, int& m, int n, int& k, bool& consistent, Matrix& x) {
     Elimination e{a, m, n, k, consistent, std::vector<bool>(static_cast<std::size_t>(n) + 1, false)};
     k = 0;
     if (n == 0) {
@@ -172,7 +172,7 @@ std::vector<std::string> SplitItems(std::string_view group) {
 std::vector<std::string> Lines(LinearSystem system, std::string_view noSolution) {
     int k = 0;
     bool consistent = true;
-    Tmatrận x;
+    Matrix x;
     SolveLinearSystem(system.a, system.m, system.n, k, consistent, x);
     if (!consistent) return {std::string(noSolution)};
     std::vector<std::string> lines;
@@ -220,7 +220,7 @@ LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, 
     return system;
 }
 
-std::string SolutionLine(const Tmatrận& x, int i, int k) {
+std::string SolutionLine(const Matrix& x, int i, int k) {
     std::string s = NumberText(x[i][k + 1]);
     for (int p = 1; p <= k; ++p) {
         const Extended c = x[i][p];

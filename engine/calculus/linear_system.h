@@ -9,22 +9,22 @@
 namespace drovane {
 
 // A 1-based row of numbers and a 1-based matrix of such rows; index 0 exists and is never read.
-using Tmãng = std::vector<Extended>;
-using Tmatrận = std::vector<Tmãng>;
+using MatrixRow = std::vector<Extended>;
+using Matrix = std::vector<MatrixRow>;
 
 // (rows + 1) × (columns + 1) zeros, so that rows 1..rows and columns 1..columns can be used.
-Tmatrận NewMatrix(int rows, int columns);
+Matrix NewMatrix(int rows, int columns);
 
 // Gaussian elimination of the augmented matrix a (rows 1..m: coefficients in columns 1..n, the constant
 // in column n+1; changed in place) and back substitution. consistent must be true on entry; it becomes
 // false when the system has no solution. On return m is the rank (when consistent), k the number of free
 // parameters and x the general solution: variable i = x[i][k+1] + Σp x[i][p]·Tp.
 // Pivots are chosen by size, and rank is decided with a tolerance relative to each equation's scale.
-void SolveLinearSystem(Tmatrận& a, int& m, int n, int& k, bool& consistent, Tmatrận& x);
+void SolveLinearSystem(Matrix& a, int& m, int n, int& k, bool& consistent, Matrix& x);
 
 // An augmented matrix and its sizes, as read from a window.
 struct LinearSystem {
-    Tmatrận a;
+    Matrix a;
     int m = 0; // equations
     int n = 0; // variables
 };
@@ -38,7 +38,7 @@ LinearSystem ReadSystemText(std::string_view text);
 LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m);
 
 // "x<i>=<constant>+<coefficient>T<p>…" as both pages of the window write it.
-std::string SolutionLine(const Tmatrận& x, int i, int k);
+std::string SolutionLine(const Matrix& x, int i, int k);
 
 // The result lines of the window's text page ("Giải"): one per variable, or "Hệ vô nghiệm".
 std::vector<std::string> SolveSystemText(std::string_view text);

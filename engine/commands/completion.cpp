@@ -67,9 +67,9 @@ std::vector<Completion> CompletionsFor(std::string_view prefix) {
         const std::string body = eq == std::string::npos ? std::string() : definition.substr(eq + 1);
         out.push_back({name, head + " — hàm tự định nghĩa: " + Shortened(body), Completion::Kind::UserFunction});
     }
-    const TBộ_nhớ& memory = Memory();
+    const VariableStore& memory = Memory();
     for (int i = 0; i < memory.count(); ++i) {
-        const Tbiến& v = memory[i];
+        const Variable& v = memory[i];
         if (!StartsWithFolded(v.name, prefix)) continue;
         std::string value = v.value;
         try {

@@ -35,7 +35,7 @@ std::string PopText(std::vector<std::string>& st) {
 std::string IndexList(const std::string& list, Extended b) {
     const Extended r = RoundHalfEven(b);
     if (!(r >= 1)) return std::string();
-    const stack items = SplitList(list, ',');
+    const TextStack items = SplitList(list, ',');
     if (r > items.count()) return std::string();
     return items[static_cast<int>(r)];
 }
@@ -125,7 +125,7 @@ void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
 }
 
 // Runs program tokens from..count on an evaluation stack that may already hold values.
-void RunProgram(const stack& program, int from, std::vector<std::string>& st) {
+void RunProgram(const TextStack& program, int from, std::vector<std::string>& st) {
     for (int i = from; i <= program.count(); ++i) {
         if ((i & 4095) == 0) CheckStop(); // very long programs can be stopped too
         TextStep(program[i], TokenKind(program[i]), st);
@@ -375,13 +375,13 @@ private:
 
 } // namespace
 
-std::string EvalPostfix(const stack& program) {
+std::string EvalPostfix(const TextStack& program) {
     Evaluation evaluation;
     for (int i = 1; i <= program.count(); ++i) evaluation.Token(program[i], TokenKind(program[i]));
     return evaluation.Result();
 }
 
-std::string EvalPostfixOnTexts(const stack& program) {
+std::string EvalPostfixOnTexts(const TextStack& program) {
     std::vector<std::string> st;
     RunProgram(program, 1, st);
     return st.empty() ? std::string() : std::move(st.back());
@@ -392,7 +392,7 @@ std::string EvalToText(std::string text, bool substitute) {
     NestingGuard guard;
     StripComments(text);
     if (std::string plain; EvalPlainArithmetic(text, plain)) return plain;
-    stack infix = Tokenize(std::move(text));
+    TextStack infix = Tokenize(std::move(text));
     if (substitute) AskMissingVariables(infix, std::string());
     Evaluation evaluation;
     ToPostfix(infix, evaluation);
@@ -403,8 +403,8 @@ Extended EvalToNumber(std::string text, bool substitute) {
     if (text.empty()) return 0;
     NestingGuard guard;
     StripComments(text);
-    const stack infix = Tokenize(std::move(text));
-    stack postfix = ToPostfix(infix);
+    const TextStack infix = Tokenize(std::move(text));
+    TextStack postfix = ToPostfix(infix);
     if (substitute) AskMissingVariables(postfix, std::string());
     return ParseNumber(EvalPostfix(postfix));
 }
@@ -430,7 +430,7 @@ struct CompiledAccess {
         return &cache;
     }
 
-    static void Build(const stack& program, const std::string& name, CompiledExpression::Cache& cache) {
+    static void Build(const TextStack& program, const std::string& name, CompiledExpression::Cache& cache) {
         cache.name = name;
         cache.built = true;
         cache.ops.clear();
@@ -471,7 +471,7 @@ private:
 };
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
-Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
     auto pop = [&] {
@@ -518,8 +518,8 @@ Extended RunNumeric(const stack& program, CompiledExpression::Cache& cache, cons
 
 // One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
 // when wanted; returns the value otherwise.
-Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, const std::string& name, const Extended& x,
-                     const Extended& xValue, std::string* text) {
+Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache, const std::string& name,
+                     const Extended& x, const Extended& xValue, std::string* text) {
     if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
     cache.slots.clear();
     cache.results.clear();
@@ -553,7 +553,7 @@ Extended RunCompiled(const stack& program, CompiledExpression::Cache& cache, con
     }
     std::vector<std::string> st = run.Texts();
     // The rest of the program, with the variable replaced as the text semantics say.
-    stack rest;
+    TextStack rest;
     for (int i = handover; i <= n; ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
     RunProgram(rest, 1, st);
     std::string result = st.empty() ? std::string() : std::move(st.back());
@@ -574,7 +574,7 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
 } // namespace
 
 CompiledExpression::CompiledExpression() = default;
-CompiledExpression::CompiledExpression(stack program) : program_(std::move(program)) {}
+CompiledExpression::CompiledExpression(TextStack program) : program_(std::move(program)) {}
 CompiledExpression::~CompiledExpression() = default;
 CompiledExpression::CompiledExpression(CompiledExpression&&) noexcept = default;
 CompiledExpression& CompiledExpression::operator=(CompiledExpression&&) noexcept = default;
@@ -589,7 +589,7 @@ CompiledExpression& CompiledExpression::operator=(const CompiledExpression& othe
 
 CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName) {
     NestingGuard guard;
-    stack infix = Tokenize(std::move(text));
+    TextStack infix = Tokenize(std::move(text));
     if (substitute) AskMissingVariables(infix, excludedName);
     return CompiledExpression(ToPostfix(infix));
 }
@@ -663,8 +663,8 @@ namespace {
 // other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
 // samples from there on are left alone. xColumn holds the values of x as the program sees them. Each step
 // computes over the block first and rounds its results in one pass after.
-int RunNumericColumns(const stack& program, const CompiledExpression::Cache& cache, const Extended* xColumn, int count,
-                      Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
+int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache& cache, const Extended* xColumn,
+                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
     int limit = count;
     // step(j) for every sample before the limit; a sample whose step fails becomes the limit.

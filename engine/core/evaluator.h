@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/core/number_text.h"
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
-std::string EvalPostfix(const stack& program);
+std::string EvalPostfix(const TextStack& program);
 // The same result with every step on texts: the reference the shortcuts on numbers must agree with.
-std::string EvalPostfixOnTexts(const stack& program);
+std::string EvalPostfixOnTexts(const TextStack& program);
 
 std::string EvalToText(std::string text, bool substitute);
 Extended EvalToNumber(std::string text, bool substitute);
@@ -21,20 +21,20 @@ Extended EvalToNumber(std::string text, bool substitute);
 class CompiledExpression {
 public:
     CompiledExpression();
-    explicit CompiledExpression(stack program);
+    explicit CompiledExpression(TextStack program);
     ~CompiledExpression();
     CompiledExpression(CompiledExpression&&) noexcept;
     CompiledExpression& operator=(CompiledExpression&&) noexcept;
     CompiledExpression(const CompiledExpression&);
     CompiledExpression& operator=(const CompiledExpression&);
 
-    const stack& program() const noexcept { return program_; }
+    const TextStack& program() const noexcept { return program_; }
 
     struct Cache; // the evaluator's own
 
 private:
     friend struct CompiledAccess;
-    stack program_;
+    TextStack program_;
     mutable std::unique_ptr<Cache> cache_;
 };
 

@@ -268,16 +268,16 @@ Extended IsPrime(Extended x) {
 
 // A list rule answers false when its condition on the number of elements does not hold; the name
 // then goes on to the user functions.
-using ListRule = bool (*)(const stack& items, std::string& result);
+using ListRule = bool (*)(const TextStack& items, std::string& result);
 
-Extended Item(const stack& items, int i) {
+Extended Item(const TextStack& items, int i) {
     return ParseNumber(items[i]);
 }
 std::string Internal(Extended x) {
     return FormatNumber(false, Checked(x));
 }
 
-bool MaxRule(const stack& items, std::string& result) {
+bool MaxRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::max(best, Item(items, i));
@@ -285,7 +285,7 @@ bool MaxRule(const stack& items, std::string& result) {
     return true;
 }
 
-bool MinRule(const stack& items, std::string& result) {
+bool MinRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::min(best, Item(items, i));
@@ -293,13 +293,13 @@ bool MinRule(const stack& items, std::string& result) {
     return true;
 }
 
-bool IfRule(const stack& items, std::string& result) {
+bool IfRule(const TextStack& items, std::string& result) {
     if (items.count() != 3) Raise(kind::InOutError, msg::IfArguments);
     result = Internal(Item(items, Item(items, 1) != 0 ? 2 : 3));
     return true;
 }
 
-bool LogarithmRule(const stack& items, std::string& result) {
+bool LogarithmRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) return false;
     Extended base = Item(items, 1);
     if (!(base > 0)) Raise(kind::InOutError, msg::LogBasePositive);
@@ -308,21 +308,21 @@ bool LogarithmRule(const stack& items, std::string& result) {
     return true;
 }
 
-bool NckRule(const stack& items, std::string& result) {
+bool NckRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     result = Internal(FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
     return true;
 }
 
-bool NpkRule(const stack& items, std::string& result) {
+bool NpkRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     result = Internal(FactorialProduct(n) / FactorialProduct(n - k));
     return true;
 }
 
-bool RandomRule(const stack& items, std::string& result) {
+bool RandomRule(const TextStack& items, std::string& result) {
     int n = items.count();
     if (n == 2) {
         int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
@@ -341,12 +341,12 @@ bool RandomRule(const stack& items, std::string& result) {
     return false;
 }
 
-bool CountRule(const stack& items, std::string& result) {
+bool CountRule(const TextStack& items, std::string& result) {
     result = std::to_string(items.count());
     return true;
 }
 
-bool RoundtoRule(const stack& items, std::string& result) {
+bool RoundtoRule(const TextStack& items, std::string& result) {
     if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
     Extended d = RoundHalfEven(Item(items, 2));
     if (!(d >= -20 && d <= 20)) Raise(kind::Exception, msg::InvalidArgument);
@@ -357,7 +357,7 @@ bool RoundtoRule(const stack& items, std::string& result) {
     return true;
 }
 
-bool RangeRule(const stack& items, std::string& result) {
+bool RangeRule(const TextStack& items, std::string& result) {
     if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
     int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
     int64_t step = a <= b ? 1 : -1;
@@ -373,7 +373,7 @@ bool RangeRule(const stack& items, std::string& result) {
     return true;
 }
 
-int FindPosition(const stack& items, bool last) {
+int FindPosition(const TextStack& items, bool last) {
     Extended v = Item(items, 1);
     int n = items.count();
     for (int j = 0; j < n - 1; ++j) {
@@ -383,12 +383,12 @@ int FindPosition(const stack& items, bool last) {
     return 0;
 }
 
-bool FindFirstRule(const stack& items, std::string& result) {
+bool FindFirstRule(const TextStack& items, std::string& result) {
     result = std::to_string(FindPosition(items, false));
     return true;
 }
 
-bool FindLastRule(const stack& items, std::string& result) {
+bool FindLastRule(const TextStack& items, std::string& result) {
     result = std::to_string(FindPosition(items, true));
     return true;
 }
@@ -438,7 +438,7 @@ std::string FixedText(int64_t v) {
     return text;
 }
 
-bool FoldFixed(const stack& items, std::string& result, int64_t (*op)(int64_t, int64_t)) {
+bool FoldFixed(const TextStack& items, std::string& result, int64_t (*op)(int64_t, int64_t)) {
     if (items.count() < 2) return false;
     int64_t acc = ToFixed(items[1]);
     for (int i = 2; i <= items.count(); ++i) acc = op(acc, ToFixed(items[i]));
@@ -446,10 +446,10 @@ bool FoldFixed(const stack& items, std::string& result, int64_t (*op)(int64_t, i
     return true;
 }
 
-bool GcdRule(const stack& items, std::string& result) {
+bool GcdRule(const TextStack& items, std::string& result) {
     return FoldFixed(items, result, FixedGcd);
 }
-bool LcmRule(const stack& items, std::string& result) {
+bool LcmRule(const TextStack& items, std::string& result) {
     return FoldFixed(items, result, FixedLcm);
 }
 
@@ -554,7 +554,7 @@ const Builtin* FindBuiltin(std::string_view name) {
 }
 
 // The results keep their full values (the internal form): they may be computed with further.
-std::string ApplyToEach(Unary f, const stack& items) {
+std::string ApplyToEach(Unary f, const TextStack& items) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
@@ -568,7 +568,7 @@ std::string ApplyToEach(Unary f, const stack& items) {
 std::string ApplyToList(const Builtin* f, const std::string& name, const std::string& argument) {
     Random().reseed = true;
     if (f) {
-        stack items = SplitList(argument, ',');
+        TextStack items = SplitList(argument, ',');
         std::string result;
         if (f->list && f->list(items, result)) return result;
         if (f->each) return ApplyToEach(f->each, items);

@@ -29,8 +29,8 @@ std::string TextAfter(std::string_view text, std::string_view separator) {
     return Trimmed(p == std::string_view::npos ? text : text.substr(p + separator.size()));
 }
 
-stack SplitList(std::string_view text, char separator) {
-    stack out;
+TextStack SplitList(std::string_view text, char separator) {
+    TextStack out;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == separator) {
@@ -41,7 +41,7 @@ stack SplitList(std::string_view text, char separator) {
     return out;
 }
 
-std::string JoinList(const stack& items, bool round4) {
+std::string JoinList(const TextStack& items, bool round4) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         const std::string& item = items[i];

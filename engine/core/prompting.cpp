@@ -9,7 +9,7 @@
 
 namespace drovane {
 
-void AskMissingVariables(stack& tokens, const std::string& excludedName) {
+void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
     std::vector<std::string> asked;
     const int n = tokens.count();
     for (int i = 1; i <= n; ++i) {

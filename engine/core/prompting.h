@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
 // Replaces variable tokens by their values, asking the host for missing ones.
-void AskMissingVariables(stack& tokens, const std::string& excludedName);
+void AskMissingVariables(TextStack& tokens, const std::string& excludedName);
 
 } // namespace drovane

@@ -28,9 +28,9 @@ struct RandomSource {
 
 // Every process-wide single instance and setting of the engine, in one place.
 struct EngineState {
-    TBộ_nhớ memory;
-    HHàm userFunctions;
-    Cprime primes;
+    VariableStore memory;
+    UserFunctionStore userFunctions;
+    PrimeTable primes;
     uint8_t decimals = 10;
     Extended angleFactor = 1.0L;
     bool askForMissingVariables = true;
@@ -56,13 +56,13 @@ inline EngineState& State() {
 // Back to the start-up state: empty stores, default settings, no host. Test fixtures call it.
 void ResetEngineState();
 
-inline TBộ_nhớ& Memory() {
+inline VariableStore& Memory() {
     return State().memory;
 }
-inline HHàm& UserFunctions() {
+inline UserFunctionStore& UserFunctions() {
     return State().userFunctions;
 }
-inline Cprime& Primes() {
+inline PrimeTable& Primes() {
     return State().primes;
 }
 inline uint8_t& Decimals() {

@@ -149,10 +149,10 @@ int FindClosingBracket(std::string_view text, int position) {
     return 0;
 }
 
-stack Tokenize(std::string text) {
+TextStack Tokenize(std::string text) {
     NormaliseExpression(text);
     const std::size_t n = text.size();
-    stack out;
+    TextStack out;
     // Hardly ever more tokens than characters: one block spares the copies of a growing one on
     // machine-made megabyte texts.
     if (n < (1u << 24)) out.Reserve(static_cast<int>(n));
@@ -230,7 +230,7 @@ stack Tokenize(std::string text) {
     return out;
 }
 
-int ToPostfix(const stack& infix, PostfixSink& sink) {
+int ToPostfix(const TextStack& infix, PostfixSink& sink) {
     static const std::string index = "[";
     // Pending operators point into the infix: no token is copied on its way through. Each keeps its
     // kind (and priority), so that no token is classified twice.
@@ -300,9 +300,9 @@ int ToPostfix(const stack& infix, PostfixSink& sink) {
     return root;
 }
 
-stack ToPostfix(const stack& infix, int* rootPosition) {
+TextStack ToPostfix(const TextStack& infix, int* rootPosition) {
     struct Collect final : PostfixSink {
-        stack output;
+        TextStack output;
         void Token(const std::string& token, int) override { output.Push(token); }
     } collect;
     collect.output.Reserve(infix.count());

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 namespace drovane {
 
 int OperatorPriority(std::string_view token);
 // 1-based positions; 0 when the text ends before the bracket closes.
 int FindClosingBracket(std::string_view text, int position);
-stack Tokenize(std::string text);
+TextStack Tokenize(std::string text);
 
 // Receives a postfix program one token at a time, with its TokenKind. Every token is one of the infix's
 // own strings or a static one, so it stays valid while the infix lives.
@@ -23,8 +23,8 @@ protected:
 };
 
 // Hands the postfix form of infix to sink in order; returns the position of the root operator.
-int ToPostfix(const stack& infix, PostfixSink& sink);
-stack ToPostfix(const stack& infix, int* rootPosition = nullptr);
+int ToPostfix(const TextStack& infix, PostfixSink& sink);
+TextStack ToPostfix(const TextStack& infix, int* rootPosition = nullptr);
 bool IsPlainExpression(std::string_view text);
 
 } // namespace drovane

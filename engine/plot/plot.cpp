@@ -4,8 +4,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
 #include "engine/core/messages.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
 
@@ -207,7 +207,7 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
 }
 
 void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
-    const stack items = SplitList(ReplaceVariableName(r.formulas, "t", "x"), ';');
+    const TextStack items = SplitList(ReplaceVariableName(r.formulas, "t", "x"), ';');
     const int n = r.divisions;
     auto tAt = [&](int j) { return (r.t2 - r.t1) * j / n + r.t1; };
     for (int i = 1; i <= items.count() / 2; ++i) {

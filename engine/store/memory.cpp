@@ -10,23 +10,23 @@
 
 namespace drovane {
 
-TBộ_nhớ::TBộ_nhớ(int initialCount)
+VariableStore::VariableStore(int initialCount)
     : items_(static_cast<std::size_t>(initialCount < 0 ? 0 : initialCount)), stored_(items_.size(), 0) {
     Reindex();
 }
 
 // A name met twice (a file may hold it twice) answers with its first record, as a search would.
-void TBộ_nhớ::Reindex() {
+void VariableStore::Reindex() {
     index_.clear();
     for (std::size_t j = 0; j < items_.size(); ++j) index_.try_emplace(items_[j].name, j);
 }
 
-int TBộ_nhớ::IndexOf(const std::string& name) const {
+int VariableStore::IndexOf(const std::string& name) const {
     const auto it = index_.find(name);
     return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
-bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
+bool VariableStore::Get(const std::string& name, std::string& value) const {
     const int i = IndexOf(name);
     if (i < 0) {
         value.assign(1, '0');
@@ -36,7 +36,7 @@ bool TBộ_nhớ::Get(const std::string& name, std::string& value) const {
     return true;
 }
 
-void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
+void VariableStore::Store(const std::string& name, const std::string& value) {
     const int i = IndexOf(name);
     if (i >= 0) {
         items_[static_cast<std::size_t>(i)].value = value;
@@ -49,7 +49,7 @@ void TBộ_nhớ::Store(const std::string& name, const std::string& value) {
     if (!deleted_.empty()) std::erase(deleted_, name);
 }
 
-std::string* TBộ_nhớ::ValueToChange(const std::string& name) {
+std::string* VariableStore::ValueToChange(const std::string& name) {
     const int i = IndexOf(name);
     if (i < 0) return nullptr;
     stored_[static_cast<std::size_t>(i)] = 1;
@@ -57,12 +57,12 @@ std::string* TBộ_nhớ::ValueToChange(const std::string& name) {
     return &items_[static_cast<std::size_t>(i)].value;
 }
 
-void TBộ_nhớ::Set(const std::string& name, const std::string& value) {
+void VariableStore::Set(const std::string& name, const std::string& value) {
     Store(name, value);
     if (name == "digit") Decimals() = DecimalsFromValue(EvalToNumber(value, false));
 }
 
-void TBộ_nhớ::Delete(const std::string& name) {
+void VariableStore::Delete(const std::string& name) {
     const int i = IndexOf(name);
     if (i < 0) return;
     items_.erase(items_.begin() + i);
@@ -71,7 +71,7 @@ void TBộ_nhớ::Delete(const std::string& name) {
     deleted_.push_back(name);
 }
 
-void TBộ_nhớ::Reset() {
+void VariableStore::Reset() {
     items_.clear();
     index_.clear();
     stored_.clear();
@@ -82,7 +82,7 @@ void TBộ_nhớ::Reset() {
     Set("digit", std::to_string(static_cast<int>(Decimals())));
 }
 
-void TBộ_nhớ::Clear() {
+void VariableStore::Clear() {
     items_.clear();
     index_.clear();
     stored_.clear();
@@ -90,18 +90,18 @@ void TBộ_nhớ::Clear() {
     cleared_ = false;
 }
 
-bool TBộ_nhớ::Changed() const {
+bool VariableStore::Changed() const {
     return cleared_ || !deleted_.empty() || std::find(stored_.begin(), stored_.end(), 1) != stored_.end();
 }
 
-void TBộ_nhớ::ForgetChanges() {
+void VariableStore::ForgetChanges() {
     std::fill(stored_.begin(), stored_.end(), 0);
     deleted_.clear();
     cleared_ = false;
 }
 
-std::vector<Tbiến> TBộ_nhớ::MergedOver(std::vector<Tbiến> onFile) const {
-    TBộ_nhớ merged;
+std::vector<Variable> VariableStore::MergedOver(std::vector<Variable> onFile) const {
+    VariableStore merged;
     if (!cleared_) merged.items_ = std::move(onFile);
     merged.stored_.assign(merged.items_.size(), 0);
     merged.Reindex();
@@ -111,23 +111,23 @@ std::vector<Tbiến> TBộ_nhớ::MergedOver(std::vector<Tbiến> onFile) const 
     return std::move(merged.items_);
 }
 
-Tbiến TBộ_nhớ::ParseLine(const std::string& line) {
+Variable VariableStore::ParseLine(const std::string& line) {
     return {TextBefore(line, "="), TextAfter(line, "=")};
 }
 
-bool TBộ_nhớ::SaveToFile(const std::string& path) const {
+bool VariableStore::SaveToFile(const std::string& path) const {
     std::vector<std::string> lines;
     lines.reserve(items_.size());
-    for (const Tbiến& v : items_) lines.push_back(RecordLine(v));
+    for (const Variable& v : items_) lines.push_back(RecordLine(v));
     return WriteTextLinesAtomic(path, lines);
 }
 
-void TBộ_nhớ::LoadFromFile(const std::string& path) {
+void VariableStore::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadStoreLines(path, lines)) return;
     bool sawDigit = false;
     for (const std::string& line : lines) {
-        const Tbiến record = ParseLine(line);
+        const Variable record = ParseLine(line);
         sawDigit = sawDigit || record.name == "digit";
         Store(record.name, record.value);
     }

@@ -6,15 +6,15 @@
 
 namespace drovane {
 
-struct Tbiến {
+struct Variable {
     std::string name;
     std::string value;
 };
 
 // The store of variables, in the order names were first stored.
-class TBộ_nhớ {
+class VariableStore {
 public:
-    explicit TBộ_nhớ(int initialCount = 0);
+    explicit VariableStore(int initialCount = 0);
 
     int IndexOf(const std::string& name) const;
     bool Get(const std::string& name, std::string& value) const; // value "0" when absent
@@ -22,7 +22,7 @@ public:
     // The value of a stored name to change in place, counted as stored by this run as Set counts it;
     // nullptr when the name is absent. Not for "digit", whose value Set reads.
     std::string* ValueToChange(const std::string& name);
-    void SetRecord(const Tbiến& record) { Set(record.name, record.value); }
+    void SetRecord(const Variable& record) { Set(record.name, record.value); }
     void Delete(const std::string& name);
     void Reset();
     // False with errno set when the file could not be written; the old file is then left whole.
@@ -32,7 +32,7 @@ public:
     void LoadFromFile(const std::string& path);
 
     int count() const noexcept { return static_cast<int>(items_.size()); }
-    const Tbiến& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+    const Variable& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
     void Clear();
 
     // This run's own changes since ForgetChanges(): what a save applies on top of the file as another
@@ -41,18 +41,18 @@ public:
     void ForgetChanges();
     // The records on file with this run's changes applied: the names stored, the names deleted, and a
     // reset clearing what was there.
-    std::vector<Tbiến> MergedOver(std::vector<Tbiến> onFile) const;
-    const std::vector<Tbiến>& records() const noexcept { return items_; }
+    std::vector<Variable> MergedOver(std::vector<Variable> onFile) const;
+    const std::vector<Variable>& records() const noexcept { return items_; }
 
     // One line of the file as a record: the name before the first "=", the value after it, trimmed.
-    static Tbiến ParseLine(const std::string& line);
-    static std::string RecordLine(const Tbiến& record) { return record.name + "=" + record.value; }
+    static Variable ParseLine(const std::string& line);
+    static std::string RecordLine(const Variable& record) { return record.name + "=" + record.value; }
 
 private:
     void Store(const std::string& name, const std::string& value);
     void Reindex();
 
-    std::vector<Tbiến> items_;
+    std::vector<Variable> items_;
     std::unordered_map<std::string, std::size_t> index_; // name -> position in items_ (its first record)
     std::vector<char> stored_;                           // beside items_: stored by this run
     std::vector<std::string> deleted_;

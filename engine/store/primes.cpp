@@ -55,7 +55,7 @@ bool ReadPlainTable(const std::string& bytes, std::vector<int32_t>& values) {
 
 } // namespace
 
-void Cprime::LoadTable(const std::string& fileName) {
+void PrimeTable::LoadTable(const std::string& fileName) {
     if (loaded_) return;
     list_.clear();
     values_.clear();
@@ -81,7 +81,7 @@ void Cprime::LoadTable(const std::string& fileName) {
     }
 }
 
-void Cprime::UnloadTable() {
+void PrimeTable::UnloadTable() {
     pending_.clear();
     loaded_ = false;
     list_.clear();
@@ -90,16 +90,16 @@ void Cprime::UnloadTable() {
     values_.shrink_to_fit();
 }
 
-void Cprime::RequireTable() const {
+void PrimeTable::RequireTable() const {
     if (!pending_.empty()) {
         std::string fileName;
         fileName.swap(pending_);
-        const_cast<Cprime*>(this)->LoadTable(fileName); // Primes() itself is never const
+        const_cast<PrimeTable*>(this)->LoadTable(fileName); // Primes() itself is never const
     }
     if (!loaded_ || size() == 0) Raise(kind::Exception, msg::PrimeTableMissing);
 }
 
-int32_t Cprime::LineValue(std::size_t index) const {
+int32_t PrimeTable::LineValue(std::size_t index) const {
     if (!values_.empty()) return values_[index];
     int32_t value = 0;
     if (!ParseLine(list_[index], value))
@@ -107,13 +107,13 @@ int32_t Cprime::LineValue(std::size_t index) const {
     return value;
 }
 
-int32_t Cprime::NthPrime(int32_t n) const {
+int32_t PrimeTable::NthPrime(int32_t n) const {
     RequireTable();
     if (n < 1 || static_cast<std::size_t>(n) > size()) Raise(kind::Exception, msg::PrimeIndexOutside);
     return LineValue(static_cast<std::size_t>(n) - 1);
 }
 
-bool Cprime::TestPrime(int32_t v) const {
+bool PrimeTable::TestPrime(int32_t v) const {
     RequireTable();
     const int64_t largest = LineValue(size() - 1);
     if (v <= largest) {

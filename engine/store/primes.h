@@ -7,7 +7,7 @@
 namespace drovane {
 
 // The prime table read from "prime.txt": line n is the n-th prime.
-class Cprime {
+class PrimeTable {
 public:
     // Does nothing when already loaded; raises Exception "Lỗi đọc File " + name when the file cannot be read.
     void LoadTable(const std::string& fileName);

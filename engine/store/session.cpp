@@ -103,12 +103,12 @@ std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
     std::vector<SaveFailure> failures;
     if (Memory().Changed()) {
         const int error = SaveMerged(files.memory, [](std::vector<std::string> lines) {
-            std::vector<Tbiến> onFile;
+            std::vector<Variable> onFile;
             onFile.reserve(lines.size());
-            for (const std::string& line : lines) onFile.push_back(TBộ_nhớ::ParseLine(line));
+            for (const std::string& line : lines) onFile.push_back(VariableStore::ParseLine(line));
             lines.clear();
-            for (const Tbiến& record : Memory().MergedOver(std::move(onFile)))
-                lines.push_back(TBộ_nhớ::RecordLine(record));
+            for (const Variable& record : Memory().MergedOver(std::move(onFile)))
+                lines.push_back(VariableStore::RecordLine(record));
             return lines;
         });
         if (error) failures.push_back({files.memory, error});

@@ -51,7 +51,7 @@ std::string ParameterText(const std::string& head) {
 
 } // namespace
 
-void HHàm::Apply(std::vector<std::string>& definitions, const Change& change) {
+void UserFunctionStore::Apply(std::vector<std::string>& definitions, const Change& change) {
     if (change.define) {
         // Only the line of the same function is replaced: "G=2" leaves "Gx(a)=a+100" alone.
         const std::string name = DefinedName(change.text);
@@ -68,7 +68,7 @@ void HHàm::Apply(std::vector<std::string>& definitions, const Change& change) {
     if (it != definitions.end()) definitions.erase(it);
 }
 
-void HHàm::Note(Change change) {
+void UserFunctionStore::Note(Change change) {
     // A script that defines in a loop repeats itself; past a bound the list is simply this run's.
     constexpr std::size_t kReplayLimit = 10000;
     if (replaced_ || (!changes_.empty() && changes_.back() == change)) return;
@@ -80,13 +80,13 @@ void HHàm::Note(Change change) {
     changes_.push_back(std::move(change));
 }
 
-void HHàm::Define(const std::string& definition) {
+void UserFunctionStore::Define(const std::string& definition) {
     Change change{true, definition};
     Apply(definitions_, change);
     Note(std::move(change));
 }
 
-bool HHàm::FindDefinition(const std::string& key, int& index) const {
+bool UserFunctionStore::FindDefinition(const std::string& key, int& index) const {
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         if (MatchesKey(definitions_[i], key)) {
             index = static_cast<int>(i);
@@ -97,30 +97,30 @@ bool HHàm::FindDefinition(const std::string& key, int& index) const {
     return false;
 }
 
-void HHàm::DeleteDefinition(const std::string& line) {
+void UserFunctionStore::DeleteDefinition(const std::string& line) {
     const std::size_t before = definitions_.size();
     Change change{false, line};
     Apply(definitions_, change);
     if (definitions_.size() != before) Note(std::move(change));
 }
 
-void HHàm::Clear() {
+void UserFunctionStore::Clear() {
     definitions_.clear();
     ForgetChanges();
 }
 
-void HHàm::ForgetChanges() {
+void UserFunctionStore::ForgetChanges() {
     changes_.clear();
     replaced_ = false;
 }
 
-std::vector<std::string> HHàm::MergedOver(std::vector<std::string> onFile) const {
+std::vector<std::string> UserFunctionStore::MergedOver(std::vector<std::string> onFile) const {
     if (replaced_) return definitions_;
     for (const Change& change : changes_) Apply(onFile, change);
     return onFile;
 }
 
-std::string HHàm::CallFunction(const std::string& name, const std::string& argument) {
+std::string UserFunctionStore::CallFunction(const std::string& name, const std::string& argument) {
     NestingGuard guard; // a definition that calls itself never ends on its own
     CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
     const std::string key = WithCapital(name);
@@ -137,8 +137,8 @@ std::string HHàm::CallFunction(const std::string& name, const std::string& argu
     if (body.empty()) Raise(kind::Exception, std::string(msg::UndefinedFunction) + head);
 
     const std::string params = ParameterText(head);
-    stack p = SplitList(params, ',');
-    stack a = SplitList(argument, ',');
+    TextStack p = SplitList(params, ',');
+    TextStack a = SplitList(argument, ',');
     if (p.empty()) return EvalToText(body + "(" + argument + ")", false);
     if (p.count() == a.count()) {
         // One parameter after the other, so a later one also meets the text put in for an earlier one.
@@ -162,7 +162,7 @@ std::string HHàm::CallFunction(const std::string& name, const std::string& argu
     Raise(kind::Exception, msg::UserFunctionArguments);
 }
 
-void HHàm::LoadFromFile(const std::string& path) {
+void UserFunctionStore::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadStoreLines(path, lines)) return;
     definitions_ = std::move(lines);
@@ -170,7 +170,7 @@ void HHàm::LoadFromFile(const std::string& path) {
     replaced_ = true;
 }
 
-bool HHàm::SaveToFile(const std::string& path) const {
+bool UserFunctionStore::SaveToFile(const std::string& path) const {
     return WriteTextLinesAtomic(path, definitions_);
 }
 

@@ -6,7 +6,7 @@
 namespace drovane {
 
 // The store of user-defined function definitions, one "Head(params)=body" line each.
-class HHàm {
+class UserFunctionStore {
 public:
     void Define(const std::string& definition);
     bool FindDefinition(const std::string& key, int& index) const;

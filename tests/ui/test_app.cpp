@@ -20,9 +20,9 @@
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/About/aboutbox.h"
 #include "ui/common/translation.h"
-#include "ui/main/fmmain.h"
+#include "ui/help/help_window.h"
+#include "ui/main/main_window.h"
 
 namespace drovane::test {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(AppTest, SecondCopyRefusedAtTheGuardStillSaves) {
     host.allowSecondCopy = false;
     EXPECT_EQ(app::RunProgram(*qApp), 0);
     EXPECT_EQ(host.guardQuestions, 1);
-    EXPECT_EQ(ui::Tfmmain::First(), nullptr) << "no window was made";
+    EXPECT_EQ(ui::MainWindow::First(), nullptr) << "no window was made";
     EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n");
     EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
 }
@@ -123,7 +123,7 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
     host.allowSecondCopy = true;
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        ui::Tfmmain* w = ui::Tfmmain::First();
+        ui::MainWindow* w = ui::MainWindow::First();
         ASSERT_NE(w, nullptr);
         shown = w->isVisible();
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Máy tính bỏ túi Drovane"));
@@ -142,7 +142,7 @@ TEST_F(AppTest, ExitCommandSavesLikeClosing) {
     app::SetProcessExit([](int code) { exitCode = code; });
     app::InstallExitHandlers(*qApp); // the shell's way out, which the exit items call
     app::EngineStartUp();
-    ui::Tfmmain window(false);
+    ui::MainWindow window(false);
     window.CbInput->setEditText("z=9");
     window.btOKClick();
     window.FindAction(QStringLiteral("Thoát khỏi chương trình"))->trigger();
@@ -179,7 +179,7 @@ TEST_P(SignalInTheWindow, Saves) {
             QCoreApplication::processEvents();
         };
     QTimer::singleShot(0, [&] {
-        ui::Tfmmain* w = ui::Tfmmain::First();
+        ui::MainWindow* w = ui::MainWindow::First();
         ASSERT_NE(w, nullptr);
         w->CbInput->setEditText("a=5");
         w->btOKClick();
@@ -214,7 +214,7 @@ TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
     std::filesystem::create_directory("mem.txt");
     host.allowSecondCopy = true;
     QTimer::singleShot(0, [] {
-        ui::Tfmmain* w = ui::Tfmmain::First();
+        ui::MainWindow* w = ui::MainWindow::First();
         w->CbInput->setEditText("a=5");
         w->btOKClick();
         w->close();
@@ -292,7 +292,7 @@ TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
 }
 
 TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
-    ui::TAboutBox box;
+    ui::HelpWindow box;
     EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     EXPECT_FALSE(box.LoadHelp()) << "no Help.rtf in the working folder";
     EXPECT_EQ(box.RichEdit1->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
@@ -310,7 +310,7 @@ TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
 }
 
 TEST_F(AppTest, DeliveredHelpRendersInTheHelpWindow) {
-    ui::TAboutBox box;
+    ui::HelpWindow box;
     ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
     const QString text = box.RichEdit1->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Máy tính bỏ túi Drovane")));

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "tests/ui/tool_test_support.h"
-#include "ui/fmBaseConvert/fmBaseConvert.h"
+#include "ui/base/base_window.h"
 
 namespace drovane::test {
 namespace {
@@ -12,7 +12,7 @@ class BaseWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TFmBase>();
+        w = FindWindow<ui::BaseWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Base);
     }
@@ -20,7 +20,7 @@ protected:
         w->CbOldBase->setCurrentText(QString::number(from));
         w->CbNewBase->setCurrentText(QString::number(to));
     }
-    ui::TFmBase* w = nullptr;
+    ui::BaseWindow* w = nullptr;
 };
 
 TEST_F(BaseWindowTest, Conversions) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/state.h"
 #include "tests/ui/tool_test_support.h"
-#include "ui/dothi/dothi.h"
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/equation/equation_window.h"
+#include "ui/graph/graph_window.h"
 
 namespace drovane::test {
 namespace {
@@ -18,7 +18,7 @@ class EquationWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmEQN>();
+        w = FindWindow<ui::EquationWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Equation);
     }
@@ -27,7 +27,7 @@ protected:
         w->Button1->click();
         return w->RichEdit1->toPlainText();
     }
-    ui::TfmEQN* w = nullptr;
+    ui::EquationWindow* w = nullptr;
 };
 
 TEST_F(EquationWindowTest, StartsWithTheDesignDefaults) {
@@ -109,7 +109,7 @@ TEST_F(EquationWindowTest, CapitalisesAFunctionNameWhenItsBracketIsTyped) {
 }
 
 TEST_F(EquationWindowTest, DrawShowsTheEquationInTheGraphWindow) {
-    auto* graph = FindWindow<ui::TfmGraph>();
+    auto* graph = FindWindow<ui::GraphWindow>();
     ASSERT_NE(graph, nullptr);
     w->txtEQN->setText("x^2-4");
     w->Button3->click();

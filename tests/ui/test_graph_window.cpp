@@ -13,7 +13,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "tests/ui/tool_test_support.h"
-#include "ui/dothi/dothi.h"
+#include "ui/graph/graph_window.h"
 
 namespace drovane::test {
 namespace {
@@ -22,7 +22,7 @@ class GraphWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmGraph>();
+        w = FindWindow<ui::GraphWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Graph);
         // A drawing area 700 pixels wide and 480 high.
@@ -52,7 +52,7 @@ protected:
                     return true;
         return false;
     }
-    ui::TfmGraph* w = nullptr;
+    ui::GraphWindow* w = nullptr;
 };
 
 TEST_F(GraphWindowTest, MenusCarryTheirCaptions) {

@@ -13,10 +13,10 @@
 #include "engine/store/history.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/common/name_completer.h"
-#include "ui/congcu/congcu.h"
-#include "ui/dothi/dothi.h"
-#include "ui/main/fmmain.h"
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/equation/equation_window.h"
+#include "ui/graph/graph_window.h"
+#include "ui/main/main_window.h"
+#include "ui/tools/tools_window.h"
 
 namespace drovane::test {
 namespace {
@@ -31,7 +31,7 @@ protected:
     std::string HistoryFile() const { return dir.file("state/drovane/history"); }
     void Start() {
         app::EngineStartUp();
-        window = std::make_unique<ui::Tfmmain>(true);
+        window = std::make_unique<ui::MainWindow>(true);
         window->show();
     }
     QAction* ViewerItem(const QString& caption) const {
@@ -41,7 +41,7 @@ protected:
     }
     QStringList Added() const {
         QStringList items;
-        for (int i = static_cast<int>(ui::Tfmmain::Examples().size()); i < window->CbInput->count(); ++i)
+        for (int i = static_cast<int>(ui::MainWindow::Examples().size()); i < window->CbInput->count(); ++i)
             items << window->CbInput->itemText(i);
         return items;
     }
@@ -138,7 +138,7 @@ class CompletionTest : public MainWindowUiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        window = std::make_unique<ui::Tfmmain>(false);
+        window = std::make_unique<ui::MainWindow>(false);
         window->show();
         window->activateWindow();
         edit = window->CbInput->lineEdit();
@@ -221,9 +221,9 @@ TEST_F(CompletionTest, NeverInsideANumberOrACommentAndEnterStillComputes) {
 TEST_F(CompletionTest, EveryFormulaFieldOfTheToolWindowsCompletes) {
     ui::CreateToolWindows();
     std::vector<QLineEdit*> fields;
-    if (auto* t = FindWindow<ui::TfmTOOLS>()) fields.push_back(t->edFUNCTION);
-    if (auto* e = FindWindow<ui::TfmEQN>()) fields.push_back(e->txtEQN);
-    if (auto* g = FindWindow<ui::TfmGraph>()) fields.push_back(g->LabeledEdit1);
+    if (auto* t = FindWindow<ui::ToolsWindow>()) fields.push_back(t->edFUNCTION);
+    if (auto* e = FindWindow<ui::EquationWindow>()) fields.push_back(e->txtEQN);
+    if (auto* g = FindWindow<ui::GraphWindow>()) fields.push_back(g->LabeledEdit1);
     ASSERT_EQ(fields.size(), 3u);
     for (QLineEdit* field : fields) {
         field->window()->show();

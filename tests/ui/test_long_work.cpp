@@ -9,7 +9,7 @@
 #include "engine/core/stop.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/common/long_work.h"
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/equation/equation_window.h"
 
 namespace drovane::test {
 namespace {
@@ -18,11 +18,11 @@ class LongWorkTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmEQN>();
+        w = FindWindow<ui::EquationWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Equation);
     }
-    ui::TfmEQN* w = nullptr;
+    ui::EquationWindow* w = nullptr;
 };
 
 TEST_F(LongWorkTest, EscStopsARootSearchAndLosesNothing) {

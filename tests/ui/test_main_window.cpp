@@ -19,8 +19,8 @@
 #include "engine/core/state.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/quit.h"
-#include "ui/main/fmmain.h"
 #include "ui/main/history_view.h"
+#include "ui/main/main_window.h"
 
 namespace drovane::test {
 namespace {
@@ -32,7 +32,7 @@ protected:
         Open();
     }
     void Open() {
-        window = std::make_unique<ui::Tfmmain>(false);
+        window = std::make_unique<ui::MainWindow>(false);
         window->show();
     }
     void Type(const QString& text) { QTest::keyClicks(window->CbInput, text); }
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, InputTypesOverASelectionLikeEveryFormulaField) {
 
 TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // none on this platform, as on many desktops
-    ui::Tfmmain* first = ui::Tfmmain::CreateFirst();
+    ui::MainWindow* first = ui::MainWindow::CreateFirst();
     first->show();
     QAction* toggle = nullptr;
     for (QAction* a : first->PopupMenuSmall->actions())
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
     toggle->trigger();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isMinimized());
-    ui::Tfmmain::DestroyAll();
+    ui::MainWindow::DestroyAll();
 }
 
 TEST_F(MainWindowTest, ALongResultIsShownAndCopiedWholeAndThePanelsKeepTheirPlace) {
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, TheHistoryOpensAtItsTop) {
 
 TEST_F(MainWindowTest, ExamplesListIsAsWideAsItsLongestItem) {
     int widest = 0;
-    for (const QString& e : ui::Tfmmain::Examples())
+    for (const QString& e : ui::MainWindow::Examples())
         widest = std::max(widest, window->CbInput->view()->fontMetrics().horizontalAdvance(e));
     EXPECT_GE(window->CbInput->view()->minimumWidth(), widest);
 }
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, NumberTools) {
 }
 
 TEST_F(MainWindowTest, OtherWindowsShareTheEngineButNotTheHistory) {
-    ui::Tfmmain other(false);
+    ui::MainWindow other(false);
     other.show();
     Compute("shared=41+1");
     EXPECT_EQ(other.HistoryLine(0), "-----------------");
@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, ClearInputEmptiesInputAndPreview) {
 }
 
 TEST_F(MainWindowTest, ExamplesAreTheFortySixOfTheList) {
-    const QStringList& examples = ui::Tfmmain::Examples();
+    const QStringList& examples = ui::MainWindow::Examples();
     ASSERT_EQ(examples.size(), 46);
     EXPECT_EQ(examples[0], QStringLiteral("(1,3,4,2)[2]  // số thứ 2 của mảng 1,3,4,2"));
     EXPECT_EQ(examples[2], "1+2*3 ") << "the trailing blank stays";

@@ -11,7 +11,7 @@
 #include "engine/script/script.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/common/long_work.h"
-#include "ui/fmSriptss/fmSriptss.h"
+#include "ui/script/script_window.h"
 
 namespace drovane::test {
 namespace {
@@ -20,7 +20,7 @@ class ScriptWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmScripts>();
+        w = FindWindow<ui::ScriptWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Scripts);
     }
@@ -32,8 +32,8 @@ protected:
             QTest::keyClicks(w->RichEdit1, lines[i]);
         }
     }
-    QString Untitled() const { return QString::fromUtf8(ui::TfmScripts::kUntitled); }
-    ui::TfmScripts* w = nullptr;
+    QString Untitled() const { return QString::fromUtf8(ui::ScriptWindow::kUntitled); }
+    ui::ScriptWindow* w = nullptr;
 };
 
 TEST_F(ScriptWindowTest, StartsWithTheExampleAndNoOutputPane) {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "tests/ui/tool_test_support.h"
-#include "ui/hetuyentinh/hetuyentinh.h"
+#include "ui/linear_system/linear_system_window.h"
 
 namespace drovane::test {
 namespace {
@@ -17,7 +17,7 @@ class SystemWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmSystemEquation>();
+        w = FindWindow<ui::LinearSystemWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::SystemEquation);
     }
@@ -38,7 +38,7 @@ protected:
         for (int i = 0; i < n; ++i) headers << w->StringGrid2->model()->headerData(i, orientation).toString();
         return headers;
     }
-    ui::TfmSystemEquation* w = nullptr;
+    ui::LinearSystemWindow* w = nullptr;
 };
 
 TEST_F(SystemWindowTest, StartsOnTheGridSizedForThreeVariablesAndTwoEquations) {

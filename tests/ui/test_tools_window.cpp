@@ -13,13 +13,13 @@
 
 #include "engine/core/state.h"
 #include "tests/ui/tool_test_support.h"
-#include "ui/congcu/congcu.h"
-#include "ui/dothi/dothi.h"
-#include "ui/fmBaseConvert/fmBaseConvert.h"
-#include "ui/fmSriptss/fmSriptss.h"
-#include "ui/hetuyentinh/hetuyentinh.h"
-#include "ui/main/fmmain.h"
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/base/base_window.h"
+#include "ui/equation/equation_window.h"
+#include "ui/graph/graph_window.h"
+#include "ui/linear_system/linear_system_window.h"
+#include "ui/main/main_window.h"
+#include "ui/script/script_window.h"
+#include "ui/tools/tools_window.h"
 
 namespace drovane::test {
 namespace {
@@ -28,7 +28,7 @@ class ToolsWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::TfmTOOLS>();
+        w = FindWindow<ui::ToolsWindow>();
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Tools);
     }
@@ -36,7 +36,7 @@ protected:
         w->RadioGroup1Items->button(target)->click();
         w->RadioGroupXoItems->button(side)->click();
     }
-    ui::TfmTOOLS* w = nullptr;
+    ui::ToolsWindow* w = nullptr;
 };
 
 TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
@@ -117,8 +117,8 @@ TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
 }
 
 TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
-    auto* equation = FindWindow<ui::TfmEQN>();
-    auto* graph = FindWindow<ui::TfmGraph>();
+    auto* equation = FindWindow<ui::EquationWindow>();
+    auto* graph = FindWindow<ui::GraphWindow>();
     ASSERT_NE(equation, nullptr);
     ASSERT_NE(graph, nullptr);
     for (QLineEdit* edit :
@@ -129,7 +129,7 @@ TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
 }
 
 TEST_F(ToolsWindowTest, DrawButtonsHandTheirTextToTheGraphWindow) {
-    auto* graph = FindWindow<ui::TfmGraph>();
+    auto* graph = FindWindow<ui::GraphWindow>();
     ASSERT_NE(graph, nullptr);
     w->btOK->click();
     w->Button1->click();
@@ -142,7 +142,7 @@ TEST_F(ToolsWindowTest, DrawButtonsHandTheirTextToTheGraphWindow) {
 }
 
 TEST_F(ToolsWindowTest, ExtremumDrawMarksThePointsFound) {
-    auto* graph = FindWindow<ui::TfmGraph>();
+    auto* graph = FindWindow<ui::GraphWindow>();
     w->edFUNCTION->setText("x^2-4");
     w->Button2->click();
     EXPECT_EQ(w->EdANSWER->text().left(5), "X=(0)");
@@ -164,9 +164,9 @@ namespace {
 QList<QWidget*> AllToolWindows() {
     QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<ui::TfmTOOLS*>(w) || qobject_cast<ui::TfmGraph*>(w) || qobject_cast<ui::TfmEQN*>(w) ||
-            qobject_cast<ui::TfmSystemEquation*>(w) || qobject_cast<ui::TfmScripts*>(w) ||
-            qobject_cast<ui::TFmBase*>(w))
+        if (qobject_cast<ui::ToolsWindow*>(w) || qobject_cast<ui::GraphWindow*>(w) ||
+            qobject_cast<ui::EquationWindow*>(w) || qobject_cast<ui::LinearSystemWindow*>(w) ||
+            qobject_cast<ui::ScriptWindow*>(w) || qobject_cast<ui::BaseWindow*>(w))
             windows << w;
     return windows;
 }
@@ -191,8 +191,8 @@ TEST_F(ToolsWindowTest, TabLeavesEveryTextAreaAndResultAreasTakeNoTyping) {
             EXPECT_EQ(text(), before);
         }
     }
-    auto* equation = FindWindow<ui::TfmEQN>();
-    auto* system = FindWindow<ui::TfmSystemEquation>();
+    auto* equation = FindWindow<ui::EquationWindow>();
+    auto* system = FindWindow<ui::LinearSystemWindow>();
     for (QWidget* result : std::initializer_list<QWidget*>{equation->RichEdit1, w->RichEditDaoHam, w->EdANSWER,
                                                            w->LabeledEditResult, w->leRESULT, system->mmResult}) {
         const QString before = result->property("plainText").isValid() ? result->property("plainText").toString()
@@ -224,9 +224,9 @@ TEST_F(ToolsWindowTest, ToolWindowsOpenBesideTheWindowTheyAreOpenedFromOnTheScre
     ASSERT_TRUE(QTest::qWaitForWindowActive(&from));
     const QRect avail = from.screen()->availableGeometry();
     const std::pair<ui::ToolWindow, QWidget*> cases[] = {
-        {ui::ToolWindow::Equation, FindWindow<ui::TfmEQN>()},
-        {ui::ToolWindow::Scripts, FindWindow<ui::TfmScripts>()},
-        {ui::ToolWindow::SystemEquation, FindWindow<ui::TfmSystemEquation>()}};
+        {ui::ToolWindow::Equation, FindWindow<ui::EquationWindow>()},
+        {ui::ToolWindow::Scripts, FindWindow<ui::ScriptWindow>()},
+        {ui::ToolWindow::SystemEquation, FindWindow<ui::LinearSystemWindow>()}};
     for (const auto& [which, tool] : cases) {
         ASSERT_NE(tool, nullptr);
         SCOPED_TRACE(tool->windowTitle().toStdString());

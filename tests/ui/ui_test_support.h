@@ -14,7 +14,7 @@
 #include "ui/common/ui_host.h"
 
 namespace drovane::ui {
-class Tfmmain;
+class MainWindow;
 }
 
 namespace drovane::test {
@@ -83,7 +83,7 @@ protected:
     void TearDown() override;
     // "Tính" on the text, as the button does it.
     void Compute(const QString& text);
-    std::unique_ptr<ui::Tfmmain> window;
+    std::unique_ptr<ui::MainWindow> window;
 };
 
 } // namespace drovane::test

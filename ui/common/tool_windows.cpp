@@ -7,26 +7,26 @@
 
 #include <algorithm>
 
+#include "ui/base/base_window.h"
 #include "ui/common/window_look.h"
-#include "ui/congcu/congcu.h"
-#include "ui/dothi/dothi.h"
-#include "ui/fmBaseConvert/fmBaseConvert.h"
-#include "ui/fmSriptss/fmSriptss.h"
-#include "ui/hetuyentinh/hetuyentinh.h"
-#include "ui/main/fmmain.h"
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/equation/equation_window.h"
+#include "ui/graph/graph_window.h"
+#include "ui/linear_system/linear_system_window.h"
+#include "ui/main/main_window.h"
+#include "ui/script/script_window.h"
+#include "ui/tools/tools_window.h"
 
 namespace drovane::ui {
 
 namespace {
 
 struct ToolWindows {
-    TfmTOOLS* tools = nullptr;
-    TfmGraph* graph = nullptr;
-    TfmSystemEquation* system = nullptr;
-    TfmEQN* equation = nullptr;
-    TFmBase* base = nullptr;
-    TfmScripts* scripts = nullptr;
+    ToolsWindow* tools = nullptr;
+    GraphWindow* graph = nullptr;
+    LinearSystemWindow* system = nullptr;
+    EquationWindow* equation = nullptr;
+    BaseWindow* base = nullptr;
+    ScriptWindow* scripts = nullptr;
 };
 
 ToolWindows g_windows;
@@ -53,12 +53,12 @@ QWidget* WindowOf(ToolWindow window) {
 
 void CreateToolWindows() {
     if (g_windows.tools) return;
-    g_windows.tools = new TfmTOOLS;
-    g_windows.graph = new TfmGraph;
-    g_windows.system = new TfmSystemEquation;
-    g_windows.equation = new TfmEQN;
-    g_windows.base = new TFmBase;
-    g_windows.scripts = new TfmScripts;
+    g_windows.tools = new ToolsWindow;
+    g_windows.graph = new GraphWindow;
+    g_windows.system = new LinearSystemWindow;
+    g_windows.equation = new EquationWindow;
+    g_windows.base = new BaseWindow;
+    g_windows.scripts = new ScriptWindow;
     for (ToolWindow w : {ToolWindow::Tools, ToolWindow::Graph, ToolWindow::SystemEquation, ToolWindow::Equation,
                          ToolWindow::Base, ToolWindow::Scripts})
         TabMovesFocus(WindowOf(w));
@@ -92,7 +92,7 @@ void ShowToolWindow(ToolWindow window) {
     if (!widget->property("drovanePlaced").toBool()) {
         // Beside the window it was opened from (or the main window), on its screen, fully visible.
         QWidget* from = QApplication::activeWindow();
-        PlaceNear(widget, from && from != widget ? from : Tfmmain::First());
+        PlaceNear(widget, from && from != widget ? from : MainWindow::First());
         widget->setProperty("drovanePlaced", true);
     }
     if (widget->isMinimized()) widget->showNormal();
@@ -111,7 +111,7 @@ void DestroyToolWindows() {
     g_windows = {};
 }
 
-TfmGraph* GraphWindow() {
+GraphWindow* TheGraphWindow() {
     return g_windows.graph;
 }
 

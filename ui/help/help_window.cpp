@@ -1,4 +1,4 @@
-#include "ui/About/aboutbox.h"
+#include "ui/help/help_window.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -15,11 +15,11 @@
 namespace drovane::ui {
 
 namespace {
-TAboutBox* g_about = nullptr;
+HelpWindow* g_about = nullptr;
 constexpr qreal kTwipsPerPoint = 20.0;
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Hướng dẫn sử dụng công cụ toán học"));
     auto* layout = new QVBoxLayout(this);
@@ -36,7 +36,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(n
     resize(589, 549);
 }
 
-bool TAboutBox::LoadHelp(const QString& fileName) {
+bool HelpWindow::LoadHelp(const QString& fileName) {
     std::string bytes;
     if (!ReadFileBytes(FindDataFile(fileName.toStdString()), bytes)) return false;
     QTextDocument* doc = RichEdit1->document();
@@ -49,7 +49,7 @@ bool TAboutBox::LoadHelp(const QString& fileName) {
     return true;
 }
 
-void TAboutBox::changeEvent(QEvent* event) {
+void HelpWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) LoadHelp();
 }
@@ -103,21 +103,21 @@ void RenderRtf(const RtfDocument& rtf, QTextDocument& target) {
     }
 }
 
-void CreateAboutBox() {
-    if (!g_about) g_about = new TAboutBox;
+void CreateHelpWindow() {
+    if (!g_about) g_about = new HelpWindow;
 }
 
-TAboutBox* AboutBox() {
+HelpWindow* TheHelpWindow() {
     return g_about;
 }
 
-void DestroyAboutBox() {
+void DestroyHelpWindow() {
     delete g_about;
     g_about = nullptr;
 }
 
-void ShowAboutBox() {
-    CreateAboutBox();
+void ShowHelpWindow() {
+    CreateHelpWindow();
     g_about->show();
     g_about->raise();
     g_about->activateWindow();

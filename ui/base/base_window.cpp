@@ -1,4 +1,4 @@
-#include "ui/fmBaseConvert/fmBaseConvert.h"
+#include "ui/base/base_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +12,7 @@
 
 namespace drovane::ui {
 
-TFmBase::TFmBase(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QString::fromUtf8("Chuyển đổi cơ số"));
     setFont(DesignFont("Tahoma", 13));
     auto* grid = new QGridLayout(this);
@@ -38,27 +38,27 @@ TFmBase::TFmBase(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFi
     grid->addWidget(BtConvert, 1, 5);
     EdNewBase = new QLineEdit;
     grid->addWidget(EdNewBase, 2, 0, 1, 6);
-    connect(BtConvert, &QPushButton::clicked, this, &TFmBase::BtConvertClick);
-    connect(Button2, &QPushButton::clicked, this, &TFmBase::Button2Click);
-    connect(CbOldBase, &QComboBox::activated, this, &TFmBase::BtConvertClick);
-    connect(CbNewBase, &QComboBox::activated, this, &TFmBase::BtConvertClick);
+    connect(BtConvert, &QPushButton::clicked, this, &BaseWindow::BtConvertClick);
+    connect(Button2, &QPushButton::clicked, this, &BaseWindow::Button2Click);
+    connect(CbOldBase, &QComboBox::activated, this, &BaseWindow::BtConvertClick);
+    connect(CbNewBase, &QComboBox::activated, this, &BaseWindow::BtConvertClick);
     setFixedSize(502, 101);
 }
 
-void TFmBase::BtConvertClick() {
+void BaseWindow::BtConvertClick() {
     RunCommand([&] {
         EdNewBase->setText(Q(BaseConversionText(S(EdOldNumber->text()), CbOldBase->currentText().toInt(),
                                                 CbNewBase->currentText().toInt())));
     });
 }
 
-void TFmBase::Button2Click() {
+void BaseWindow::Button2Click() {
     const int old = CbOldBase->currentIndex();
     CbOldBase->setCurrentIndex(CbNewBase->currentIndex());
     CbNewBase->setCurrentIndex(old);
 }
 
-void TFmBase::keyPressEvent(QKeyEvent* event) {
+void BaseWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         BtConvert->click();
         return;

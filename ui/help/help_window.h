@@ -12,10 +12,10 @@ struct RtfDocument;
 namespace drovane::ui {
 
 // The help window: the user guide "Help.rtf" from the working folder, read again at every activation.
-class TAboutBox : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
     QTextBrowser* RichEdit1;
     // Replaces the view's content by the file's; false (and the view unchanged) when it cannot be read.
     bool LoadHelp(const QString& fileName = QStringLiteral("Help.rtf"));
@@ -27,9 +27,9 @@ protected:
 // Fills a document with the reader's paragraphs and their character formats.
 void RenderRtf(const RtfDocument& rtf, QTextDocument& target);
 
-void CreateAboutBox();
-TAboutBox* AboutBox();
-void ShowAboutBox();
-void DestroyAboutBox();
+void CreateHelpWindow();
+HelpWindow* TheHelpWindow();
+void ShowHelpWindow();
+void DestroyHelpWindow();
 
 } // namespace drovane::ui

@@ -1,4 +1,4 @@
-#include "ui/congcu/congcu.h"
+#include "ui/tools/tools_window.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/window_look.h"
-#include "ui/dothi/dothi.h"
+#include "ui/graph/graph_window.h"
 
 namespace drovane::ui {
 
@@ -63,7 +63,7 @@ QGroupBox* RadioGroup(const char* caption, std::initializer_list<const char*> it
 
 } // namespace
 
-TfmTOOLS::TfmTOOLS(QWidget* parent) : QMainWindow(parent) {
+ToolsWindow::ToolsWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Các công cụ Toán học"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -94,7 +94,7 @@ TfmTOOLS::TfmTOOLS(QWidget* parent) : QMainWindow(parent) {
     setFixedSize(557, 247 + statusBar()->sizeHint().height());
 }
 
-QWidget* TfmTOOLS::BuildExtremumTab() {
+QWidget* ToolsWindow::BuildExtremumTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     edFUNCTION = new QLineEdit("x^3-3x+2");
@@ -120,12 +120,12 @@ QWidget* TfmTOOLS::BuildExtremumTab() {
     grid->addWidget(BtSearch, 4, 4);
     grid->addWidget(Button2, 4, 5);
     grid->setRowStretch(5, 1);
-    connect(BtSearch, &QPushButton::clicked, this, &TfmTOOLS::BtSearchClick);
-    connect(Button2, &QPushButton::clicked, this, &TfmTOOLS::Button2Click);
+    connect(BtSearch, &QPushButton::clicked, this, &ToolsWindow::BtSearchClick);
+    connect(Button2, &QPushButton::clicked, this, &ToolsWindow::Button2Click);
     return page;
 }
 
-QWidget* TfmTOOLS::BuildDerivativeTab() {
+QWidget* ToolsWindow::BuildDerivativeTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     edFUN = new QLineEdit("Cos(x+Ln(x)*Sin(x))");
@@ -148,13 +148,13 @@ QWidget* TfmTOOLS::BuildDerivativeTab() {
     grid->addWidget(btOK, 2, 2);
     grid->addWidget(Button1, 2, 3);
     grid->setRowStretch(3, 1);
-    connect(btOK, &QPushButton::clicked, this, &TfmTOOLS::btOKClick);
-    connect(Button1, &QPushButton::clicked, this, &TfmTOOLS::Button1Click);
-    connect(ComboBox1, &QComboBox::textActivated, this, &TfmTOOLS::ComboBox1Change);
+    connect(btOK, &QPushButton::clicked, this, &ToolsWindow::btOKClick);
+    connect(Button1, &QPushButton::clicked, this, &ToolsWindow::Button1Click);
+    connect(ComboBox1, &QComboBox::textActivated, this, &ToolsWindow::ComboBox1Change);
     return page;
 }
 
-QWidget* TfmTOOLS::BuildLimitTab() {
+QWidget* ToolsWindow::BuildLimitTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     LEdFX = Labeled(grid, "Hàm số:", "(x^2-4)/(x-2)+5x", 0, 0, 2);
@@ -170,13 +170,13 @@ QWidget* TfmTOOLS::BuildLimitTab() {
     buttons->addWidget(Button7);
     buttons->addWidget(Button4);
     grid->addLayout(buttons, 4, 2);
-    connect(Button7, &QPushButton::clicked, this, &TfmTOOLS::Button7Click);
-    connect(Button4, &QPushButton::clicked, this, &TfmTOOLS::Button4Click);
-    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, &TfmTOOLS::RadioGroup1Click);
+    connect(Button7, &QPushButton::clicked, this, &ToolsWindow::Button7Click);
+    connect(Button4, &QPushButton::clicked, this, &ToolsWindow::Button4Click);
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, &ToolsWindow::RadioGroup1Click);
     return page;
 }
 
-QWidget* TfmTOOLS::BuildIntegralTab() {
+QWidget* ToolsWindow::BuildIntegralTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     leFX = Labeled(grid, "Hàm số:", "x^2", 0, 0, 4);
@@ -190,12 +190,12 @@ QWidget* TfmTOOLS::BuildIntegralTab() {
     Button6 = new QPushButton(QString::fromUtf8("Vẽ"));
     grid->addWidget(Button3, 5, 2);
     grid->addWidget(Button6, 5, 3);
-    connect(Button3, &QPushButton::clicked, this, &TfmTOOLS::Button3Click);
-    connect(Button6, &QPushButton::clicked, this, &TfmTOOLS::Button6Click);
+    connect(Button3, &QPushButton::clicked, this, &ToolsWindow::Button3Click);
+    connect(Button6, &QPushButton::clicked, this, &ToolsWindow::Button6Click);
     return page;
 }
 
-void TfmTOOLS::SearchExtrema() {
+void ToolsWindow::SearchExtrema() {
     ExtremaReport report;
     RunLongWork(statusBar(), [&] {
         report = ExtremumSearchReport(S(edFUNCTION->text()), RadioMAX->isChecked(), S(EdA->text()), S(EdB->text()),
@@ -206,22 +206,22 @@ void TfmTOOLS::SearchExtrema() {
     EdANSWER->setText(Q(report.text));
 }
 
-void TfmTOOLS::BtSearchClick() {
+void ToolsWindow::BtSearchClick() {
     RunCommand([&] { SearchExtrema(); });
 }
 
-void TfmTOOLS::Button2Click() {
+void ToolsWindow::Button2Click() {
     RunCommand([&] {
         SearchExtrema();
         Plot(edFUNCTION->text());
-        TfmGraph* graph = GraphWindow();
+        GraphWindow* graph = TheGraphWindow();
         if (!graph) return;
         for (int i = 1; i <= abscissas_.count() && i <= values_.count(); ++i)
             graph->MarkPoint(ParseNumber(abscissas_[i]), ParseNumber(values_[i]));
     });
 }
 
-void TfmTOOLS::btOKClick() {
+void ToolsWindow::btOKClick() {
     RunCommand([&] {
         std::string derivative;
         RunLongWork(statusBar(), [&] { derivative = DerivativeReport(S(edFUN->text())); });
@@ -229,16 +229,16 @@ void TfmTOOLS::btOKClick() {
     });
 }
 
-void TfmTOOLS::Button1Click() {
+void ToolsWindow::Button1Click() {
     Plot(RichEditDaoHam->toPlainText());
 }
 
-void TfmTOOLS::ComboBox1Change(const QString& text) {
+void ToolsWindow::ComboBox1Change(const QString& text) {
     edFUN->setText(text);
     btOKClick();
 }
 
-void TfmTOOLS::Button7Click() {
+void ToolsWindow::Button7Click() {
     RunCommand([&] {
         std::string result;
         const auto target = static_cast<LimitTarget>(RadioGroup1Items->checkedId());
@@ -249,11 +249,11 @@ void TfmTOOLS::Button7Click() {
     });
 }
 
-void TfmTOOLS::Button4Click() {
+void ToolsWindow::Button4Click() {
     Plot(LEdFX->text());
 }
 
-void TfmTOOLS::Button3Click() {
+void ToolsWindow::Button3Click() {
     RunCommand([&] {
         std::string result;
         RunLongWork(statusBar(),
@@ -262,22 +262,22 @@ void TfmTOOLS::Button3Click() {
     });
 }
 
-void TfmTOOLS::Button6Click() {
+void ToolsWindow::Button6Click() {
     Plot(leFX->text());
 }
 
-void TfmTOOLS::RadioGroup1Click() {
+void ToolsWindow::RadioGroup1Click() {
     const bool atPoint = RadioGroup1Items->checkedId() == 0;
     RadioGroupXo->setEnabled(atPoint);
     LabeledEditX0->setEnabled(atPoint);
 }
 
-void TfmTOOLS::Plot(const QString& text) {
+void ToolsWindow::Plot(const QString& text) {
     ShowToolWindow(ToolWindow::Graph);
-    if (TfmGraph* graph = GraphWindow()) graph->PlotFromText(text);
+    if (GraphWindow* graph = TheGraphWindow()) graph->PlotFromText(text);
 }
 
-void TfmTOOLS::keyPressEvent(QKeyEvent* event) {
+void ToolsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QPushButton* compute[] = {BtSearch, btOK, Button7, Button3};
         compute[PageControl1->currentIndex()]->click();

@@ -1,4 +1,4 @@
-#include "ui/dothi/dothi.h"
+#include "ui/graph/graph_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,7 +107,7 @@ QString DisplayForm(double x) {
 
 } // namespace
 
-GraphArea::GraphArea(TfmGraph* owner) : owner_(owner) {
+GraphArea::GraphArea(GraphWindow* owner) : owner_(owner) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -146,7 +146,7 @@ void GraphArea::wheelEvent(QWheelEvent* e) {
     if (steps != 0) owner_->Wheel(e->position().toPoint(), steps);
 }
 
-TfmGraph::TfmGraph(QWidget* parent) : QMainWindow(parent) {
+GraphWindow::GraphWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Vẽ đồ thị của hàm số"));
     setFont(DesignFont());
     BuildPanel();
@@ -155,7 +155,7 @@ TfmGraph::TfmGraph(QWidget* parent) : QMainWindow(parent) {
     resize(699, 709);
 }
 
-void TfmGraph::BuildPanel() {
+void GraphWindow::BuildPanel() {
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -254,12 +254,12 @@ void TfmGraph::BuildPanel() {
     Button1->installEventFilter(this);
     Button2->installEventFilter(this);
 
-    connect(Button1, &QPushButton::clicked, this, &TfmGraph::Draw);
-    connect(Button2, &QPushButton::clicked, this, &TfmGraph::ResetLimits);
-    connect(Button3, &QToolButton::clicked, this, &TfmGraph::PanRight);
-    connect(Button4, &QToolButton::clicked, this, &TfmGraph::PanLeft);
-    connect(Button5, &QToolButton::clicked, this, &TfmGraph::PanDown);
-    connect(Button6, &QToolButton::clicked, this, &TfmGraph::PanUp);
+    connect(Button1, &QPushButton::clicked, this, &GraphWindow::Draw);
+    connect(Button2, &QPushButton::clicked, this, &GraphWindow::ResetLimits);
+    connect(Button3, &QToolButton::clicked, this, &GraphWindow::PanRight);
+    connect(Button4, &QToolButton::clicked, this, &GraphWindow::PanLeft);
+    connect(Button5, &QToolButton::clicked, this, &GraphWindow::PanDown);
+    connect(Button6, &QToolButton::clicked, this, &GraphWindow::PanUp);
     auto sample = [this](const QString& text) {
         LabeledEdit1->setText(text);
         Draw();
@@ -268,20 +268,20 @@ void TfmGraph::BuildPanel() {
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, sample);
 }
 
-void TfmGraph::BuildMenus() {
+void GraphWindow::BuildMenus() {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8("Thực đơn"));
-    menu->addAction(QString::fromUtf8("Vẽ"), this, &TfmGraph::Draw);
-    menu->addAction(QString::fromUtf8("Đặt lại cở"), this, &TfmGraph::ResetLimits);
-    menu->addAction(QString::fromUtf8("Ẩn/ Hiện Panel"), this, &TfmGraph::TogglePanel);
-    menu->addAction(QString::fromUtf8("Lưu thành hình"), this, &TfmGraph::SavePicture);
+    menu->addAction(QString::fromUtf8("Vẽ"), this, &GraphWindow::Draw);
+    menu->addAction(QString::fromUtf8("Đặt lại cở"), this, &GraphWindow::ResetLimits);
+    menu->addAction(QString::fromUtf8("Ẩn/ Hiện Panel"), this, &GraphWindow::TogglePanel);
+    menu->addAction(QString::fromUtf8("Lưu thành hình"), this, &GraphWindow::SavePicture);
     menu->addAction(QString::fromUtf8("Đóng"), this, &QWidget::close);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QString::fromUtf8("Phóng to"), this, &TfmGraph::ZoomInClick);
-    PopupMenu1->addAction(QString::fromUtf8("Thu nhỏ"), this, &TfmGraph::ZoomOutClick);
-    PopupMenu1->addAction(QString::fromUtf8("Đặt mặc định"), this, &TfmGraph::ResetLimits);
-    PopupMenu1->addAction(QString::fromUtf8("Đặt lại hệ số phóng to thu nhỏ"), this, &TfmGraph::ChangeZoomFactor);
-    PopupMenu1->addAction(QString::fromUtf8("Vẽ lại"), this, &TfmGraph::Draw);
+    PopupMenu1->addAction(QString::fromUtf8("Phóng to"), this, &GraphWindow::ZoomInClick);
+    PopupMenu1->addAction(QString::fromUtf8("Thu nhỏ"), this, &GraphWindow::ZoomOutClick);
+    PopupMenu1->addAction(QString::fromUtf8("Đặt mặc định"), this, &GraphWindow::ResetLimits);
+    PopupMenu1->addAction(QString::fromUtf8("Đặt lại hệ số phóng to thu nhỏ"), this, &GraphWindow::ChangeZoomFactor);
+    PopupMenu1->addAction(QString::fromUtf8("Vẽ lại"), this, &GraphWindow::Draw);
     actJoinAll = PopupMenu1->addAction(QString::fromUtf8("Nối tất cả các điểm"));
     actJoinAll->setCheckable(true);
     PopupMenu1->addSeparator();
@@ -290,13 +290,13 @@ void TfmGraph::BuildMenus() {
     PopupMenu1->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
 }
 
-bool TfmGraph::eventFilter(QObject* watched, QEvent* event) {
+bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && (watched == Button1 || watched == Button2))
         SetPanelText(StatusPanel0, static_cast<QWidget*>(watched)->toolTip());
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfmGraph::keyPressEvent(QKeyEvent* event) {
+void GraphWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Button1->click();
         return;
@@ -304,44 +304,44 @@ void TfmGraph::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-double TfmGraph::BoxValue(QLineEdit* box) const {
+double GraphWindow::BoxValue(QLineEdit* box) const {
     const QVariant written = box->property("drovaneValue");
     if (written.isValid() && box->property("drovaneText").toString() == box->text()) return written.toDouble();
     return static_cast<double>(ParseNumber(S(box->text())));
 }
 
-void TfmGraph::WriteBox(QLineEdit* box, double value) {
+void GraphWindow::WriteBox(QLineEdit* box, double value) {
     const QString text = DisplayForm(value);
     box->setProperty("drovaneValue", value);
     box->setProperty("drovaneText", text);
     SetNumberText(box, text);
 }
 
-PlotLimits TfmGraph::EditLimits() const {
+PlotLimits GraphWindow::EditLimits() const {
     return {BoxValue(LabeledEdit2), BoxValue(LabeledEdit3), BoxValue(LabeledEdit4), BoxValue(LabeledEdit5)};
 }
 
-void TfmGraph::WriteLimits(const PlotLimits& l) {
+void GraphWindow::WriteLimits(const PlotLimits& l) {
     WriteBox(LabeledEdit2, l.x1);
     WriteBox(LabeledEdit3, l.x2);
     WriteBox(LabeledEdit4, l.y1);
     WriteBox(LabeledEdit5, l.y2);
 }
 
-PlotView TfmGraph::View() const {
+PlotView GraphWindow::View() const {
     return {limits_.x1, limits_.x2, limits_.y1, limits_.y2, picture_.width(), picture_.height()};
 }
 
-void TfmGraph::Draw() {
+void GraphWindow::Draw() {
     const bool parametric = PageControl1->currentIndex() == 1;
     DrawText(parametric ? Edit3->text() : LabeledEdit1->text());
 }
 
-void TfmGraph::PlotFromText(const QString& text) {
+void GraphWindow::PlotFromText(const QString& text) {
     DrawText(text);
 }
 
-void TfmGraph::DrawText(const QString& source) {
+void GraphWindow::DrawText(const QString& source) {
     if (drawing_) { // the window was resized while drawing: draw once more at the new size afterwards
         redrawPending_ = true;
         return;
@@ -349,7 +349,7 @@ void TfmGraph::DrawText(const QString& source) {
     drawing_ = true;
     RunCommand([&] {
         struct Done {
-            TfmGraph* w;
+            GraphWindow* w;
             ~Done() {
                 w->drawing_ = false;
                 w->Image1->update();
@@ -390,7 +390,7 @@ void TfmGraph::DrawText(const QString& source) {
     }
 }
 
-void TfmGraph::MarkPoint(Extended x, Extended y) {
+void GraphWindow::MarkPoint(Extended x, Extended y) {
     if (picture_.isNull()) return;
     {
         PainterSurface surface(picture_);
@@ -402,7 +402,7 @@ void TfmGraph::MarkPoint(Extended x, Extended y) {
     Image1->update();
 }
 
-void TfmGraph::AreaResized() {
+void GraphWindow::AreaResized() {
     // Drawn once the layout has settled, not inside it: a burst of resizes makes one drawing.
     if (!drawn_ || resizePending_) return;
     resizePending_ = true;
@@ -412,7 +412,7 @@ void TfmGraph::AreaResized() {
     });
 }
 
-void TfmGraph::ResetLimits() {
+void GraphWindow::ResetLimits() {
     LabeledEdit2->setText("-10");
     LabeledEdit3->setText("10");
     LabeledEdit4->setText("-10");
@@ -421,7 +421,7 @@ void TfmGraph::ResetLimits() {
     Draw();
 }
 
-void TfmGraph::PanBy(PanDirection direction) {
+void GraphWindow::PanBy(PanDirection direction) {
     RunCommand([&] {
         WriteLimits(PanLimits(limits_, EditLimits(), direction));
         limits_ = EditLimits();
@@ -429,12 +429,12 @@ void TfmGraph::PanBy(PanDirection direction) {
     Draw();
 }
 
-void TfmGraph::PressLeft(QPoint at, QPoint global) {
+void GraphWindow::PressLeft(QPoint at, QPoint global) {
     click_ = at;
     PopupMenu1->popup(global);
 }
 
-void TfmGraph::ZoomInClick() {
+void GraphWindow::ZoomInClick() {
     if (picture_.isNull()) return;
     const PlotView view = View();
     limits_ = ZoomIn(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
@@ -442,7 +442,7 @@ void TfmGraph::ZoomInClick() {
     Draw();
 }
 
-void TfmGraph::ZoomOutClick() {
+void GraphWindow::ZoomOutClick() {
     if (picture_.isNull()) return;
     const PlotView view = View();
     limits_ = ZoomOut(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
@@ -450,7 +450,7 @@ void TfmGraph::ZoomOutClick() {
     Draw();
 }
 
-void TfmGraph::Wheel(QPoint at, int steps) {
+void GraphWindow::Wheel(QPoint at, int steps) {
     click_ = at;
     for (int i = 0; i < std::abs(steps); ++i) {
         if (steps > 0)
@@ -460,7 +460,7 @@ void TfmGraph::Wheel(QPoint at, int steps) {
     }
 }
 
-void TfmGraph::PressRight(QPoint at) {
+void GraphWindow::PressRight(QPoint at) {
     if (picture_.isNull()) return;
     const PlotView view = View();
     WriteBox(LabeledEdit2, WorldX(view, at.x()));
@@ -470,13 +470,13 @@ void TfmGraph::PressRight(QPoint at) {
     Image1->update();
 }
 
-void TfmGraph::DragRight(QPoint at) {
+void GraphWindow::DragRight(QPoint at) {
     if (!dragging_) return;
     Image1->band.setBottomRight(at);
     Image1->update();
 }
 
-void TfmGraph::ReleaseRight(QPoint at) {
+void GraphWindow::ReleaseRight(QPoint at) {
     if (!dragging_) return;
     dragging_ = false;
     Image1->band = QRect();
@@ -492,7 +492,7 @@ void TfmGraph::ReleaseRight(QPoint at) {
     Draw();
 }
 
-void TfmGraph::MovePointer(QPoint at) {
+void GraphWindow::MovePointer(QPoint at) {
     if (picture_.isNull()) return;
     try {
         const PlotView view = View();
@@ -502,7 +502,7 @@ void TfmGraph::MovePointer(QPoint at) {
     }
 }
 
-void TfmGraph::ChangeZoomFactor() {
+void GraphWindow::ChangeZoomFactor() {
     RunCommand([&] {
         const std::string answer = AskHost("Thay đổi hệ số thu phóng khi theo dõi đồ thị", "Nhập hệ số thu/ phóng mới",
                                            std::to_string(zoomFactor_));
@@ -511,13 +511,13 @@ void TfmGraph::ChangeZoomFactor() {
     });
 }
 
-void TfmGraph::TogglePanel() {
+void GraphWindow::TogglePanel() {
     Panel1->setVisible(!Panel1->isVisible());
     centralWidget()->layout()->activate();
     Draw();
 }
 
-void TfmGraph::SavePicture() {
+void GraphWindow::SavePicture() {
     static const QStringList filters = {QString::fromUtf8("Hình JPEG (*.jpg)"),
                                         QString::fromUtf8("Hình Bít mép (*.bmp)"),
                                         QString::fromUtf8("Hình PNG (*.png)")};

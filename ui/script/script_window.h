@@ -10,10 +10,10 @@ class QTextEdit;
 namespace drovane::ui {
 
 // The script editor: writes, opens, saves and runs scripts, with their output in a pane below.
-class TfmScripts : public QMainWindow {
+class ScriptWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmScripts(QWidget* parent = nullptr);
+    explicit ScriptWindow(QWidget* parent = nullptr);
 
     static const char* const kUntitled;
 

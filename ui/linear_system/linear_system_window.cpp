@@ -1,4 +1,4 @@
-#include "ui/hetuyentinh/hetuyentinh.h"
+#include "ui/linear_system/linear_system_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,7 +22,7 @@
 
 namespace drovane::ui {
 
-const QStringList& TfmSystemEquation::Samples() {
+const QStringList& LinearSystemWindow::Samples() {
     static const QStringList samples = {"[1,2,3,4,5,6,7,8,9,10]",
                                         "[3,2]",
                                         "[1,2,3,4,5][0,0,1,2,3][0,0,0,1,2][0,0,0,0,1]",
@@ -33,7 +33,7 @@ const QStringList& TfmSystemEquation::Samples() {
     return samples;
 }
 
-const QStringList& TfmSystemEquation::HelpLines() {
+const QStringList& LinearSystemWindow::HelpLines() {
     static const QStringList lines = {QString::fromUtf8("Chú ý kiểu nhập, ví dụ nhập"),
                                       "",
                                       "[1,2,3,4][3,2,1,4] ",
@@ -61,7 +61,7 @@ const QStringList& TfmSystemEquation::HelpLines() {
     return lines;
 }
 
-TfmSystemEquation::TfmSystemEquation(QWidget* parent) : QMainWindow(parent) {
+LinearSystemWindow::LinearSystemWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Hệ tuyến tính"));
     setFont(DesignFont());
     PageControl1 = new QTabWidget;
@@ -77,7 +77,7 @@ TfmSystemEquation::TfmSystemEquation(QWidget* parent) : QMainWindow(parent) {
     resize(533, 341 + statusBar()->sizeHint().height());
 }
 
-QWidget* TfmSystemEquation::BuildTextPage() {
+QWidget* LinearSystemWindow::BuildTextPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     edSEQUA = new QLineEdit("[1,2,3,4][3,2,1,4]");
@@ -110,13 +110,13 @@ QWidget* TfmSystemEquation::BuildTextPage() {
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     grid->addLayout(buttons, 2, 0);
-    connect(Button1, &QPushButton::clicked, this, &TfmSystemEquation::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &LinearSystemWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
     connect(ComboBox1, &QComboBox::textActivated, edSEQUA, &QLineEdit::setText);
     return page;
 }
 
-QWidget* TfmSystemEquation::BuildGridPage() {
+QWidget* LinearSystemWindow::BuildGridPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* sizes = new QHBoxLayout;
@@ -148,13 +148,13 @@ QWidget* TfmSystemEquation::BuildGridPage() {
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->setFixedWidth(210);
     grid->addWidget(StringGrid1, 1, 1);
-    connect(Edit1, &QLineEdit::textChanged, this, &TfmSystemEquation::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TfmSystemEquation::Edit2Change);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfmSystemEquation::BitBtn1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &LinearSystemWindow::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &LinearSystemWindow::Edit2Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &LinearSystemWindow::BitBtn1Click);
     return page;
 }
 
-void TfmSystemEquation::Button1Click() {
+void LinearSystemWindow::Button1Click() {
     mmResult->clear();
     RunCommand([&] {
         std::vector<std::string> lines;
@@ -163,7 +163,7 @@ void TfmSystemEquation::Button1Click() {
     });
 }
 
-void TfmSystemEquation::BitBtn1Click() {
+void LinearSystemWindow::BitBtn1Click() {
     RunCommand([&] {
         const int n = StrictInt(Edit1->text()) & 0xFF;
         const int m = StrictInt(Edit2->text()) & 0xFF;
@@ -193,7 +193,7 @@ bool SizeTyped(const QLineEdit* edit, int& value) {
 }
 } // namespace
 
-void TfmSystemEquation::Edit1Change() {
+void LinearSystemWindow::Edit1Change() {
     int n = 0;
     if (!SizeTyped(Edit1, n)) return;
     RunCommand([&] {
@@ -205,7 +205,7 @@ void TfmSystemEquation::Edit1Change() {
     });
 }
 
-void TfmSystemEquation::Edit2Change() {
+void LinearSystemWindow::Edit2Change() {
     int m = 0;
     if (!SizeTyped(Edit2, m)) return;
     RunCommand([&] {
@@ -216,7 +216,7 @@ void TfmSystemEquation::Edit2Change() {
     });
 }
 
-void TfmSystemEquation::keyPressEvent(QKeyEvent* event) {
+void LinearSystemWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         Button2->click();
         return;

@@ -1,4 +1,4 @@
-#include "ui/phuongtrinh/phuongtrinh.h"
+#include "ui/equation/equation_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +22,11 @@
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/window_look.h"
-#include "ui/dothi/dothi.h"
+#include "ui/graph/graph_window.h"
 
 namespace drovane::ui {
 
-const QStringList& TfmEQN::Examples() {
+const QStringList& EquationWindow::Examples() {
     static const QStringList examples = {
         QString::fromUtf8("x^2-3*x+2"),
         QString::fromUtf8("Sin(x)-1/2"),
@@ -42,7 +42,7 @@ const QStringList& TfmEQN::Examples() {
     return examples;
 }
 
-TfmEQN::TfmEQN(QWidget* parent) : QMainWindow(parent) {
+EquationWindow::EquationWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Giải phương trình"));
     setFont(DesignFont());
 
@@ -118,21 +118,21 @@ TfmEQN::TfmEQN(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setSizeGripEnabled(false);
 
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8("Thực đơn"));
-    menu->addAction(QString::fromUtf8("Vẽ đồ thị trực quan"), this, &TfmEQN::Button3Click);
+    menu->addAction(QString::fromUtf8("Vẽ đồ thị trực quan"), this, &EquationWindow::Button3Click);
     menu->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
     menu->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
 
-    connect(Button1, &QPushButton::clicked, this, &TfmEQN::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TfmEQN::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &EquationWindow::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &EquationWindow::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
     connect(ComboBox1, &QComboBox::textActivated, txtEQN, &QLineEdit::setText);
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, txtEQN, &QLineEdit::setText);
-    connect(ComboBoxDecimal, &QComboBox::activated, this, &TfmEQN::ComboBoxDecimalChange);
+    connect(ComboBoxDecimal, &QComboBox::activated, this, &EquationWindow::ComboBoxDecimalChange);
     SyncDecimals();
     resize(536, 300);
 }
 
-void TfmEQN::Button1Click() {
+void EquationWindow::Button1Click() {
     RunCommand([&] {
         RootSearchOptions options;
         options.signChange = CheckBox1->isChecked();
@@ -147,21 +147,21 @@ void TfmEQN::Button1Click() {
     });
 }
 
-void TfmEQN::Button3Click() {
+void EquationWindow::Button3Click() {
     ShowToolWindow(ToolWindow::Graph);
-    if (TfmGraph* graph = GraphWindow()) graph->PlotFromText(txtEQN->text());
+    if (GraphWindow* graph = TheGraphWindow()) graph->PlotFromText(txtEQN->text());
 }
 
-void TfmEQN::ComboBoxDecimalChange(int index) {
+void EquationWindow::ComboBoxDecimalChange(int index) {
     SetDecimals(index);
 }
 
-void TfmEQN::SyncDecimals() {
+void EquationWindow::SyncDecimals() {
     const int decimals = Decimals();
     ComboBoxDecimal->setCurrentIndex(decimals <= 15 ? decimals : -1);
 }
 
-void TfmEQN::keyPressEvent(QKeyEvent* event) {
+void EquationWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Button1->click();
         return;
@@ -173,12 +173,12 @@ void TfmEQN::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-void TfmEQN::changeEvent(QEvent* event) {
+void EquationWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) SyncDecimals();
     QMainWindow::changeEvent(event);
 }
 
-void TfmEQN::showEvent(QShowEvent* event) {
+void EquationWindow::showEvent(QShowEvent* event) {
     SyncDecimals();
     QMainWindow::showEvent(event);
 }

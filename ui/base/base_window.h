@@ -9,10 +9,10 @@ class QPushButton;
 namespace drovane::ui {
 
 // "Chuyển đổi cơ số": a number converted between bases 2 to 16.
-class TFmBase : public QWidget {
+class BaseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFmBase(QWidget* parent = nullptr);
+    explicit BaseWindow(QWidget* parent = nullptr);
 
     // Components, named as the window's design names them.
     QLineEdit* EdOldNumber;

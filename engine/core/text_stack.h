@@ -7,10 +7,10 @@
 namespace drovane {
 
 // A stack of texts used from position 1: token streams, postfix programs and evaluation stacks.
-class stack {
+class TextStack {
 public:
-    stack() : items_(1) {}
-    explicit stack(int n) : items_(static_cast<std::size_t>(n) + 1) {}
+    TextStack() : items_(1) {}
+    explicit TextStack(int n) : items_(static_cast<std::size_t>(n) + 1) {}
 
     int count() const noexcept { return static_cast<int>(items_.size()) - 1; }
     bool empty() const noexcept { return items_.size() == 1; }
@@ -20,7 +20,7 @@ public:
     template <class... Args> std::string& Emplace(Args&&... args) {
         return items_.emplace_back(std::forward<Args>(args)...);
     }
-    void PushAll(const stack& other);
+    void PushAll(const TextStack& other);
     void Reserve(int n) { items_.reserve(static_cast<std::size_t>(n) + 1); }
     std::string Pop();              // EOverflow "Lỗi tính toán, POP từ Stack rỗng" when empty
     const std::string& Top() const; // EOverflow "Lỗi tính toán, GET từ Stack rỗng" when empty

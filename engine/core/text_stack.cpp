@@ -1,4 +1,4 @@
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,28 +11,28 @@
 
 namespace drovane {
 
-void stack::PushAll(const stack& other) {
+void TextStack::PushAll(const TextStack& other) {
     items_.reserve(items_.size() + static_cast<std::size_t>(other.count()));
     for (int i = 1; i <= other.count(); ++i) items_.push_back(other[i]);
 }
 
-std::string stack::Pop() {
+std::string TextStack::Pop() {
     if (items_.size() <= 1) Raise(kind::Overflow, msg::PopEmpty);
     std::string top = std::move(items_.back());
     items_.pop_back();
     return top;
 }
 
-const std::string& stack::Top() const {
+const std::string& TextStack::Top() const {
     if (items_.size() <= 1) Raise(kind::Overflow, msg::TopEmpty);
     return items_.back();
 }
 
-void stack::SetCount(int n) {
+void TextStack::SetCount(int n) {
     items_.resize(static_cast<std::size_t>(n < 0 ? 0 : n) + 1);
 }
 
-void stack::SortAndMerge(bool useDecimals) {
+void TextStack::SortAndMerge(bool useDecimals) {
     const int n = count();
     std::vector<Extended> a(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {

@@ -13,10 +13,10 @@ namespace drovane::ui {
 
 // "Hệ tuyến tính": a system of linear equations typed as bracketed rows or in a grid, and its general
 // solution, one line per variable.
-class TfmSystemEquation : public QMainWindow {
+class LinearSystemWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmSystemEquation(QWidget* parent = nullptr);
+    explicit LinearSystemWindow(QWidget* parent = nullptr);
 
     // Components, named as the window's design names them.
     QTabWidget* PageControl1;

@@ -1,4 +1,4 @@
-#include "ui/main/fmmain.h"
+#include "ui/main/main_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -27,7 +27,6 @@
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
-#include "ui/About/aboutbox.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
@@ -37,6 +36,7 @@
 #include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
 #include "ui/common/window_look.h"
+#include "ui/help/help_window.h"
 #include "ui/main/history_view.h"
 
 namespace drovane::ui {
@@ -49,11 +49,11 @@ constexpr int kInputLimit = 5000;
 // About what the preview lays out within the live evaluation's budget; the result line is always whole.
 constexpr std::size_t kLivePreviewChars = 250000;
 
-Tfmmain* g_first = nullptr;
-QList<Tfmmain*> g_others;
+MainWindow* g_first = nullptr;
+QList<MainWindow*> g_others;
 } // namespace
 
-const QStringList& Tfmmain::Examples() {
+const QStringList& MainWindow::Examples() {
     static const QStringList examples = [] {
         QStringList list;
         for (const char* example : kMainExamples) list << QString::fromUtf8(example);
@@ -62,22 +62,22 @@ const QStringList& Tfmmain::Examples() {
     return examples;
 }
 
-Tfmmain* Tfmmain::CreateFirst() {
-    if (!g_first) g_first = new Tfmmain(true);
+MainWindow* MainWindow::CreateFirst() {
+    if (!g_first) g_first = new MainWindow(true);
     return g_first;
 }
 
-Tfmmain* Tfmmain::First() {
+MainWindow* MainWindow::First() {
     return g_first;
 }
 
-void Tfmmain::DestroyAll() {
-    qDeleteAll(QList<Tfmmain*>(g_others));
+void MainWindow::DestroyAll() {
+    qDeleteAll(QList<MainWindow*>(g_others));
     delete g_first;
 }
 
-Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(first) {
-    setObjectName(QStringLiteral("fmmain"));
+MainWindow::MainWindow(bool first, QWidget* parent) : QMainWindow(parent), first_(first) {
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(ProgramTitle());
     setWindowIcon(ProgramIcon());
     // 16 pixels at the desktop's standard 96 DPI; a point size follows the desktop's DPI.
@@ -101,17 +101,17 @@ Tfmmain::Tfmmain(bool first, QWidget* parent) : QMainWindow(parent), first_(firs
     FocusInput();
 }
 
-Tfmmain::~Tfmmain() {
+MainWindow::~MainWindow() {
     if (g_first == this) g_first = nullptr;
     g_others.removeAll(this);
 }
 
-int Tfmmain::Px(int designPixels) const {
+int MainWindow::Px(int designPixels) const {
     const qreal scale = std::max<qreal>(1.0, logicalDpiY() / 96.0);
     return qRound(designPixels * scale);
 }
 
-void Tfmmain::BuildWidgets() {
+void MainWindow::BuildWidgets() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,10 +183,10 @@ void Tfmmain::BuildWidgets() {
     }
     setStatusBar(StatusBar1);
 
-    connect(CbInput, &QComboBox::editTextChanged, this, &Tfmmain::CbInputChange);
-    connect(CbInput->lineEdit(), &QLineEdit::returnPressed, this, &Tfmmain::btOKClick);
-    connect(btOK, &QToolButton::clicked, this, &Tfmmain::btOKClick);
-    connect(ComboBoxDecimal, &QComboBox::currentIndexChanged, this, &Tfmmain::ComboBoxDecimalChange);
+    connect(CbInput, &QComboBox::editTextChanged, this, &MainWindow::CbInputChange);
+    connect(CbInput->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::btOKClick);
+    connect(btOK, &QToolButton::clicked, this, &MainWindow::btOKClick);
+    connect(ComboBoxDecimal, &QComboBox::currentIndexChanged, this, &MainWindow::ComboBoxDecimalChange);
     connect(Viewer, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         viewerMenuPos_ = pos;
         PopupMenuViewer->exec(Viewer->viewport()->mapToGlobal(pos));
@@ -194,7 +194,7 @@ void Tfmmain::BuildWidgets() {
     });
 }
 
-QAction* Tfmmain::AddItem(QMenu* menu, const QString& caption, const QString& hint, void (Tfmmain::*slot)()) {
+QAction* MainWindow::AddItem(QMenu* menu, const QString& caption, const QString& hint, void (MainWindow::*slot)()) {
     QAction* action = menu->addAction(caption);
     if (!hint.isEmpty()) action->setToolTip(hint);
     if (slot)
@@ -206,7 +206,7 @@ QAction* Tfmmain::AddItem(QMenu* menu, const QString& caption, const QString& hi
     return action;
 }
 
-void Tfmmain::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     auto newMenu = [&](const QString& title, QMenu* parent = nullptr) {
         QMenu* m = parent ? parent->addMenu(title) : bar->addMenu(title);
@@ -218,14 +218,14 @@ void Tfmmain::BuildMenus() {
     QMenu* file = newMenu(QStringLiteral("&Tệp"));
     QMenu* memory = newMenu(QStringLiteral("Về bộ nhớ"), file);
     AddItem(memory, QStringLiteral("Danh sách các biến"), QStringLiteral("Hiện danh sách các biến lưu trong bộ nhớ"),
-            &Tfmmain::ListVariables);
-    AddItem(memory, QStringLiteral("Đặt lại bộ nhớ về mặc định"), {}, &Tfmmain::ResetMemory);
-    AddItem(memory, QStringLiteral("Lưu vào tệp"), {}, &Tfmmain::SaveMemory);
-    AddItem(memory, QStringLiteral("Tải từ tệp"), {}, &Tfmmain::LoadMemory);
-    AddItem(memory, QStringLiteral("Xóa một biến khỏi bộ nhớ"), {}, &Tfmmain::DeleteVariable);
+            &MainWindow::ListVariables);
+    AddItem(memory, QStringLiteral("Đặt lại bộ nhớ về mặc định"), {}, &MainWindow::ResetMemory);
+    AddItem(memory, QStringLiteral("Lưu vào tệp"), {}, &MainWindow::SaveMemory);
+    AddItem(memory, QStringLiteral("Tải từ tệp"), {}, &MainWindow::LoadMemory);
+    AddItem(memory, QStringLiteral("Xóa một biến khỏi bộ nhớ"), {}, &MainWindow::DeleteVariable);
     file->addSeparator();
     AddItem(file, QStringLiteral("Thêm cửa sổ nữa"), QStringLiteral("Mở thêm cửa sổ giống hệt để thử đối chiếu"),
-            &Tfmmain::OpenAnotherWindow);
+            &MainWindow::OpenAnotherWindow);
     QAction* quit =
         AddItem(file, QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Thoát ra khỏi chương trình"), nullptr);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -233,9 +233,10 @@ void Tfmmain::BuildMenus() {
     connect(quit, &QAction::triggered, this, [] { QuitProgram(); });
 
     QMenu* edit = newMenu(QStringLiteral("&Sửa"));
-    AddItem(edit, QStringLiteral("Xóa ô nhập"), {}, &Tfmmain::ClearInput)
+    AddItem(edit, QStringLiteral("Xóa ô nhập"), {}, &MainWindow::ClearInput)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    AddItem(edit, QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa ô kêt quả phía dưới"), &Tfmmain::ClearHistory);
+    AddItem(edit, QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa ô kêt quả phía dưới"),
+            &MainWindow::ClearHistory);
 
     QMenu* tools = newMenu(QStringLiteral("&Công cụ"));
     auto show = [this](QAction* action, ToolWindow window) {
@@ -250,25 +251,26 @@ void Tfmmain::BuildMenus() {
          ToolWindow::Tools);
     show(AddItem(tools, QStringLiteral("Vẽ đồ thị hàm số"), QStringLiteral("Vẽ độ thị của hàm số"), nullptr),
          ToolWindow::Graph);
-    AddItem(tools, QStringLiteral("Tìm chính xác giai thừa ( n<5000)"), {}, &Tfmmain::ExactFactorialCommand);
-    AddItem(tools, QStringLiteral("Chuyển sang RPN"), {}, &Tfmmain::ShowRpn);
+    AddItem(tools, QStringLiteral("Tìm chính xác giai thừa ( n<5000)"), {}, &MainWindow::ExactFactorialCommand);
+    AddItem(tools, QStringLiteral("Chuyển sang RPN"), {}, &MainWindow::ShowRpn);
     tools->addSeparator();
     QMenu* functions = newMenu(QStringLiteral("Hàm tự định nghĩa"), tools);
-    AddItem(functions, QStringLiteral("Định nghĩa hàm mới"), {}, &Tfmmain::DefineFunction);
+    AddItem(functions, QStringLiteral("Định nghĩa hàm mới"), {}, &MainWindow::DefineFunction);
     AddItem(functions, QStringLiteral("Danh sách các hàm tự định nghĩa"),
-            QStringLiteral("Hiện danh sách các hàm tự định nghĩa"), &Tfmmain::ListFunctions);
-    AddItem(functions, QStringLiteral("Sửa một hàm đã tồn tại"), {}, &Tfmmain::EditFunction);
-    AddItem(functions, QStringLiteral("Xóa 1 hàm"), {}, &Tfmmain::DeleteFunction);
+            QStringLiteral("Hiện danh sách các hàm tự định nghĩa"), &MainWindow::ListFunctions);
+    AddItem(functions, QStringLiteral("Sửa một hàm đã tồn tại"), {}, &MainWindow::EditFunction);
+    AddItem(functions, QStringLiteral("Xóa 1 hàm"), {}, &MainWindow::DeleteFunction);
     tools->addSeparator();
     show(AddItem(tools, QStringLiteral("Đổi hệ cơ số"), {}, nullptr), ToolWindow::Base);
-    AddItem(tools, QStringLiteral("Chuyển về phân số"), {}, &Tfmmain::ToFractionCommand);
+    AddItem(tools, QStringLiteral("Chuyển về phân số"), {}, &MainWindow::ToFractionCommand);
     show(AddItem(tools, QStringLiteral("Soạn thảo kịch bản"), {}, nullptr), ToolWindow::Scripts);
 
     QMenu* options = newMenu(QStringLiteral("&Tùy chọn"));
-    actAsk_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &Tfmmain::ToggleAsk);
+    actAsk_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &MainWindow::ToggleAsk);
     actAsk_->setCheckable(true);
     actAsk_->setChecked(true);
-    actAddResults_ = AddItem(options, QStringLiteral("Thêm kết quả vào ô trạng thái"), {}, &Tfmmain::ToggleAddResults);
+    actAddResults_ =
+        AddItem(options, QStringLiteral("Thêm kết quả vào ô trạng thái"), {}, &MainWindow::ToggleAddResults);
     actAddResults_->setCheckable(true);
     actAddResults_->setChecked(true);
     QMenu* angle = newMenu(QStringLiteral("Đơn vị đo lượng giác"), options);
@@ -286,35 +288,35 @@ void Tfmmain::BuildMenus() {
             FocusInput();
         });
     }
-    actStayOnTop_ = AddItem(options, QStringLiteral("Luôn hiện trên cùng"), {}, &Tfmmain::ToggleStayOnTop);
+    actStayOnTop_ = AddItem(options, QStringLiteral("Luôn hiện trên cùng"), {}, &MainWindow::ToggleStayOnTop);
     actStayOnTop_->setCheckable(true);
-    actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &Tfmmain::TogglePrimes);
+    actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &MainWindow::TogglePrimes);
     actPrimes_->setCheckable(true);
-    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &Tfmmain::ToggleKeepHistory);
+    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &MainWindow::ToggleKeepHistory);
     actKeepHistory_->setCheckable(true);
     actKeepHistory_->setChecked(State().keepHistory);
     // The option is the program's, so a tick set in another main window shows here too.
     connect(options, &QMenu::aboutToShow, this, [this] { actKeepHistory_->setChecked(State().keepHistory); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
-    AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &Tfmmain::ShowHelp)
+    AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &MainWindow::ShowHelp)
         ->setShortcut(QKeySequence::HelpContents);
 }
 
-void Tfmmain::BuildSmallMenus() {
+void MainWindow::BuildSmallMenus() {
     PopupMenuSmall = new QMenu(this);
-    PopupMenuSmall->addAction(QStringLiteral("Hướng dẫn"), this, &Tfmmain::ShowHelp);
-    PopupMenuSmall->addAction(QStringLiteral("Hiện ẩn cửa sổ"), this, &Tfmmain::ToggleFirstWindow);
+    PopupMenuSmall->addAction(QStringLiteral("Hướng dẫn"), this, &MainWindow::ShowHelp);
+    PopupMenuSmall->addAction(QStringLiteral("Hiện ẩn cửa sổ"), this, &MainWindow::ToggleFirstWindow);
     PopupMenuSmall->addSeparator();
     PopupMenuSmall->addAction(QStringLiteral("Thoát khỏi chương trình"), this, [] { QuitProgram(); });
     btOK->setMenu(PopupMenuSmall);
 
     PopupMenuViewer = new QMenu(this);
-    PopupMenuViewer->addAction(QStringLiteral("Danh sách các biến"), this, &Tfmmain::ListVariables);
-    PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &Tfmmain::ListFunctions);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &Tfmmain::ClearHistory);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &Tfmmain::DeleteAns);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &Tfmmain::ForgetHistory);
+    PopupMenuViewer->addAction(QStringLiteral("Danh sách các biến"), this, &MainWindow::ListVariables);
+    PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &MainWindow::ListFunctions);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &MainWindow::ClearHistory);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &MainWindow::DeleteAns);
+    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &MainWindow::ForgetHistory);
     PopupMenuViewer->addSeparator();
     QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
         QTextCursor c = Viewer->textCursor();
@@ -329,7 +331,7 @@ void Tfmmain::BuildSmallMenus() {
     PopupMenuViewer->addAction(QStringLiteral("Chọn tất cả"), Viewer, &QTextEdit::selectAll);
 }
 
-void Tfmmain::BuildTray() {
+void MainWindow::BuildTray() {
     if (TrayIcon1 || !QSystemTrayIcon::isSystemTrayAvailable()) return;
     TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
     TrayIcon1->setToolTip(QStringLiteral("Quorbel - Tevanin"));
@@ -347,32 +349,32 @@ void Tfmmain::BuildTray() {
 
 // ---- history ----
 
-int Tfmmain::HistoryCount() const {
+int MainWindow::HistoryCount() const {
     return Viewer->count();
 }
-QString Tfmmain::HistoryLine(int index) const {
+QString MainWindow::HistoryLine(int index) const {
     return Viewer->line(index);
 }
-QColor Tfmmain::HistoryColour(int index) const {
+QColor MainWindow::HistoryColour(int index) const {
     return Viewer->colour(index);
 }
-Qt::Alignment Tfmmain::HistoryAlignment(int index) const {
+Qt::Alignment MainWindow::HistoryAlignment(int index) const {
     return Viewer->alignment(index);
 }
 
-void Tfmmain::InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment) {
+void MainWindow::InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment) {
     Viewer->insertTop(text, colour, alignment);
 }
 
-void Tfmmain::InsertListing(const std::vector<std::string>& lines) {
+void MainWindow::InsertListing(const std::vector<std::string>& lines) {
     Viewer->insertListing(lines, kGreen);
 }
 
-void Tfmmain::ClearHistory() {
+void MainWindow::ClearHistory() {
     Viewer->clearLines();
 }
 
-void Tfmmain::InsertCalculation(const HistoryEntry& entry) {
+void MainWindow::InsertCalculation(const HistoryEntry& entry) {
     if (entry.failed)
         InsertTop(Q(entry.outcome), kRed);
     else
@@ -380,7 +382,7 @@ void Tfmmain::InsertCalculation(const HistoryEntry& entry) {
     InsertTop(Q(entry.input), kBlack, Qt::AlignLeft);
 }
 
-void Tfmmain::RestoreHistory() {
+void MainWindow::RestoreHistory() {
     const std::vector<HistoryEntry>& kept = State().history.entries();
     if (kept.empty()) return;
     for (const HistoryEntry& e : kept) {
@@ -391,7 +393,7 @@ void Tfmmain::RestoreHistory() {
     Viewer->insertSeparator();
 }
 
-void Tfmmain::ForgetHistory() {
+void MainWindow::ForgetHistory() {
     drovane::ForgetHistory();
     ClearHistory();
     recall_.clear();
@@ -399,13 +401,13 @@ void Tfmmain::ForgetHistory() {
     while (CbInput->count() > static_cast<int>(Examples().size())) CbInput->removeItem(CbInput->count() - 1);
 }
 
-void Tfmmain::ToggleKeepHistory() {
+void MainWindow::ToggleKeepHistory() {
     SetKeepHistory(actKeepHistory_->isChecked());
 }
 
 // ---- evaluation ----
 
-void Tfmmain::CbInputChange() {
+void MainWindow::CbInputChange() {
     const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
     if (r.ok() && r.display.size() > kLivePreviewChars) return; // would not show in time: dropped quietly
     if (r.ok()) {
@@ -417,7 +419,7 @@ void Tfmmain::CbInputChange() {
     }
 }
 
-void Tfmmain::btOKClick() {
+void MainWindow::btOKClick() {
     StatusPanel1->clear();
     const QString input = CbInput->currentText();
     if (input.isEmpty()) return;
@@ -449,13 +451,13 @@ void Tfmmain::btOKClick() {
     CbInput->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
 }
 
-void Tfmmain::ComboBoxDecimalChange(int index) {
+void MainWindow::ComboBoxDecimalChange(int index) {
     if (index < 0) return;
     SetDecimals(index);
     CbInputChange();
 }
 
-void Tfmmain::SyncDecimals() {
+void MainWindow::SyncDecimals() {
     const QSignalBlocker block(ComboBoxDecimal);
     const int d = Decimals();
     ComboBoxDecimal->setCurrentIndex(d <= 15 ? d : -1);
@@ -463,31 +465,31 @@ void Tfmmain::SyncDecimals() {
 
 // ---- listings and memory ----
 
-void Tfmmain::ListVariables() {
+void MainWindow::ListVariables() {
     InsertListing(MemoryListing());
 }
-void Tfmmain::ListFunctions() {
+void MainWindow::ListFunctions() {
     InsertListing(FunctionListing());
 }
 
-void Tfmmain::ResetMemory() {
+void MainWindow::ResetMemory() {
     Memory().Reset();
     ListVariables();
 }
 
-void Tfmmain::SaveMemory() {
+void MainWindow::SaveMemory() {
     int filter = -1;
     const QString name = CurrentUiHost().SaveFileName(this, QStringLiteral("Chọn nơi lưu tệp"), {}, {}, filter, true);
     if (!name.isEmpty()) Memory().SaveToFile(S(name));
 }
 
-void Tfmmain::LoadMemory() {
+void MainWindow::LoadMemory() {
     const QString name = CurrentUiHost().OpenFileName(this, QStringLiteral("Chọn file để mở"));
     if (!name.isEmpty()) Memory().LoadFromFile(S(name));
     ListVariables();
 }
 
-void Tfmmain::DeleteVariable() {
+void MainWindow::DeleteVariable() {
     ChoiceRequest request{"Xóa biến", "Xóa 1 biến khỏi bộ nhớ", "Chọn biến cần xóa rồi nhấn Ôkiê", {"không xóa nữa"}};
     for (int i = 0; i < Memory().count(); ++i) request.choices.push_back(Memory()[i].name);
     const int chosen = CurrentUiHost().Choose(request);
@@ -496,20 +498,20 @@ void Tfmmain::DeleteVariable() {
     ListVariables();
 }
 
-void Tfmmain::DeleteAns() {
+void MainWindow::DeleteAns() {
     Memory().Delete("ans");
 }
 
 // ---- user functions ----
 
-void Tfmmain::DefineFunction() {
+void MainWindow::DefineFunction() {
     const std::string text = AskHost("Nhập 1 định nghĩa hàm mới", "Nhập dạng Hamso(a,b)=a*b", "Tenham(a,b)=a^2+b^2");
     if (text.empty()) return;
     UserFunctions().Define(text);
     ListFunctions();
 }
 
-void Tfmmain::EditFunction() {
+void MainWindow::EditFunction() {
     try {
         ChoiceRequest request{"Sửa một hàm bộ nhớ hàm",
                               "Bạn chọn hàm số để sửa nào!",
@@ -528,7 +530,7 @@ void Tfmmain::EditFunction() {
     ListFunctions();
 }
 
-void Tfmmain::DeleteFunction() {
+void MainWindow::DeleteFunction() {
     ChoiceRequest request{"Xóa hàm khỏi bộ nhớ hàm",
                           "Bạn chọn hàm số để xóa nào!",
                           "Tích vào hàm muốn xóa rồi chọn OK, nếu hủy thì bọn bỏ qua",
@@ -542,7 +544,7 @@ void Tfmmain::DeleteFunction() {
 
 // ---- number tools ----
 
-void Tfmmain::ExactFactorialCommand() {
+void MainWindow::ExactFactorialCommand() {
     const std::string answer = AskHost(std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt),
                                        std::string(msg::FactorialDefault));
     CommandResult r;
@@ -554,7 +556,7 @@ void Tfmmain::ExactFactorialCommand() {
     InsertTop(Q(r.display), kGreen);
 }
 
-void Tfmmain::ShowRpn() {
+void MainWindow::ShowRpn() {
     const CommandResult r = RpnLine(S(CbInput->currentText()));
     if (r.ok())
         InsertTop(Q(r.display), kGreen);
@@ -562,7 +564,7 @@ void Tfmmain::ShowRpn() {
         StatusPanel1->setText(Q(r.ErrorReport()));
 }
 
-void Tfmmain::ToFractionCommand() {
+void MainWindow::ToFractionCommand() {
     const std::string input = S(CbInput->currentText());
     if (input.empty()) return;
     const CommandResult r = FractionOf(input);
@@ -574,42 +576,42 @@ void Tfmmain::ToFractionCommand() {
 
 // ---- options ----
 
-void Tfmmain::ToggleAsk() {
+void MainWindow::ToggleAsk() {
     AskForMissingVariables() = actAsk_->isChecked();
 }
-void Tfmmain::ToggleAddResults() {
+void MainWindow::ToggleAddResults() {
     addResults_ = actAddResults_->isChecked();
 }
 
-void Tfmmain::ToggleStayOnTop() {
+void MainWindow::ToggleStayOnTop() {
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, actStayOnTop_->isChecked());
     if (wasVisible) show();
 }
 
-void Tfmmain::TogglePrimes() {
+void MainWindow::TogglePrimes() {
     const CommandResult r = SetPrimeTableLoaded(actPrimes_->isChecked());
     if (!r.ok()) CurrentUiHost().ShowMessage(r.errorMessage);
 }
 
-void Tfmmain::SetAngle(int code) {
+void MainWindow::SetAngle(int code) {
     SetAngleUnit(code);
 }
 
 // ---- windows ----
 
-void Tfmmain::OpenAnotherWindow() {
-    auto* other = new Tfmmain(false);
+void MainWindow::OpenAnotherWindow() {
+    auto* other = new MainWindow(false);
     g_others << other;
     other->show();
 }
 
-void Tfmmain::ShowHelp() {
-    ShowAboutBox();
+void MainWindow::ShowHelp() {
+    ShowHelpWindow();
 }
 
-void Tfmmain::ToggleFirstWindow() {
-    Tfmmain* first = First();
+void MainWindow::ToggleFirstWindow() {
+    MainWindow* first = First();
     if (!first) return;
     if (first->isVisible() && !first->isMinimized()) {
         // Hidden only where a tray icon brings it back (the tray may come or go while the program runs);
@@ -627,21 +629,21 @@ void Tfmmain::ToggleFirstWindow() {
     first->activateWindow();
 }
 
-void Tfmmain::ClearInput() {
+void MainWindow::ClearInput() {
     CbInput->setEditText(QString());
     EdPreview->clear();
 }
 
-void Tfmmain::CopyPreview() {
+void MainWindow::CopyPreview() {
     QApplication::clipboard()->setText(EdPreview->text());
 }
 
-void Tfmmain::FocusInput() {
+void MainWindow::FocusInput() {
     CbInput->setFocus(Qt::OtherFocusReason);
     CbInput->lineEdit()->deselect();
 }
 
-QAction* Tfmmain::FindAction(const QString& caption) const {
+QAction* MainWindow::FindAction(const QString& caption) const {
     for (QAction* a : actions_)
         if (a->text() == caption) return a;
     return nullptr;
@@ -649,7 +651,7 @@ QAction* Tfmmain::FindAction(const QString& caption) const {
 
 // ---- events ----
 
-void Tfmmain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const int w = width();
     CbInput->resize(std::max(Px(60), w - Px(20)), CbInput->height());
@@ -661,18 +663,18 @@ void Tfmmain::resizeEvent(QResizeEvent* event) {
                         labelDecimal_->y());
 }
 
-void Tfmmain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     // Only the first window ends the program; the others are hidden and kept.
     if (first_ && event->isAccepted()) QCoreApplication::quit();
 }
 
-void Tfmmain::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) SyncDecimals();
 }
 
-bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
@@ -687,7 +689,7 @@ bool Tfmmain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool Tfmmain::RecallHistory(int step) {
+bool MainWindow::RecallHistory(int step) {
     if (recall_.isEmpty()) return false;
     if (recallIndex_ < 0) {
         if (step > 0) return false;

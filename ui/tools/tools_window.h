@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "engine/core/stack.h"
+#include "engine/core/text_stack.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -16,10 +16,10 @@ class QTextEdit;
 namespace drovane::ui {
 
 // "Các công cụ Toán học": extremum search, derivative, limit and definite integral on four tabs.
-class TfmTOOLS : public QMainWindow {
+class ToolsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmTOOLS(QWidget* parent = nullptr);
+    explicit ToolsWindow(QWidget* parent = nullptr);
 
     // Components, named as the window's design names them.
     QTabWidget* PageControl1;
@@ -60,8 +60,8 @@ public:
     QPushButton* Button5; // "Đóng"
 
     // The extrema last found by "Tìm".
-    const stack& abscissas() const { return abscissas_; }
-    const stack& values() const { return values_; }
+    const TextStack& abscissas() const { return abscissas_; }
+    const TextStack& values() const { return values_; }
 
 public slots:
     void BtSearchClick();
@@ -86,8 +86,8 @@ private:
     void SearchExtrema();
     void Plot(const QString& text);
 
-    stack abscissas_;
-    stack values_;
+    TextStack abscissas_;
+    TextStack values_;
 };
 
 } // namespace drovane::ui

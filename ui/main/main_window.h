@@ -29,15 +29,15 @@ class HistoryView;
 
 // The calculator window. The first instance is the program's main window; "Thêm cửa sổ nữa" opens more,
 // each with its own history, input list and ticks, all sharing the engine's state.
-class Tfmmain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static Tfmmain* CreateFirst();
-    static Tfmmain* First();
+    static MainWindow* CreateFirst();
+    static MainWindow* First();
     // Every main window, the first one included, at the end of the program.
     static void DestroyAll();
-    explicit Tfmmain(bool first, QWidget* parent = nullptr);
-    ~Tfmmain() override;
+    explicit MainWindow(bool first, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The 46 examples of the input's drop-down list.
     static const QStringList& Examples();
@@ -108,7 +108,7 @@ private:
     void BuildMenus();
     void BuildSmallMenus();
     void BuildTray();
-    QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, void (Tfmmain::*slot)());
+    QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, void (MainWindow::*slot)());
     void InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft);
     void InsertListing(const std::vector<std::string>& lines);
     void SyncDecimals();

@@ -1,4 +1,4 @@
-#include "ui/fmSriptss/fmSriptss.h"
+#include "ui/script/script_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,7 +25,7 @@
 
 namespace drovane::ui {
 
-const char* const TfmScripts::kUntitled = "chưa đặt tên";
+const char* const ScriptWindow::kUntitled = "chưa đặt tên";
 
 namespace {
 
@@ -57,7 +57,7 @@ QFont ItalicFont(const char* family, int pixels) {
 
 } // namespace
 
-TfmScripts::TfmScripts(QWidget* parent) : QMainWindow(parent), fileName_(QString::fromUtf8(kUntitled)) {
+ScriptWindow::ScriptWindow(QWidget* parent) : QMainWindow(parent), fileName_(QString::fromUtf8(kUntitled)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setFont(DesignFont("Tahoma", 13));
 
@@ -93,41 +93,41 @@ TfmScripts::TfmScripts(QWidget* parent) : QMainWindow(parent), fileName_(QString
     connect(btStop, &QPushButton::clicked, [] { RequestStop(); });
 
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("Tệp"));
-    actNew = file->addAction(QString::fromUtf8("Tạo kịch bản mới"), this, &TfmScripts::NewScript);
-    actOpen = file->addAction(QString::fromUtf8("Mở kịch bản"), this, &TfmScripts::OpenScript);
+    actNew = file->addAction(QString::fromUtf8("Tạo kịch bản mới"), this, &ScriptWindow::NewScript);
+    actOpen = file->addAction(QString::fromUtf8("Mở kịch bản"), this, &ScriptWindow::OpenScript);
     actOpen->setShortcut(QKeySequence("Ctrl+O"));
-    actSave = file->addAction(QString::fromUtf8("Lưu kịch bản"), this, &TfmScripts::SaveScript);
+    actSave = file->addAction(QString::fromUtf8("Lưu kịch bản"), this, &ScriptWindow::SaveScript);
     actSave->setShortcut(QKeySequence("Ctrl+S"));
     actClose = file->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
-    actHalt = file->addAction(QString::fromUtf8("Dừng cả chương trình ngay"), this, &TfmScripts::HaltProgram);
+    actHalt = file->addAction(QString::fromUtf8("Dừng cả chương trình ngay"), this, &ScriptWindow::HaltProgram);
     actRun = menuBar()->addAction(QString::fromUtf8("Chạy"));
     actRun->setShortcut(QKeySequence("Ctrl+R"));
     addAction(actRun); // the shortcut works while the menu bar item is a plain action
-    connect(actRun, &QAction::triggered, this, &TfmScripts::RunScriptClick);
+    connect(actRun, &QAction::triggered, this, &ScriptWindow::RunScriptClick);
 
-    connect(RichEdit1, &QTextEdit::textChanged, this, &TfmScripts::ScriptTextChanged);
+    connect(RichEdit1, &QTextEdit::textChanged, this, &ScriptWindow::ScriptTextChanged);
     SetScriptText(Q(ExampleScriptText()));
     resize(504, 337 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
-void TfmScripts::SetScriptText(const QString& text) {
+void ScriptWindow::SetScriptText(const QString& text) {
     replacing_ = true;
     RichEdit1->setPlainText(text);
     replacing_ = false;
 }
 
-void TfmScripts::ScriptTextChanged() {
+void ScriptWindow::ScriptTextChanged() {
     PanelOUTPUT->hide();
     if (!replacing_) modified_ = true;
 }
 
-void TfmScripts::NewScript() {
+void ScriptWindow::NewScript() {
     modified_ = false;
     fileName_ = QString::fromUtf8(kUntitled);
     SetScriptText(QString());
 }
 
-void TfmScripts::OpenScript() {
+void ScriptWindow::OpenScript() {
     const QString path = CurrentUiHost().OpenFileName(this, QString());
     if (path.isEmpty()) return;
     std::string text;
@@ -140,7 +140,7 @@ void TfmScripts::OpenScript() {
     setWindowTitle(fileName_ + " : " + QString::fromUtf8(kOpenedCaption));
 }
 
-bool TfmScripts::WriteScript(const QString& path) {
+bool ScriptWindow::WriteScript(const QString& path) {
     const std::string rtf = PlainTextToRtf(S(RichEdit1->toPlainText()), kEditorFont, kEditorHalfPoints, true);
     if (!WriteFileAtomic(S(path), rtf)) {
         TellHost(std::string(msg::FileNotWritten) + S(path));
@@ -150,7 +150,7 @@ bool TfmScripts::WriteScript(const QString& path) {
     return true;
 }
 
-void TfmScripts::SaveScript() {
+void ScriptWindow::SaveScript() {
     if (fileName_ != QString::fromUtf8(kUntitled)) {
         WriteScript(fileName_);
         return;
@@ -160,13 +160,13 @@ void TfmScripts::SaveScript() {
     if (!path.isEmpty()) WriteScript(path);
 }
 
-void TfmScripts::HaltProgram() {
+void ScriptWindow::HaltProgram() {
     halting_ = true;
     RequestStop();
     QuitProgram();
 }
 
-void TfmScripts::RunScriptClick() {
+void ScriptWindow::RunScriptClick() {
     if (running_) return;
     PanelOUTPUT->show();
     PaneOutput output(ReOUTPUT);
@@ -178,7 +178,7 @@ void TfmScripts::RunScriptClick() {
     running_ = false;
 }
 
-void TfmScripts::closeEvent(QCloseEvent* event) {
+void ScriptWindow::closeEvent(QCloseEvent* event) {
     if (halting_ || !modified_) {
         event->accept();
         return;

@@ -18,12 +18,12 @@ class QToolButton;
 
 namespace drovane::ui {
 
-class TfmGraph;
+class GraphWindow;
 
 // The drawing below the control panel: shows the last picture and passes the mouse to the window.
 class GraphArea : public QWidget {
 public:
-    explicit GraphArea(TfmGraph* owner);
+    explicit GraphArea(GraphWindow* owner);
     QRect band; // the rubber band of a right-button drag, empty when none
 
 protected:
@@ -35,15 +35,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    TfmGraph* owner_;
+    GraphWindow* owner_;
 };
 
 // The plotting window: formulas or a parametric pair drawn by the engine's plotter over the visible
 // rectangle, with panning, zooming, live pointer coordinates and saving of the picture.
-class TfmGraph : public QMainWindow {
+class GraphWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmGraph(QWidget* parent = nullptr);
+    explicit GraphWindow(QWidget* parent = nullptr);
 
     // Components, named as the window's design names them.
     QWidget* Panel1;
@@ -131,6 +131,6 @@ private:
 };
 
 // The one graph window, created with the other tool windows.
-TfmGraph* GraphWindow();
+GraphWindow* TheGraphWindow();
 
 } // namespace drovane::ui

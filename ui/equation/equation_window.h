@@ -11,10 +11,10 @@ class QTextEdit;
 namespace drovane::ui {
 
 // The window that solves one equation f(x) = 0 over an interval with the root finder.
-class TfmEQN : public QMainWindow {
+class EquationWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmEQN(QWidget* parent = nullptr);
+    explicit EquationWindow(QWidget* parent = nullptr);
 
     // Components, named as the window's design names them.
     QComboBox* ComboBox1;
