@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long hostile input takes to end in its result or error, and the slowest of the window texts cut
 // short or missing a character (what a user meets while typing): over all of them, and over those the
 // live preview evaluates.

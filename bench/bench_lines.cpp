@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many short expressions one after another, as a script or a pipe feeds drovane-calc: the text path of
 // every line (normalising, tokens, postfix, evaluation, display form) and the front end around it.
 #include <benchmark/benchmark.h>

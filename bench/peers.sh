@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times drovane-calc against other calculators from Debian (qalc, calc, bc, python3 with numpy) and
 # against the small native programs of bench/native/, as whole processes doing the same work.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only in a fully static drovane-calc, linked with --wrap for each of these names. The line editor asks
 // for user entries (for "~" in file names and its history file); glibc answers through NSS, which a
 // static program can only reach by loading the shared libraries at run time. These read /etc/passwd

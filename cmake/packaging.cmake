@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing, and the Debian package: `cpack -G DEB` in the build folder. The installed program finds its
 # read-only data files through FindDataFile; the user's files live in the XDG folders.
 target_compile_definitions(drovane_engine PRIVATE DROVANE_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/drovane")

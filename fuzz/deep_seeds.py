@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the long and deeply nested seeds (corpus/<target>/deep-*) that the slow targets start from:
 mutating short seeds alone never reaches inputs of this size within a run."""
 import os, struct

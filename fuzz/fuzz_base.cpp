@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text in the base window with any pair of bases: a result or an EngineError.
 #include "engine/numtools/base_convert.h"
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields of the equation window and of the tools window's extremum, limit and integral tabs, as typed:
 // the first byte picks the report and its ticks, the lines after it are the fields (expression first).
 // Every report ends in its lines or an EngineError.

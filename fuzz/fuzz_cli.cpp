@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line of drovane-calc, one argument per line; what follows a form feed is its standard
 // input. The run ends with an exit code, never a crash. It runs in a folder of its own, emptied before
 // each input, with HOME and XDG_DATA_HOME pointing there; an argument that could name a file outside it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text in the tools window's derivative field (and drovane-calc derive): a derivative text or an
 // EngineError; a derivative text that compiles evaluates to a number or an EngineError.
 #include "engine/calculus/calculus_reports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text typed into the input line: the engine answers with a result or an EngineError, nothing else,
 // and a compiled program agrees with the evaluation of its postfix form on texts.
 #include <cctype>

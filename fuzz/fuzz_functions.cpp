@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "function.txt": every line loads, writing and loading again changes nothing, and calling
 // the loaded definitions ends in a result or an EngineError.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text on the linear-system window's text page, and the same bytes as a grid: result lines or an
 // EngineError.
 #include "engine/calculus/linear_system.h"

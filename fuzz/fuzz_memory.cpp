@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "mem.txt": loading keeps what it can read, and a store written out as the program saves it
 // loads back unchanged. (SaveToFile itself syncs and renames, too slow for a fuzzing loop.)
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's number tools on any input; the first byte picks one:
 //   0 fraction of the input line's value, whose text reads back as the value (within its tolerance);
 //   1 fraction of any 80-bit number (the bytes themselves), NaN and infinities included;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph window's fields and a picture size: the first byte picks the mode and the ticks, the next two
 // the size, the lines after them are the formulas, the divisions and the limits x1 x2 y1 y2 t1 t2. Drawing
 // ends in a picture or an EngineError; the three writers encode any picture: the bitmap has its exact

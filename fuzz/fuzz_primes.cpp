@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "prime.txt": loading and every look-up end in an answer or an EngineError.
 #include "engine/store/primes.h"
 #include "fuzz/fuzz_support.h"

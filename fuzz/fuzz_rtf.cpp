@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "Help.rtf" or as a script file: the reader returns what it could read, nothing else.
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a script: the run ends by itself (finished, ended or failed), with no crash and no leak.
 // Questions get their default answer; loops that never end meet the stop request a window would send.
 #include "engine/script/script.h"

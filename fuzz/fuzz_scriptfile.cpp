@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a script file opened in the editor or given to drovane-calc script: read (RTF or plain text,
 // any byte-order mark), then run; the run ends by itself, finished, ended or failed.
 #include "engine/script/script.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a build for SECONDS each, JOBS at a time, from the seeds in fuzz/corpus/<name>/.
 # New inputs go to BUILD_FUZZ_DIR/work/<name>/, crashes, leaks and slow inputs to BUILD_FUZZ_DIR/findings/<name>/.
 # fuzz/<name>.options holds a target's own libFuzzer flags, one line "dicts: a b" the dictionaries it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens every tool window from the main window's menu under Xvfb, uses each command once and saves a
 # screenshot of each step. Usage: scripts/window-shots.sh BUILD_DIR OUT_DIR   (needs: install-deps.sh shots)
 set -euo pipefail

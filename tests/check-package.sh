@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build folder, unpacks it and checks that it holds the programs, the data
 # files, the .desktop file and the icon, and that the unpacked drovane-calc, started from an empty folder,
 # finds the prime table it was installed with while keeping mem.txt in the user's data folder. Then each

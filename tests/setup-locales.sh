@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the locales the locale tests run under, when they are missing and we may (root or sudo).
 # Without them those tests skip.
 set -euo pipefail

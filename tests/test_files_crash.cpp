@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving never loses data: a save killed at any moment, a save into a read-only folder or onto a full disk
 // leaves the old file whole, and damaged files load without a crash, keeping what can be read.
 #include <gtest/gtest.h>

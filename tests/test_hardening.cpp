@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input ends in a result or a clear error, never a crash, a runaway recursion or a question.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program runs under the user's locale (Qt sets it from LANG), where the decimal separator
 // may be a comma. Results, reports and saved files must not change with it.
 #include <gtest/gtest.h>

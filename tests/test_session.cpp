@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's files: where they live, what a save leaves in them when other runs saved meanwhile, and
 // what it leaves alone (links, read-only files, folders and devices named like them).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way drovane-calc can end short of SIGKILL saves the session: each signal at each moment of a run,
 // with and without a terminal, run as the real program and checked in the bytes of mem.txt.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every prime below a limit, one per line (CR LF), ascending: the program's "prime.txt".
 // Usage: gen_primes LIMIT OUTPUT
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for drovane-calc's arithmetic rows: each argument, or else each line of standard input, read by
 // a small recursive-descent parser (numbers, + - * / ^, brackets, Sqrt) and computed in long double.
 #include <cmath>

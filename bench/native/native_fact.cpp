@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for `factorial N`: GMP's own factorial and its decimal digits.
 #include <cstdio>
 #include <cstdlib>

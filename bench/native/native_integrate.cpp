@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for `integrate "x^2" --from 0 --to 1 --n N`: the trapezoid rule on the same grid in long double.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for `plot "Sin(x); Cos(x); x" --output g.png`: a white 700x560 picture with a grid, the two
 // axes and three curves of 500 segments each, written as an unfiltered PNG like the plotter's.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the first look-up in the prime table: the file read into numbers, then one binary search.
 #include <algorithm>
 #include <cstdio>

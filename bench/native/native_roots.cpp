@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for `roots "x^5-5*x^3+4*x" --from -3 --to 3 --n N`: one pass over the grid finding sign changes
 // (closed by bisection) and minima or maxima that touch zero, in long double.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for Sum(Sin(k),[k,1,N]): the same sum in long double.
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph window's redraw: the whole of "Vẽ" (limits read, picture made, three curves sampled and drawn),
 // at the size the window opens with and while its size changes as under a dragging mouse.
 #include <benchmark/benchmark.h>

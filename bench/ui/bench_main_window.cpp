@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two speed promises: a keystroke's live evaluation with its widget update, and
 // start-up to a shown window. Run with QT_QPA_PLATFORM=offscreen (set here unless already chosen).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/calculus/tool_expression.h"
 
 #include "engine/core/errors.h"

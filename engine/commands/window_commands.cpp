@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/commands/window_commands.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Powers of ten and the correctly rounded value of a decimal: shared by number reading and writing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes limits.txt: classical limits with random parameters and their values.
 
 Oracle: mpmath at 30 digits, from the closed form of each classical limit; the finite ones are checked with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes roots.txt: equations with their real roots in [-10, 10].
 
 Oracle: sympy (exact roots of the expanded polynomials) and mpmath at 40 digits (closed forms of the

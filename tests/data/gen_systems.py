@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes systems.txt: integer linear systems of every rank with their general solutions.
 
 Oracle: sympy's exact rank and reduced row echelon form. Each line holds the system in the window's text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/linear_system/linear_system_window.h"
 
 #include <QComboBox>
