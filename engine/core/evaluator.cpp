@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
@@ -68,12 +69,59 @@ void AppendToList(std::string& x, const std::string& y) {
     last = {x.data(), x.size(), elements};
 }
 
+// Whether a value text carries the rounding of the internal form.
+bool IsRounded(const std::string& text) {
+    return text.size() == 23 && text[17] == 'E';
+}
+
+bool IsComparison(Op op) {
+    return op == Op::Equal || op == Op::Greater || op == Op::GreaterEqual || op == Op::Less || op == Op::LessEqual ||
+           op == Op::NotEqual;
+}
+
+bool Truth(Op op, int order) {
+    switch (op) {
+    case Op::Equal:
+        return order == 0;
+    case Op::Greater:
+        return order > 0;
+    case Op::GreaterEqual:
+        return order >= 0;
+    case Op::Less:
+        return order < 0;
+    case Op::LessEqual:
+        return order <= 0;
+    default:
+        return order != 0;
+    }
+}
+
+// An operator on an integer text beyond the internal form, exactly where both are integers. False
+// where the extended way takes it.
+bool ApplyToLongInteger(Op op, const std::string& x, const std::string& y, std::vector<std::string>& st) {
+    if (op == Op::Colon) {
+        st.push_back(y);
+        return true;
+    }
+    if (std::string r; ExactBinary(op, x, y, r)) {
+        st.push_back(std::move(r));
+        return true;
+    }
+    if (int order;
+        IsComparison(op) && !(op == Op::Equal && TokenKind(x) == kindVariable) && ExactCompare(x, y, order)) {
+        st.push_back(Truth(op, order) ? "1" : "0");
+        return true;
+    }
+    return false;
+}
+
 void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     std::string y = PopText(st);
     std::string x = PopText(st);
+    const Op op = BinaryOp(t);
+    if ((IsLongIntegerText(x) || IsLongIntegerText(y)) && ApplyToLongInteger(op, x, y, st)) return;
     const Extended a = ParseNumber(x);
     const Extended b = ParseNumber(y);
-    const Op op = BinaryOp(t);
     switch (op) {
     case Op::Comma:
         AppendToList(x, y);
@@ -92,7 +140,12 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     default:
         break;
     }
-    const NumericResult r = ApplyNumeric(op, a, b);
+    if (std::string exact; NeedsExactText(op, a, b) && ExactBinary(op, x, y, exact)) {
+        st.push_back(std::move(exact));
+        return;
+    }
+    const NumericResult r =
+        ApplyNumeric(op, a, b, (IsRounded(x) ? kLeftRounded : 0) | (IsRounded(y) ? kRightRounded : 0));
     switch (r.is) {
     case NumericResult::Is::Value:
         st.push_back(Internal(r.value));
@@ -111,10 +164,14 @@ void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
     if (k == kindNumber || k == kindVariable || k == kindList) {
         st.push_back(t);
     } else if (IsPostfixOperator(t[0])) {
-        st.push_back(Internal(PostfixOperator(t[0], ParseNumber(PopText(st)))));
+        const Extended v = ParseNumber(PopText(st));
+        if (std::string exact; t[0] == '!' && FactorialNeedsText(v) && ExactFactorialText(static_cast<long>(v), exact))
+            st.push_back(std::move(exact));
+        else
+            st.push_back(Internal(PostfixOperator(t[0], v)));
     } else if (k == kindOperator && st.size() <= 1) {
         std::string x = PopText(st);
-        if (LoneOperator(t) == Lone::Negate) x = Internal(-ParseNumber(x));
+        if (LoneOperator(t) == Lone::Negate) x = IsLongIntegerText(x) ? NegateInteger(x) : Internal(-ParseNumber(x));
         st.push_back(std::move(x));
     } else if (k == kindOperator) {
         ApplyBinary(t, st);
@@ -150,8 +207,11 @@ struct FastOp {
     Code code;
     Op op = Op::None;
     char first = '\0';
-    Extended value = 0;        // Literal: the parsed token
-    NumberRule rule = nullptr; // Function: the built-in's rule on numbers, if it has one
+    bool exactRule = false;      // Function: a rule that may make an integer only its digits hold
+    bool roundedLiteral = false; // Literal: a text of the internal form
+    uint8_t rounded = 0;         // Binary, in a compiled program: which operands carry the rounding (kLeftRounded...)
+    Extended value = 0;          // Literal: the parsed token
+    NumberRule rule = nullptr;   // Function: the built-in's rule on numbers, if it has one
 };
 
 // Where a value's text comes from, for a function argument, a hand-over or the result text.
@@ -161,6 +221,7 @@ struct Slot {
     Extended value;
     int source;                 // one of the above, or <= -100: a function result text
     const std::string* literal; // kLiteral: the token itself
+    bool rounded = true;        // the value carries the rounding of the internal form
 };
 
 // name: the variable of a compiled expression, nullptr when there is none. k: the token's TokenKind.
@@ -177,9 +238,11 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
         return op;
     }
     if (k == kindNumber) {
+        if (IsLongIntegerText(t)) return op; // exact: held only as text
         try {
             op.value = ParseNumber(t);
             op.code = Code::Literal;
+            op.roundedLiteral = IsRounded(t);
         } catch (const EngineError&) {
             // read when an operator needs it, with its error then
         }
@@ -195,6 +258,7 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
     } else if (k == kindFunction) {
         op.code = Code::Function;
         op.rule = FindNumberRule(t);
+        op.exactRule = op.rule && MayBeExactRule(op.rule);
     } else {
         op.code = Code::Ignore;
     }
@@ -252,27 +316,31 @@ struct NumberRun {
     }
 
     void PushResult(std::string r, Extended v) {
+        const bool rounded = IsRounded(r);
         results.push_back(std::move(r));
-        slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr});
+        slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr, rounded});
     }
 
     // token must outlive the run when it is a literal.
     Step Apply(const FastOp& op, const std::string& token) {
         switch (op.code) {
         case Code::Literal:
-            slots.push_back({op.value, kLiteral, &token});
+            slots.push_back({op.value, kLiteral, &token, op.roundedLiteral});
             return Step::Next;
         case Code::X:
-            slots.push_back({xValue, kXText, nullptr});
+            slots.push_back({xValue, kXText, nullptr, true});
             return Step::Next;
         case Code::Ignore:
             return Step::Next;
         case Code::Handover:
             return Step::Handover;
         case Code::Postfix:
+            if (op.first == '!' && !slots.empty() && FactorialNeedsText(slots.back().value)) return Step::Handover;
             slots.push_back({RoundToInternalForm(PostfixOperator(op.first, Pop().value)), kComputed, nullptr});
             return Step::Next;
         case Code::Binary:
+            if (slots.size() >= 2 && NeedsExactText(op.op, slots[slots.size() - 2].value, slots.back().value))
+                return Step::Handover;
             ApplyOperator(op, token);
             return Step::Next;
         case Code::Function:
@@ -292,16 +360,18 @@ struct NumberRun {
         }
         const Slot y = Pop();
         const Slot xs = Pop();
-        const NumericResult r = ApplyNumeric(op.op, xs.value, y.value);
+        const unsigned rounded = (xs.rounded ? kLeftRounded : 0) | (y.rounded ? kRightRounded : 0);
+        const NumericResult r = ApplyNumeric(op.op, xs.value, y.value, rounded);
         if (r.is == NumericResult::Is::Value)
             slots.push_back({RoundToInternalForm(r.value), kComputed, nullptr});
         else if (r.is == NumericResult::Is::Right)
             slots.push_back(y);
         else
-            slots.push_back({r.value, r.value != 0 ? kOne : kZero, nullptr});
+            slots.push_back({r.value, r.value != 0 ? kOne : kZero, nullptr, false});
     }
 
     Step ApplyCall(const FastOp& op, const std::string& token) {
+        if (op.exactRule && !slots.empty() && RuleNeedsExactText(op.rule, slots.back().value)) return Step::Handover;
         const Slot s = Pop();
         // Built-in rules take the value itself, which saves writing and reading it as text.
         if (op.rule) {
@@ -310,7 +380,7 @@ struct NumberRun {
         }
         Extended value;
         std::string r = ApplyFunction(token, Text(s), false);
-        if (TokenKind(r) != kindNumber) {
+        if (TokenKind(r) != kindNumber || IsLongIntegerText(r)) {
             PushResult(std::move(r), 0);
             return Step::HandoverAfter;
         }
@@ -438,9 +508,47 @@ struct CompiledAccess {
         cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
         cache.ops.push_back({Code::Ignore}); // position 0 is never used
         cache.numeric = true;
+        // Which values carry the rounding, as the slots of a run would tell: known from the program alone.
+        std::vector<bool> rounded;
+        auto pop = [&rounded] {
+            const bool r = rounded.empty() || rounded.back();
+            if (!rounded.empty()) rounded.pop_back();
+            return r;
+        };
         for (int i = 1; i <= program.count(); ++i) {
-            const FastOp op = Classify(program[i], TokenKind(program[i]), &name);
-            if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
+            FastOp op = Classify(program[i], TokenKind(program[i]), &name);
+            // A run on numbers only may start again by the slots: nothing it does may have effects.
+            if (op.code == Code::Handover || (op.code == Code::Function && (!op.rule || !IsPureNumberRule(op.rule))))
+                cache.numeric = false;
+            switch (op.code) {
+            case Code::Literal:
+                rounded.push_back(op.roundedLiteral);
+                break;
+            case Code::X:
+                rounded.push_back(true);
+                break;
+            case Code::Postfix:
+            case Code::Function:
+                pop();
+                rounded.push_back(true);
+                break;
+            case Code::Binary:
+                if (rounded.size() <= 1) {
+                    // "-" makes a value, "," keeps it
+                    if (!program[i].empty() && program[i][0] == '-') {
+                        pop();
+                        rounded.push_back(true);
+                    }
+                } else {
+                    const bool right = pop(), left = pop();
+                    op.rounded = static_cast<uint8_t>((left ? kLeftRounded : 0) | (right ? kRightRounded : 0));
+                    const bool comparison = op.op >= Op::Equal && op.op <= Op::NotEqual;
+                    rounded.push_back(op.op == Op::Colon ? right : !comparison);
+                }
+                break;
+            default:
+                break;
+            }
             cache.ops.push_back(op);
         }
         cache.values.resize(cache.ops.size());
@@ -472,7 +580,8 @@ private:
 };
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
-Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+// False where a step makes an integer that only its digits hold: the run by slots takes it from the start.
+bool RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue, Extended& result) {
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
     auto pop = [&] {
@@ -491,6 +600,7 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
             break;
         case Code::Postfix: {
             const Extended v = pop();
+            if (op.first == '!' && FactorialNeedsText(v)) return false;
             *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
             break;
         }
@@ -501,12 +611,14 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
             } else {
                 const Extended y = pop();
                 const Extended x = pop();
-                const NumericResult r = ApplyNumeric(op.op, x, y);
+                if (NeedsExactText(op.op, x, y)) return false;
+                const NumericResult r = ApplyNumeric(op.op, x, y, op.rounded);
                 *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
             }
             break;
         case Code::Function: {
             const Extended v = pop();
+            if (op.exactRule && RuleNeedsExactText(op.rule, v)) return false;
             *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
             break;
         }
@@ -514,14 +626,15 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
             break;
         }
     }
-    return top == base ? 0 : top[-1];
+    result = top == base ? 0 : top[-1];
+    return true;
 }
 
 // One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
 // when wanted; returns the value otherwise.
 Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache, const std::string& name,
                      const Extended& x, const Extended& xValue, std::string* text) {
-    if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
+    if (Extended v; !text && cache.numeric && std::isfinite(x) && RunNumeric(program, cache, xValue, v)) return v;
     cache.slots.clear();
     cache.results.clear();
     const int n = program.count();
@@ -664,10 +777,19 @@ namespace {
 // other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
 // samples from there on are left alone. xColumn holds the values of x as the program sees them. Each step
 // computes over the block first and rounds its results in one pass after.
+// textAt: the sample at which a step makes an integer that only its digits hold, when that ended the run.
 int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache& cache, const Extended* xColumn,
-                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
+                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands,
+                      bool& byText) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
     int limit = count;
+    int textSample = -1;
+    byText = false;
+    // Such a step ends the run at that sample as a failure would; the caller takes the sample by text.
+    auto needsText = [&](std::size_t j) {
+        limit = static_cast<int>(j);
+        textSample = limit;
+    };
     // step(j) for every sample before the limit; a sample whose step fails becomes the limit.
     auto each = [&limit](auto step) {
         for (int j = 0; j < limit; ++j) {
@@ -697,7 +819,12 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         case Code::Postfix: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = PostfixOperator(op.first, v.At(j)); });
+            each([&](std::size_t j) {
+                if (op.first == '!' && FactorialNeedsText(v.At(j)))
+                    needsText(j);
+                else
+                    out[j] = PostfixOperator(op.first, v.At(j));
+            });
             RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
@@ -725,7 +852,11 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
                 Extended* const out = column(depth - 2);
                 bool computed = true; // the kind of result is the operator's: all or none are rounded
                 each([&](std::size_t j) {
-                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j));
+                    if (NeedsExactText(op.op, x.At(j), y.At(j))) {
+                        needsText(j);
+                        return;
+                    }
+                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j), op.rounded);
                     out[j] = r.value;
                     computed &= r.is == NumericResult::Is::Value;
                 });
@@ -736,7 +867,12 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         case Code::Function: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = ApplyNumberRule(op.rule, program[i], v.At(j)); });
+            each([&](std::size_t j) {
+                if (op.exactRule && RuleNeedsExactText(op.rule, v.At(j)))
+                    needsText(j);
+                else
+                    out[j] = ApplyNumberRule(op.rule, program[i], v.At(j));
+            });
             RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
@@ -750,6 +886,7 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         std::memcpy(values, operands.back().data, static_cast<std::size_t>(limit) * sizeof(Extended));
     else
         std::fill(values, values + limit, operands.empty() ? Extended{0} : operands.back().At(0));
+    byText = textSample == limit;
     return limit;
 }
 
@@ -761,7 +898,9 @@ CompiledSampler::~CompiledSampler() = default;
 
 Extended CompiledSampler::At(const Extended& x) {
     CompiledExpression::Cache& cache = *run_->cache;
-    if (cache.numeric && std::isfinite(x)) return RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+    if (Extended v;
+        cache.numeric && std::isfinite(x) && RunNumeric(run_->program.program(), cache, RoundToInternalForm(x), v))
+        return v;
     const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
     return RunCompiled(run_->program.program(), cache, run_->name, x, xValue, nullptr);
 }
@@ -799,8 +938,13 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
         if (finite) {
             std::memcpy(xColumn, x, static_cast<std::size_t>(size) * sizeof(Extended));
             RoundToInternalForm(xColumn, static_cast<std::size_t>(size));
+            bool byText = false;
             ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
-                                   block, run.operands);
+                                   block, run.operands, byText);
+            if (byText && TryAt(x[ok], values[done + ok])) {
+                done += ok + 1;
+                continue;
+            }
         } else {
             while (ok < size && TryAt(x[ok], values[done + ok])) ++ok;
         }

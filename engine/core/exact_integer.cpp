@@ -143,7 +143,8 @@ bool ExactChooseText(unsigned long n, unsigned long k, std::string& result) {
 
 bool ExactArrangeText(unsigned long n, unsigned long k, std::string& result) {
     // n (n-1) ... (n-k+1) has at most k times the digits of n.
-    if (!WithinLimit(static_cast<std::size_t>(k) * (64 - static_cast<std::size_t>(__builtin_clzl(n | 1))))) return false;
+    if (!WithinLimit(static_cast<std::size_t>(k) * (64 - static_cast<std::size_t>(__builtin_clzl(n | 1)))))
+        return false;
     BigInteger r(1);
     for (unsigned long f = n - k + 1; f <= n && f != 0; ++f) {
         mpz_mul_ui(r.get(), r.get(), f);

@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/messages.h"
 #include "engine/core/operators.h"
 #include "engine/core/state.h"
@@ -122,10 +123,22 @@ Extended CosKernel(Extended r) {
     return s + (sError - (zError * 0.5L - z * z * p));
 }
 
-Extended SinOf(Extended y) {
+// Whether y = F·x, reduced to r in the quadrant q, lies on a multiple of π/2 to the digits x carries:
+// two units of its fifteenth digit. x given or computed to the internal form's digits stands for the
+// multiple it rounds (Sin(pi) is 0, Cos(90) in degrees is 0); one more digit from it and it does not.
+// Beyond 10^7 radians a unit of the fifteenth digit is no longer small against π/2: nothing is snapped.
+bool OnHalfPiMultiple(Extended x, Extended y, Extended r) {
+    if (!(std::fabs(r) <= 2e-14L * std::fabs(y))) return false;
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(x))) - 14);
+    return std::fabs(r) <= 2 * unit * std::fabs(y / x);
+}
+
+Extended SinOf(Extended x, Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::sin(y);
+    if (OnHalfPiMultiple(x, y, r)) [[unlikely]]
+        return q == 1 ? 1 : q == 3 ? -1 : 0;
     switch (q) {
     case 0:
         return SinKernel(r);
@@ -138,10 +151,12 @@ Extended SinOf(Extended y) {
     }
 }
 
-Extended CosOf(Extended y) {
+Extended CosOf(Extended x, Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::cos(y);
+    if (OnHalfPiMultiple(x, y, r)) [[unlikely]]
+        return q == 0 ? 1 : q == 2 ? -1 : 0;
     switch (q) {
     case 0:
         return CosKernel(r);
@@ -155,16 +170,34 @@ Extended CosOf(Extended y) {
 }
 
 Extended Sin(Extended x) {
-    return SinOf(Factor() * x);
+    return SinOf(x, Factor() * x);
 }
 Extended Cos(Extended x) {
-    return CosOf(Factor() * x);
+    return CosOf(x, Factor() * x);
 }
+// The quadrant of y when it lies on a multiple of π/2 to the digits of x, -1 elsewhere.
+int HalfPiMultiple(Extended x, Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q) || !OnHalfPiMultiple(x, y, r)) return -1;
+    return q;
+}
+// On the multiples of π/2 the tangent is 0 or has a pole (the division error), the cotangent the other.
 Extended Tan(Extended x) {
-    return std::tan(Factor() * x);
+    const Extended y = Factor() * x;
+    if (const int q = HalfPiMultiple(x, y); q >= 0) {
+        if (q % 2 != 0) ZeroDivide();
+        return 0;
+    }
+    return std::tan(y);
 }
 Extended Cotg(Extended x) {
-    Extended t = std::tan(Factor() * x);
+    const Extended y = Factor() * x;
+    if (const int q = HalfPiMultiple(x, y); q >= 0) {
+        if (q % 2 == 0) ZeroDivide();
+        return 0;
+    }
+    Extended t = std::tan(y);
     if (t == 0) ZeroDivide();
     return 1 / t;
 }
@@ -265,6 +298,28 @@ Extended IsPrime(Extended x) {
     return Primes().TestPrime(RoundToInt32(x)) ? 1 : 0;
 }
 
+// The exact result of a rule whose value is an integer beyond the internal form: n! and Fib(n) from
+// 10^15 on, the square of an integer, and the square, |x|, Round and Trunc of an integer text of more
+// digits. False where the rule's own value stands.
+bool ExactRule(NumberRule f, const std::string& argument, std::string& result) {
+    if (f != Fac && f != Fib && f != Sqr && f != Abs && f != Round && f != Trunc) return false;
+    if (IsLongIntegerText(argument)) {
+        if (f == Sqr) return ExactBinary(Op::Times, argument, argument, result);
+        if (f == Abs) {
+            result = AbsInteger(argument);
+            return true;
+        }
+        if (f == Round || f == Trunc) return ExactBinary(Op::Plus, argument, "0", result);
+        return false; // n! and Fib(n) of such an n are past every range
+    }
+    Extended v;
+    if (!ReadNumberToken(argument, v)) return false;
+    if (f == Fac && FactorialNeedsText(v)) return ExactFactorialText(static_cast<long>(v), result);
+    if (f == Fib && FibonacciNeedsText(v)) return ExactFibonacciText(static_cast<long>(RoundHalfEven(v)), result);
+    if (f == Sqr && NeedsExactText(Op::Times, v, v)) return ExactBinary(Op::Times, argument, argument, result);
+    return false;
+}
+
 // ---- list rules ----
 
 // A list rule answers false when its condition on the number of elements does not hold; the name
@@ -309,9 +364,22 @@ bool LogarithmRule(const TextStack& items, std::string& result) {
     return true;
 }
 
+// Counting with whole n >= 0 and k: no way to choose more than n, or fewer than none, and otherwise
+// the exact count. False for other arguments, which keep the factorial product's formula.
+bool ExactCount(Extended n, Extended k, bool choose, std::string& result) {
+    if (!IsExactValue(n) || !IsExactValue(k) || n < 0) return false;
+    if (k < 0 || k > n) {
+        result = Internal(0);
+        return true;
+    }
+    const auto whole = static_cast<unsigned long>(n), part = static_cast<unsigned long>(k);
+    return choose ? ExactChooseText(whole, part, result) : ExactArrangeText(whole, part, result);
+}
+
 bool NckRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
+    if (ExactCount(n, k, true, result)) return true;
     result = Internal(FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
     return true;
 }
@@ -319,6 +387,7 @@ bool NckRule(const TextStack& items, std::string& result) {
 bool NpkRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
+    if (ExactCount(n, k, false, result)) return true;
     result = Internal(FactorialProduct(n) / FactorialProduct(n - k));
     return true;
 }
@@ -559,6 +628,11 @@ std::string ApplyToEach(Unary f, const TextStack& items) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
+        if (std::string exact; ExactRule(f, items[i], exact)) {
+            out += exact;
+            out += ',';
+            continue;
+        }
         out += Internal(f(Item(items, i)));
         out += ',';
     }
@@ -609,6 +683,7 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
     const Builtin* f = FindBuiltin(name);
     if (isList) return ApplyToList(f, name, argument);
     return ReportingFunctionError(name, [&] {
+        if (std::string exact; f && f->single && ExactRule(f->single, argument, exact)) return exact;
         if (f && f->single) return Internal(f->single(ParseNumber(argument)));
         return UserFunctions().CallFunction(name, argument);
     });
@@ -625,6 +700,17 @@ Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
 
 bool IsPureNumberRule(NumberRule rule) {
     return rule != RandomBelow;
+}
+
+bool MayBeExactRule(NumberRule rule) {
+    return rule == Fac || rule == Fib || rule == Sqr;
+}
+
+bool RuleNeedsExactText(NumberRule rule, Extended x) {
+    if (rule == Fac) return FactorialNeedsText(x);
+    if (rule == Fib) return FibonacciNeedsText(x);
+    if (rule == Sqr) return NeedsExactText(Op::Times, x, x);
+    return false;
 }
 
 const std::vector<FunctionDescription>& FunctionDescriptions() {

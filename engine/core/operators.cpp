@@ -81,8 +81,8 @@ Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded) {
     // Both numbers of at most 15 digits: their sum in decimal, exactly, on the finer digit of the two.
     if (RoundToInternalForm(a) == a && RoundToInternalForm(b) == b && std::abs(ea - eb) <= 3) {
         const int low = std::min(ea, eb);
-        const int64_t sum = qa * static_cast<int64_t>(kSmallPowers.p[ea - low]) +
-                            qb * static_cast<int64_t>(kSmallPowers.p[eb - low]);
+        const int64_t sum =
+            qa * static_cast<int64_t>(kSmallPowers.p[ea - low]) + qb * static_cast<int64_t>(kSmallPowers.p[eb - low]);
         r = DecimalToExtended(static_cast<uint64_t>(sum < 0 ? -sum : sum), low - 14, sum < 0);
     }
     // Below two units of the last digit of each rounded operand nothing of the value is known.

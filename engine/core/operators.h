@@ -50,7 +50,7 @@ Extended Power(Extended a, Extended b);
 // Which operands of a sum or a difference carry the rounding of the internal form: the results of
 // operators and functions, and the texts of that form. A sum whose value lies below what those roundings
 // leave known is 0 (Sin(0.6)-2Sin(0.3)Cos(0.3)); numbers given as they are keep every digit.
-enum : unsigned { kLeftRounded = 1, kRightRounded = 2 };
+inline constexpr unsigned kLeftRounded = 1, kRightRounded = 2;
 // a + b (or a - b) when it cancels most digits: exact in decimal where both are numbers of at most 15
 // digits (1-0.9999999999 is 1E-10, not the binary difference), and 0 below the operands' rounding.
 Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded);

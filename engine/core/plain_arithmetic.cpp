@@ -98,7 +98,7 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             if (last == Last::Close || (j < n && t[j] == '_')) return false;
             const std::string_view token = t.substr(i, j - i);
             if (token.find("..") != std::string_view::npos) return false; // the tokenizer's exponent marks
-            if (IsLongIntegerText(token)) return false;                      // exact: held only as text
+            if (IsLongIntegerText(token)) return false;                   // exact: held only as text
             try {
                 if (!ReadNumberToken(token, numbers[count])) return false;
             } catch (const EngineError&) {
