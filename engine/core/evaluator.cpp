@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,7 @@ void AppendToList(std::string& x, const std::string& y) {
 
 // Whether a value text carries the rounding of the internal form.
 bool IsRounded(const std::string& text) {
-    return text.size() == 23 && text[17] == 'E';
+    return IsInternalFormText(text);
 }
 
 bool IsComparison(Op op) {
@@ -140,7 +141,8 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     default:
         break;
     }
-    if (std::string exact; NeedsExactText(op, a, b) && ExactBinary(op, x, y, exact)) {
+    const bool exactStep = NeedsExactText(op, a, b) || IsGivenLongInteger(x, a) || IsGivenLongInteger(y, b);
+    if (std::string exact; exactStep && ExactBinary(op, x, y, exact)) {
         st.push_back(std::move(exact));
         return;
     }
@@ -241,6 +243,7 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
         if (IsLongIntegerText(t)) return op; // exact: held only as text
         try {
             op.value = ParseNumber(t);
+            if (IsGivenLongInteger(t, op.value)) return op; // exact as an integer text is
             op.code = Code::Literal;
             op.roundedLiteral = IsRounded(t);
         } catch (const EngineError&) {
@@ -580,8 +583,10 @@ private:
 };
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
-// False where a step makes an integer that only its digits hold: the run by slots takes it from the start.
-bool RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue, Extended& result) {
+// NaN, which no run makes (every NaN is an error), where a step makes an integer that only its digits
+// hold: the run by slots then takes it from the start.
+Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+    constexpr Extended kByText = std::numeric_limits<Extended>::quiet_NaN();
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
     auto pop = [&] {
@@ -600,7 +605,7 @@ bool RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, cons
             break;
         case Code::Postfix: {
             const Extended v = pop();
-            if (op.first == '!' && FactorialNeedsText(v)) return false;
+            if (op.first == '!' && FactorialNeedsText(v)) return kByText;
             *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
             break;
         }
@@ -611,14 +616,14 @@ bool RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, cons
             } else {
                 const Extended y = pop();
                 const Extended x = pop();
-                if (NeedsExactText(op.op, x, y)) return false;
+                if (NeedsExactText(op.op, x, y)) return kByText;
                 const NumericResult r = ApplyNumeric(op.op, x, y, op.rounded);
                 *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
             }
             break;
         case Code::Function: {
             const Extended v = pop();
-            if (op.exactRule && RuleNeedsExactText(op.rule, v)) return false;
+            if (op.exactRule && RuleNeedsExactText(op.rule, v)) return kByText;
             *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
             break;
         }
@@ -626,15 +631,17 @@ bool RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, cons
             break;
         }
     }
-    result = top == base ? 0 : top[-1];
-    return true;
+    return top == base ? 0 : top[-1];
 }
 
 // One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
 // when wanted; returns the value otherwise.
 Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache, const std::string& name,
                      const Extended& x, const Extended& xValue, std::string* text) {
-    if (Extended v; !text && cache.numeric && std::isfinite(x) && RunNumeric(program, cache, xValue, v)) return v;
+    if (!text && cache.numeric && std::isfinite(x)) {
+        const Extended v = RunNumeric(program, cache, xValue);
+        if (!std::isnan(v)) return v;
+    }
     cache.slots.clear();
     cache.results.clear();
     const int n = program.count();
@@ -898,9 +905,10 @@ CompiledSampler::~CompiledSampler() = default;
 
 Extended CompiledSampler::At(const Extended& x) {
     CompiledExpression::Cache& cache = *run_->cache;
-    if (Extended v;
-        cache.numeric && std::isfinite(x) && RunNumeric(run_->program.program(), cache, RoundToInternalForm(x), v))
-        return v;
+    if (cache.numeric && std::isfinite(x)) {
+        const Extended v = RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+        if (!std::isnan(v)) return v;
+    }
     const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
     return RunCompiled(run_->program.program(), cache, run_->name, x, xValue, nullptr);
 }

@@ -18,7 +18,7 @@ bool ReadExact(std::string_view text, mpz_ptr out) {
         return mpz_set_str(out, digits.c_str(), 10) == 0;
     }
     Extended v;
-    if (!ReadNumberToken(text, v) || !IsExactValue(v)) return false;
+    if (!ReadNumberToken(text, v) || !(IsExactValue(v) || IsGivenLongInteger(text, v))) return false;
     mpz_set_si(out, static_cast<long>(v));
     return true;
 }
@@ -43,6 +43,20 @@ bool IsIntegerText(std::string_view text) {
     for (; i < text.size(); ++i)
         if (text[i] < '0' || text[i] > '9') return false;
     return true;
+}
+
+bool GivenLongInteger(std::string_view text, Extended v) {
+    if (!(std::fabs(v) < 9.2e18L) || v != std::rint(v) || IsInternalFormText(text)) return false;
+    // Up to 19 significant digits the value is the decimal's own, rounded once: an integer below 2^63 exactly.
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'E' || c == 'e') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        digits += !leading;
+    }
+    return digits <= 19;
 }
 
 bool NeedsExactPower(Extended a, Extended b) {

@@ -26,6 +26,18 @@ inline bool IsLongIntegerText(std::string_view text) {
     return text.size() > 15 && IsIntegerText(text);
 }
 
+// A text of the internal form: a computed value, rounded to its 15 digits.
+inline bool IsInternalFormText(std::string_view text) {
+    return text.size() == 23 && text[17] == 'E';
+}
+
+// A number given as it stands, not computed, whose value v is a whole number from 10^15 to 2^63 that its
+// digits say exactly ("1E15", "2.5E17"): exact like an integer text, and like one held only as text.
+bool GivenLongInteger(std::string_view text, Extended v);
+inline bool IsGivenLongInteger(std::string_view text, Extended v) {
+    return !(std::fabs(v) < kExactFrom) && GivenLongInteger(text, v);
+}
+
 // A whole number that the internal form writes exactly.
 inline bool IsExactValue(Extended v) {
     return std::fabs(v) < kExactFrom && v == std::rint(v);
@@ -43,7 +55,8 @@ inline bool NeedsExactText(Op op, Extended a, Extended b) {
     case Op::Times:
         return !(std::fabs(a * b) < kExactFrom) && IsExactValue(a) && IsExactValue(b);
     case Op::Power:
-        return b >= 2 && !(std::fabs(a) < 2) && NeedsExactPower(a, b);
+        if (b == 2) return !(a * a < kExactFrom) && IsExactValue(a);
+        return b > 2 && !(std::fabs(a) < 2) && NeedsExactPower(a, b);
     default:
         return false;
     }

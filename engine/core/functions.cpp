@@ -127,18 +127,22 @@ Extended CosKernel(Extended r) {
 // two units of its fifteenth digit. x given or computed to the internal form's digits stands for the
 // multiple it rounds (Sin(pi) is 0, Cos(90) in degrees is 0); one more digit from it and it does not.
 // Beyond 10^7 radians a unit of the fifteenth digit is no longer small against π/2: nothing is snapped.
-bool OnHalfPiMultiple(Extended x, Extended y, Extended r) {
-    if (!(std::fabs(r) <= 2e-14L * std::fabs(y))) return false;
+// Apart, so that the common case keeps its values in registers: the caller has seen |r| <= 2e-14 |y|.
+[[gnu::noinline]] bool NearHalfPiMultiple(const Extended& y, const Extended& r) {
+    const Extended x = y / Factor(); // near enough for its digits' place
     const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(x))) - 14);
-    return std::fabs(r) <= 2 * unit * std::fabs(y / x);
+    return std::fabs(r) <= 2 * unit * Factor();
 }
 
-Extended SinOf(Extended x, Extended y) {
+inline bool OnHalfPiMultiple(const Extended& y, const Extended& r) {
+    return std::fabs(r) <= 2e-14L * std::fabs(y) && NearHalfPiMultiple(y, r);
+}
+
+Extended SinOf(Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::sin(y);
-    if (OnHalfPiMultiple(x, y, r)) [[unlikely]]
-        return q == 1 ? 1 : q == 3 ? -1 : 0;
+    if (OnHalfPiMultiple(y, r)) return q == 1 ? 1 : q == 3 ? -1 : 0;
     switch (q) {
     case 0:
         return SinKernel(r);
@@ -151,12 +155,11 @@ Extended SinOf(Extended x, Extended y) {
     }
 }
 
-Extended CosOf(Extended x, Extended y) {
+Extended CosOf(Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::cos(y);
-    if (OnHalfPiMultiple(x, y, r)) [[unlikely]]
-        return q == 0 ? 1 : q == 2 ? -1 : 0;
+    if (OnHalfPiMultiple(y, r)) return q == 0 ? 1 : q == 2 ? -1 : 0;
     switch (q) {
     case 0:
         return CosKernel(r);
@@ -170,22 +173,22 @@ Extended CosOf(Extended x, Extended y) {
 }
 
 Extended Sin(Extended x) {
-    return SinOf(x, Factor() * x);
+    return SinOf(Factor() * x);
 }
 Extended Cos(Extended x) {
-    return CosOf(x, Factor() * x);
+    return CosOf(Factor() * x);
 }
 // The quadrant of y when it lies on a multiple of π/2 to the digits of x, -1 elsewhere.
-int HalfPiMultiple(Extended x, Extended y) {
+int HalfPiMultiple(Extended y) {
     Extended r;
     int q;
-    if (!ReduceByHalfPi(y, r, q) || !OnHalfPiMultiple(x, y, r)) return -1;
+    if (!ReduceByHalfPi(y, r, q) || !OnHalfPiMultiple(y, r)) return -1;
     return q;
 }
 // On the multiples of π/2 the tangent is 0 or has a pole (the division error), the cotangent the other.
 Extended Tan(Extended x) {
     const Extended y = Factor() * x;
-    if (const int q = HalfPiMultiple(x, y); q >= 0) {
+    if (const int q = HalfPiMultiple(y); q >= 0) {
         if (q % 2 != 0) ZeroDivide();
         return 0;
     }
@@ -193,7 +196,7 @@ Extended Tan(Extended x) {
 }
 Extended Cotg(Extended x) {
     const Extended y = Factor() * x;
-    if (const int q = HalfPiMultiple(x, y); q >= 0) {
+    if (const int q = HalfPiMultiple(y); q >= 0) {
         if (q % 2 == 0) ZeroDivide();
         return 0;
     }
@@ -333,8 +336,24 @@ std::string Internal(Extended x) {
     return FormatNumber(false, Checked(x));
 }
 
+// Max and Min of a list that holds an integer beyond the internal form: by exact comparison while every
+// element is an exact integer, the element itself the result. False for other lists.
+bool ExactExtreme(const TextStack& items, int sign, std::string& result) {
+    bool anyLong = false;
+    for (int i = 1; i <= items.count() && !anyLong; ++i) anyLong = IsLongIntegerText(items[i]);
+    if (!anyLong) return false;
+    int best = 1;
+    for (int i = 2; i <= items.count(); ++i) {
+        int order;
+        if (!ExactCompare(items[i], items[best], order)) return false;
+        if (order * sign > 0) best = i;
+    }
+    return ExactBinary(Op::Plus, items[best], "0", result);
+}
+
 bool MaxRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
+    if (ExactExtreme(items, 1, result)) return true;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::max(best, Item(items, i));
     result = Internal(best);
@@ -343,6 +362,7 @@ bool MaxRule(const TextStack& items, std::string& result) {
 
 bool MinRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
+    if (ExactExtreme(items, -1, result)) return true;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::min(best, Item(items, i));
     result = Internal(best);

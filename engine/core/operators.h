@@ -57,7 +57,7 @@ Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded);
 
 // Not for "," and "[", which work on texts, nor for "=" as an assignment. Inline: every step of a
 // compiled loop goes through it. rounded: kLeftRounded, kRightRounded.
-inline NumericResult ApplyNumeric(Op op, Extended a, Extended b, unsigned rounded) {
+[[gnu::always_inline]] inline NumericResult ApplyNumeric(Op op, Extended a, Extended b, unsigned rounded) {
     auto value = [](Extended r) {
         if (!std::isfinite(r)) RaiseFloatOverflow();
         return NumericResult{NumericResult::Is::Value, r};

@@ -30,6 +30,7 @@ struct Step {
     uint32_t size;
     NumberRule rule;
     const char* text; // Number: the token, which a result that is a bare number shows; Function: the name
+    bool exactRule;   // Function: a rule that may make an integer only its digits hold
 };
 
 // A call's name as the tokenizer writes it: capital first.
@@ -61,7 +62,7 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         switch (c) {
         case '(':
             if (last != Last::Other) return false; // an implicit product
-            pending[top++] = {Step::Is::Operator, Op::None, 0, 0, nullptr, nullptr};
+            pending[top++] = {Step::Is::Operator, Op::None, 0, 0, nullptr, nullptr, false};
             last = Last::Other;
             ++i;
             continue;
@@ -83,8 +84,13 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             const int priority = Priority(c);
             while (top > 0 && pending[top - 1].priority >= priority)
                 if (!emit(pending[--top])) return false;
-            pending[top++] = {
-                Step::Is::Operator, BinaryOp(t.substr(i, 1)), static_cast<uint8_t>(priority), 0, nullptr, nullptr};
+            pending[top++] = {Step::Is::Operator,
+                              BinaryOp(t.substr(i, 1)),
+                              static_cast<uint8_t>(priority),
+                              0,
+                              nullptr,
+                              nullptr,
+                              false};
             last = Last::Other;
             ++i;
             continue;
@@ -100,12 +106,12 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             if (token.find("..") != std::string_view::npos) return false; // the tokenizer's exponent marks
             if (IsLongIntegerText(token)) return false;                   // exact: held only as text
             try {
-                if (!ReadNumberToken(token, numbers[count])) return false;
+                if (!ReadNumberToken(token, numbers[count]) || IsGivenLongInteger(token, numbers[count])) return false;
             } catch (const EngineError&) {
                 return false; // beyond the range: the general path reports it where it is used
             }
-            steps[count++] = {Step::Is::Number, Op::None,    0, static_cast<uint32_t>(token.size()),
-                              nullptr,          token.data()};
+            steps[count++] = {Step::Is::Number, Op::None,     0,    static_cast<uint32_t>(token.size()),
+                              nullptr,          token.data(), false};
             ++depth;
             last = Last::Value;
             i = j;
@@ -123,7 +129,8 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         const NumberRule rule = FindNumberRule(std::string_view(name, j - i));
         // A random draw stays with the general path, so that this one can still turn back after it.
         if (!rule || !IsPureNumberRule(rule)) return false;
-        pending[top++] = {Step::Is::Function, Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i};
+        pending[top++] = {Step::Is::Function,  Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i,
+                          MayBeExactRule(rule)};
         last = Last::Other;
         i = j;
     }
@@ -167,7 +174,7 @@ bool EvalPlainArithmetic(const std::string& text, std::string& result) {
             break;
         }
         case Step::Is::Function: {
-            if (RuleNeedsExactText(s.rule, values[top - 1].value)) return false;
+            if (s.exactRule && RuleNeedsExactText(s.rule, values[top - 1].value)) return false;
             std::string name(s.text, s.size);
             Capitalise(name[0]);
             values[top - 1] = {RoundToInternalForm(ApplyNumberRule(s.rule, name, values[top - 1].value)), nullptr, 0};
