@@ -83,6 +83,9 @@ inline constexpr std::string_view FactorialTooLarge = "Chỉ tính được giai
 // Linear systems: the no-solution line of the text page and of the grid page
 inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";
 inline constexpr std::string_view SystemNoSolutionGrid = "Hệ Vô Nghiệm";
+inline constexpr std::string_view SystemTextForm =
+    "Văn bản không phải là một hệ phương trình: mỗi phương trình là một nhóm các hệ số rồi hằng số, "
+    "ví dụ [1,1,2][1,-1,0] hoặc (1,1,2)(1,-1,0) cho x1+x2=2, x1-x2=0";
 
 // Built-in functions
 inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lí hàm ";
