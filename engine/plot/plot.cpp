@@ -161,8 +161,8 @@ private:
 // is still long after kDepth halvings is a break: the function jumps there or runs off to infinity, and the
 // pen lifts. Where a value fails, halving finds the edge of the domain and the curve runs up to it.
 constexpr Extended kNear = 2; // pixels
-constexpr int kDepth = 48;    // halvings of one sample step: a few thousandths of the floating-point spacing
-constexpr int kBudget = 1024; // evaluations between two samples, for curves that wave faster than any step
+constexpr int kDepth = 48;    // halvings of one sample step: 0.04 comes down to 1.4e-16
+constexpr int kBudget = 1024; // evaluations per pixel column of a step, for curves that wave faster than any step
 constexpr Extended kEdge = 2; // pixels around the surface where the curve is still followed closely
 
 struct CurvePoint {
@@ -174,8 +174,10 @@ struct CurvePoint {
 // Evaluate(t, x, y): the curve's world point at t, false where it has none.
 template <class Evaluate> class CurveTracer {
 public:
-    CurveTracer(Drawer& d, const PlotView& view, bool measureX, Evaluate evaluate)
-        : d_(d), view_(view), measureX_(measureX), evaluate_(evaluate) {}
+    // divisions: the number of sample steps, which share a budget in proportion to the picture's width.
+    CurveTracer(Drawer& d, const PlotView& view, int divisions, bool measureX, Evaluate evaluate)
+        : d_(d), view_(view), measureX_(measureX), evaluate_(evaluate),
+          budget_(kBudget * static_cast<int>(std::max(1LL, (view.width + divisions - 1LL) / divisions))) {}
 
     CurvePoint At(Extended t) {
         CurvePoint p{t};
@@ -197,7 +199,7 @@ public:
         if (p.ok) d_.MoveToPixel(p.px, p.py);
     }
     void Step(const CurvePoint& a, const CurvePoint& b) {
-        left_ = kBudget;
+        left_ = budget_;
         if (a.ok && b.ok)
             Span(a, b, 0);
         else if (a.ok)
@@ -292,7 +294,8 @@ private:
     const PlotView& view_;
     const bool measureX_; // parametric curves: steps count across as well as up
     Evaluate evaluate_;
-    int left_ = kBudget;
+    const int budget_;
+    int left_ = 0;
 };
 
 // The samples go through the block sampler a stretch at a time, so that independent ones overlap in the
@@ -340,7 +343,7 @@ void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotReques
         x = t;
         return Defined(f, t, y);
     };
-    CurveTracer tracer(d, view, false, evaluate);
+    CurveTracer tracer(d, view, n, false, evaluate);
     SampleBlock block(f.Ahead());
     CurvePoint last;
     bool started = false;
@@ -413,7 +416,7 @@ void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r, const P
             auto evaluate = [&](Extended t, Extended& x, Extended& y) {
                 return Defined(fx, t, x) && Defined(fy, t, y);
             };
-            CurveTracer tracer(d, view, true, evaluate);
+            CurveTracer tracer(d, view, n, true, evaluate);
             // Y is asked only where X is defined when either can have effects.
             const bool oneByOne = fx.Ahead() <= 1 || fy.Ahead() <= 1;
             SampleBlock blockX(oneByOne ? 1 : fx.Ahead()), blockY(oneByOne ? 1 : fy.Ahead());
