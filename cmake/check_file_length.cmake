@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when a source file of engine/, ui/, app/ or cli/ is longer than LIMIT lines: such a file wants
+# splitting by concern. Run by ctest (no_file_over_600_lines): cmake -DROOT=<source dir> -P this file.
+if(NOT DEFINED LIMIT)
+    set(LIMIT 600)
+endif()
+set(long "")
+foreach(room engine ui app cli)
+    file(GLOB_RECURSE sources ${ROOT}/${room}/*.cpp ${ROOT}/${room}/*.h ${ROOT}/${room}/*.in)
+    foreach(source ${sources})
+        file(READ ${source} text)
+        string(REGEX MATCHALL "\n" ends "${text}")
+        list(LENGTH ends lines)
+        if(lines GREATER LIMIT)
+            file(RELATIVE_PATH name ${ROOT} ${source})
+            string(APPEND long "\n  ${name}: ${lines} lines")
+        endif()
+    endforeach()
+endforeach()
+if(long)
+    message(FATAL_ERROR "Longer than ${LIMIT} lines, split by concern:${long}")
+endif()
