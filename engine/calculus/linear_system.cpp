@@ -7,6 +7,7 @@
 
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/stop.h"
 
 namespace drovane {
@@ -184,6 +185,7 @@ std::vector<std::string> Lines(LinearSystem system, std::string_view noSolution)
 } // namespace
 
 LinearSystem ReadSystemText(std::string_view text) {
+    ToolScope tool;
     const auto groups = Groups(text);
     LinearSystem system;
     system.m = static_cast<int>(groups.size());
@@ -199,13 +201,14 @@ LinearSystem ReadSystemText(std::string_view text) {
         }
         const int coefficients = static_cast<int>(items.size()) - 1;
         for (int j = 1; j <= coefficients; ++j)
-            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], false);
-        system.a[i][system.n + 1] = EvalToNumber(items.back(), false);
+            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], true);
+        system.a[i][system.n + 1] = EvalToNumber(items.back(), true);
     }
     return system;
 }
 
 LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m) {
+    ToolScope tool;
     LinearSystem system;
     system.m = std::max(m, 0);
     system.n = std::max(n, 0);
@@ -215,7 +218,7 @@ LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, 
         const auto& row = cells[static_cast<std::size_t>(i) - 1];
         for (int j = 1; j <= system.n + 1 && static_cast<std::size_t>(j) <= row.size(); ++j) {
             const std::string& cell = row[static_cast<std::size_t>(j) - 1];
-            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, false);
+            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, true);
         }
     }
     return system;

@@ -7,6 +7,7 @@
 #include "engine/calculus/aggregate.h"
 #include "engine/calculus/equation.h"
 #include "engine/core/errors.h"
+#include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
@@ -189,14 +190,21 @@ TextStack Tokenize(std::string text) {
             while (j < n && IsNameChar(text[j])) ++j;
             std::string name = text.substr(i, j - i);
             product(false);
-            if (j >= n || text[j] != '(') {
+            const bool typedSmall = name[0] >= 'a' && name[0] <= 'z';
+            bool call = j < n && text[j] == '(';
+            std::string capital = name;
+            capital[0] = ToUpper(capital[0]);
+            // "x(x+1)": a name typed small that no function has is a variable multiplying the bracket, as
+            // students write it; a function keeps its call whatever the case it was typed in.
+            if (call && typedSmall && AggregateForm(capital) == Form::None && !IsFunctionName(capital)) call = false;
+            if (!call) {
                 name[0] = ToLower(name[0]);
                 out.Push(std::move(name));
-                last = Last::Other;
+                last = j < n && text[j] == '(' ? Last::Value : Last::Other;
                 i = j;
                 continue;
             }
-            name[0] = ToUpper(name[0]);
+            name = std::move(capital);
             const Form form = AggregateForm(name);
             if (form == Form::None) {
                 out.Push(std::move(name));

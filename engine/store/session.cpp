@@ -87,10 +87,15 @@ SessionFiles SessionFiles::Default() {
 
 void LoadSession(const SessionFiles& files) {
     RemoveStaleTemporaries({files.memory, files.functions});
+    std::error_code ec;
+    const bool firstRun = !std::filesystem::exists(files.memory, ec);
     Memory().LoadFromFile(files.memory);
     UserFunctions().LoadFromFile(files.functions);
     Memory().ForgetChanges();
     UserFunctions().ForgetChanges();
+    // Without a memory file the run starts as after "reset memory", so that pi and e are known; they count
+    // as this run's own records and are saved with it.
+    if (firstRun) Memory().SetDefaults();
 }
 
 std::string SaveFailure::Message() const {

@@ -13,6 +13,8 @@ public:
     bool FindDefinition(const std::string& key, int& index) const;
     void DeleteDefinition(const std::string& line);
     std::string CallFunction(const std::string& name, const std::string& argument);
+    // Whether CallFunction finds a definition for the name (matched as it matches it).
+    bool Defines(const std::string& name) const;
     void LoadFromFile(const std::string& path);
     // False with errno set when the file could not be written; the old file is then left whole.
     bool SaveToFile(const std::string& path) const;
