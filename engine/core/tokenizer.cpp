@@ -55,6 +55,19 @@ char ToLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// For a name such as "Sin3": the length of its letters when they name a built-in function of one number
+// and only digits follow them; 0 for every other name, which stays a variable. Only a capital first letter
+// asks for a call: "sin3" is a variable, as every name with a small first letter is.
+std::size_t BracketlessCallDigits(const std::string& name) {
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') return 0;
+    std::size_t letters = 0;
+    while (letters < name.size() && IsLetter(name[letters])) ++letters;
+    if (letters == name.size()) return 0;
+    for (std::size_t k = letters; k < name.size(); ++k)
+        if (name[k] < '0' || name[k] > '9') return 0;
+    return FindNumberRule(std::string_view(name).substr(0, letters)) ? letters : 0;
+}
+
 enum class Form { None, Equation, Sum, Array, Loop };
 
 Form AggregateForm(std::string_view name) {
@@ -191,16 +204,30 @@ TextStack Tokenize(std::string text) {
             std::string name = text.substr(i, j - i);
             product(false);
             const bool typedSmall = name[0] >= 'a' && name[0] <= 'z';
-            bool call = j < n && text[j] == '(';
+            const bool bracket = j < n && text[j] == '(';
             std::string capital = name;
             capital[0] = ToUpper(capital[0]);
             // "x(x+1)": a name typed small that no function has is a variable multiplying the bracket, as
             // students write it; a function keeps its call whatever the case it was typed in.
-            if (call && typedSmall && AggregateForm(capital) == Form::None && !IsFunctionName(capital)) call = false;
+            const bool call =
+                bracket && !(typedSmall && AggregateForm(capital) == Form::None && !IsFunctionName(capital));
             if (!call) {
-                name[0] = ToLower(name[0]);
+                if (const std::size_t digits = bracket ? 0 : BracketlessCallDigits(name); digits != 0) {
+                    // "Sin3" is Sin(3): the call's number runs on into the text after the name ("Sin3.5").
+                    std::size_t end = j;
+                    while (end < n && (text[end] == '.' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+                    out.Push(name.substr(0, digits));
+                    out.Emplace(1, '(');
+                    out.Push(name.substr(digits) + text.substr(j, end - j));
+                    out.Emplace(1, ')');
+                    last = Last::Close;
+                    i = end;
+                    continue;
+                }
+                // Every variable has a small first letter, but for Loop's running result.
+                if (name != kLoopResultName) name[0] = ToLower(name[0]);
                 out.Push(std::move(name));
-                last = j < n && text[j] == '(' ? Last::Value : Last::Other;
+                last = bracket ? Last::Value : Last::Other;
                 i = j;
                 continue;
             }

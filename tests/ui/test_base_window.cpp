@@ -56,7 +56,7 @@ TEST_F(BaseWindowTest, AnInvalidDigitKeepsThePreviousResult) {
         const char* number;
         int from;
         const char* message;
-    } cases[] = {{"ff", 16, "Chuỗi vào không đúng với cơ số 16"},
+    } cases[] = {{"fg", 16, "Chuỗi vào không đúng với cơ số 16"},
                  {"1.2", 2, "Chuỗi vào không đúng với cơ số 2"},
                  {"5-", 10, "Chuỗi vào không đúng với cơ số 10"}};
     for (const Case& c : cases) {
