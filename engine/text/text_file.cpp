@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/text/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -510,10 +511,16 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
         if (n != static_cast<ssize_t>(bytes.size()) || back != bytes) {
             ok = false;
             errno = EIO;
-            written = 0;
+            written =
+                static_cast<std::size_t>(std::mismatch(back.begin(), back.end(), bytes.begin()).first - back.begin());
         }
     }
     const int error = errno;
+    if (!ok && written == 0 && error != EIO) {
+        ::close(fd); // nothing of the old bytes was touched
+        errno = error;
+        return false;
+    }
     if (!ok) {
         const std::size_t lineEnd = bytes.substr(0, written).find_last_of('\n');
         const std::size_t kept = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
