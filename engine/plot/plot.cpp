@@ -217,10 +217,14 @@ private:
     }
 
     bool Near(const CurvePoint& a, const CurvePoint& b) const {
+        auto near = [&](Extended ax, Extended ay, Extended bx, Extended by) {
+            return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        };
+        if (near(a.px, a.py, b.px, b.py)) return true; // most steps: no clipping needed
         Extended ax = a.px, ay = a.py, bx = b.px, by = b.py;
         if (!ClipSegment(ax, ay, bx, by, -kEdge, -kEdge, view_.width + kEdge, view_.height + kEdge))
             return true; // nothing of it shows
-        return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        return near(ax, ay, bx, by);
     }
     // From beyond one edge to beyond the opposite one.
     bool Across(const CurvePoint& a, const CurvePoint& b) const {
