@@ -115,7 +115,7 @@ TEST_F(ExactValues, NoiseBelowTheRoundingIsZeroAndGivenSmallValuesStay) {
     EXPECT_EQ(FormatListText(EvalToText("Cos(90)", true)), "0");
     EXPECT_EQ(FormatListText(EvalToText("Sin(3600)", true)), "0");
     EXPECT_ENGINE_ERROR(EvalToText("Tan(90)", true), "EMathError",
-                        "Lỗi khi xử lí hàm Tan\rCó thể đối số nằm ngoài vùng xác định hoặc tràn");
+                        "Lỗi khi xử lý hàm Tan\rCó thể đối số nằm ngoài vùng xác định hoặc tràn");
 }
 
 // Exact integers travel as their digits: into the memory, ans and further arithmetic.

@@ -14,6 +14,9 @@ namespace drovane {
 // Built-ins first; other names go to the user-function store.
 std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList);
 
+// Whether `name`, as the tokenizer writes a call (capital first letter), calls a built-in or a user function.
+bool IsFunctionName(std::string_view name);
+
 // The single-number rule of a built-in, for evaluators that keep numbers as values and apply a rule
 // many times: nullptr when the name has no such rule (user functions, list-only names), so the caller
 // goes by text. ApplyNumberRule raises the errors ApplyFunction raises for `name`; its result still
@@ -24,6 +27,11 @@ Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x);
 // False for a rule whose value is not the argument's alone (Random draws): its calls may be neither
 // reordered nor made ahead of need.
 bool IsPureNumberRule(NumberRule rule);
+// Whether the rule's value at x is an integer from 10^15 on, which only its digits hold (n!, Fib(n), the
+// square of an integer): the evaluators on numbers leave that call to the texts. MayBeExactRule: whether
+// the rule can ever answer yes, so that others need not ask.
+bool MayBeExactRule(NumberRule rule);
+bool RuleNeedsExactText(NumberRule rule, Extended x);
 // Whether the rule's value at x is an integer from 10^15 on, which only its digits hold (n!, Fib(n), the
 // square of an integer): the evaluators on numbers leave that call to the texts. MayBeExactRule: whether
 // the rule can ever answer yes, so that others need not ask.
