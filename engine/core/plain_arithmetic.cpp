@@ -27,10 +27,10 @@ struct Step {
     enum class Is : uint8_t { Number, Operator, Function } is;
     Op op;
     uint8_t priority;
+    bool exactRule; // Function: a rule that may make an integer only its digits hold (in the padding)
     uint32_t size;
     NumberRule rule;
     const char* text; // Number: the token, which a result that is a bare number shows; Function: the name
-    bool exactRule;   // Function: a rule that may make an integer only its digits hold
 };
 
 // A call's name as the tokenizer writes it: capital first.
@@ -62,7 +62,7 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         switch (c) {
         case '(':
             if (last != Last::Other) return false; // an implicit product
-            pending[top++] = {Step::Is::Operator, Op::None, 0, 0, nullptr, nullptr, false};
+            pending[top++] = {Step::Is::Operator, Op::None, 0, false, 0, nullptr, nullptr};
             last = Last::Other;
             ++i;
             continue;
@@ -87,10 +87,10 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             pending[top++] = {Step::Is::Operator,
                               BinaryOp(t.substr(i, 1)),
                               static_cast<uint8_t>(priority),
+                              false,
                               0,
                               nullptr,
-                              nullptr,
-                              false};
+                              nullptr};
             last = Last::Other;
             ++i;
             continue;
@@ -110,8 +110,8 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             } catch (const EngineError&) {
                 return false; // beyond the range: the general path reports it where it is used
             }
-            steps[count++] = {Step::Is::Number, Op::None,     0,    static_cast<uint32_t>(token.size()),
-                              nullptr,          token.data(), false};
+            steps[count++] = {Step::Is::Number, Op::None,    0, false, static_cast<uint32_t>(token.size()),
+                              nullptr,          token.data()};
             ++depth;
             last = Last::Value;
             i = j;
@@ -129,8 +129,8 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         const NumberRule rule = FindNumberRule(std::string_view(name, j - i));
         // A random draw stays with the general path, so that this one can still turn back after it.
         if (!rule || !IsPureNumberRule(rule)) return false;
-        pending[top++] = {Step::Is::Function,  Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i,
-                          MayBeExactRule(rule)};
+        pending[top++] = {Step::Is::Function,           Op::None, 6,           MayBeExactRule(rule),
+                          static_cast<uint32_t>(j - i), rule,     t.data() + i};
         last = Last::Other;
         i = j;
     }
