@@ -16,42 +16,7 @@
 #include "engine/core/state.h"
 
 namespace drovane {
-namespace {
-
-// Fifteen significant digits, plain between 1e-5 and 1e15, otherwise mantissa "E" exponent ("1.5E-7", "2E20").
-std::string GeneralFloatText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    if (value == 0) return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string scientific = buffer;
-    const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
-    const int exponent = std::stoi(scientific.substr(e + 1));
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string text = value < 0 ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
-        if (exponent >= 0) {
-            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                text += digits + std::string(whole - digits.size(), '0');
-            } else {
-                text += digits.substr(0, whole) + "." + digits.substr(whole);
-            }
-        } else {
-            text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        }
-    } else {
-        text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
-        text += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
-    }
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 int ReadFieldInteger(const std::string& text) {
     const Extended value = RoundHalfEven(ParseNumber(text));
@@ -95,10 +60,12 @@ std::string DerivativeReport(const std::string& expression) {
     return Differentiate(expression);
 }
 
-std::string LimitValueText(double value, bool exists) {
+std::string LimitValueText(Extended value, bool exists) {
     if (!exists) return std::string(msg::NoLimit);
-    if (std::isfinite(value) && std::fabs(value - std::nearbyint(value)) < 1e-7) value = std::nearbyint(value);
-    return TrimNumberText(GeneralFloatText(value));
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    // The extrapolation vouches for about 8 digits: an integer that near is the limit.
+    if (std::isfinite(value) && std::fabs(value - std::nearbyint(value)) < 1e-7L) value = std::nearbyint(value);
+    return FormatNumber(true, value);
 }
 
 std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text) {
@@ -106,11 +73,13 @@ std::string LimitReport(const std::string& expression, LimitTarget target, Limit
     if (target == LimitTarget::MinusInfinity) x = -x;
     if (target == LimitTarget::Point) x = static_cast<double>(ParseNumber(x0Text));
     bool exists = false;
-    const double value = static_cast<double>(Limit(expression, side, x, exists));
+    const Extended value = Limit(expression, side, x, exists);
     return LimitValueText(value, exists);
 }
 
 std::string IntegralValueText(double value) {
+    // A value that rounds to 0 at the decimals shown is 0, not "-0".
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -static_cast<double>(Decimals()))) value = 0;
     // to_chars writes "." under every locale, where printf would write the desktop locale's comma.
     char buffer[1024];
     const auto written =

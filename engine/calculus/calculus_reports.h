@@ -45,8 +45,8 @@ std::string DerivativeReport(const std::string& expression);
 
 // Tab "Giới hạn" ("Tính"): "Kiểu giới hạn" and "Kiểu cận".
 enum class LimitTarget { Point = 0, MinusInfinity = 1, PlusInfinity = 2 };
-// "không tồn tại giới hạn;", or the value with at most 15 significant digits, "INF" or "-INF".
-std::string LimitValueText(double value, bool exists);
+// "không tồn tại giới hạn;", "INF", "-INF", or the value shown as every result is (FormatNumber).
+std::string LimitValueText(Extended value, bool exists);
 std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text);
 
 // Tab "Tích phân xác định" ("Tính"): the value in fixed-point notation with Decimals decimals.

@@ -53,7 +53,7 @@ TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
     EXPECT_EQ(w->RadioGroup1Items->checkedId(), 0);
     EXPECT_EQ(w->RadioGroupXoItems->checkedId(), 2);
     EXPECT_EQ(w->leFX->text(), "x^2");
-    EXPECT_EQ(w->leN->text(), "1000");
+    EXPECT_EQ(w->leN->text(), "10");
     EXPECT_EQ(w->ComboBox1->count(), 8);
 }
 

@@ -183,7 +183,7 @@ QWidget* ToolsWindow::BuildIntegralTab() {
     leFX = Labeled(grid, "Hàm số:", "x^2", 0, 0, 4);
     leA = Labeled(grid, "a=", "1", 2, 0);
     leB = Labeled(grid, "b=", "2", 2, 1);
-    leN = Labeled(grid, "n=", "1000", 2, 2);
+    leN = Labeled(grid, "n=", "10", 2, 2);
     DigitsOnly(leN);
     leN->setMaxLength(5);
     leRESULT = Labeled(grid, "Kết quả tính", "", 4, 0, 2);
