@@ -25,7 +25,7 @@ std::string Shown(const std::string& expression) {
 }
 
 std::string FunctionError(const std::string& name) {
-    return "Lỗi khi xử lí hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
+    return "Lỗi khi xử lý hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
 }
 
 struct ValueCase {

@@ -614,6 +614,10 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
     });
 }
 
+bool IsFunctionName(std::string_view name) {
+    return FindBuiltin(name) != nullptr || UserFunctions().Defines(std::string(name));
+}
+
 NumberRule FindNumberRule(std::string_view name) {
     const Builtin* f = FindBuiltin(name);
     return f ? f->single : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
@@ -475,6 +476,7 @@ std::string ReplaceVariableName(const std::string& text, const std::string& name
 }
 
 void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
+    ToolScope tool;
     PlotView view{r.x1, r.x2, r.y1, r.y2, surface.Width(), surface.Height()};
     Drawer d(surface, view, lastPen);
     d.SetPen({colour::Black, PenStyle::Dotted, 1});
@@ -489,6 +491,7 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
         DrawOrdinary(d, cycle, r, view);
     else if (r.mode == 1)
         DrawParametric(d, cycle, r, view);
+    ToolScope::Check();
 }
 
 void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen) {
