@@ -28,28 +28,26 @@ TEST_P(EvalToTextTest, ResultText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EvalToTextTest,
-    ::testing::Values(EvalCase{"1+2*3", " 7.00000000000000E+0000"}, EvalCase{"2^3^2", " 6.40000000000000E+0001"},
-                      EvalCase{"-2^2", "-4.00000000000000E+0000"}, EvalCase{"2*-3", "-6.00000000000000E+0000"},
-                      EvalCase{"7-", "-7.00000000000000E+0000"}, EvalCase{"1,2,3", "1,2,3"},
-                      EvalCase{"(5,6,7)[2]", "6"}, EvalCase{"(5,6,7)[0]", ""}, EvalCase{"(5,6,7)[4]", ""},
-                      EvalCase{"(5,6,7)[0-1]", ""}, EvalCase{"(5,6,7)[2.5]", "6"}, EvalCase{"(5,6,7)[3.5]", ""},
-                      EvalCase{"3=3", "1"}, EvalCase{"3#3", "0"}, EvalCase{"2<=2", "1"}, EvalCase{"2<2", "0"},
-                      EvalCase{"3>=4", "0"}, EvalCase{"4>3", "1"}, EvalCase{"5%", " 5.00000000000000E-0002"},
-                      EvalCase{"4!", " 2.40000000000000E+0001"}, EvalCase{"2.5!", " 3.75000000000000E+0000"},
-                      EvalCase{"0!", " 1.00000000000000E+0000"}, EvalCase{"(-3)!", " 1.00000000000000E+0000"},
-                      EvalCase{"x", "x"}, EvalCase{"", "0"}, EvalCase{"// nothing", ""},
-                      EvalCase{"(4,5)+1", " 5.00000000000000E+0000"}, EvalCase{"x+1", " 1.00000000000000E+0000"},
-                      EvalCase{"2^0.5", " 1.41421356237310E+0000"}, EvalCase{"(-2)^3", "-8.00000000000000E+0000"},
-                      EvalCase{"0^0", " 1.00000000000000E+0000"}, EvalCase{"0^0.5", " 0.00000000000000E+0000"},
-                      EvalCase{"2^-2", " 2.50000000000000E-0001"}, EvalCase{"1:2", "2"}, EvalCase{"1,2:3", "3"},
-                      EvalCase{"-(1,2)", "-1.00000000000000E+0000"}, EvalCase{"1/3*3", " 9.99999999999999E-0001"},
-                      EvalCase{"2(3)", " 6.00000000000000E+0000"}, EvalCase{"-2(1+2)^3", "-5.40000000000000E+0001"},
-                      EvalCase{"(1+2)(3+4)", " 2.10000000000000E+0001"},
-                      EvalCase{"1E+4931*10", " 1.00000000000000E+4932"},
-                      EvalCase{"1E-4940/1E+20", " 0.00000000000000E+0000"},
-                      EvalCase{"1+2 // 3", " 3.00000000000000E+0000"}, EvalCase{"((1", "1"}, EvalCase{"1==1", "1"},
-                      EvalCase{"0.1+0.2", " 3.00000000000000E-0001"}, EvalCase{"1.5..3+1", " 1.50100000000000E+0003"},
-                      EvalCase{"2,x", "2,x"}, EvalCase{"1 +  2", " 3.00000000000000E+0000"}));
+    ::testing::Values(
+        EvalCase{"1+2*3", " 7.00000000000000E+0000"}, EvalCase{"2^3^2", " 6.40000000000000E+0001"},
+        EvalCase{"-2^2", "-4.00000000000000E+0000"}, EvalCase{"2*-3", "-6.00000000000000E+0000"},
+        EvalCase{"7-", "-7.00000000000000E+0000"}, EvalCase{"1,2,3", "1,2,3"}, EvalCase{"(5,6,7)[2]", "6"},
+        EvalCase{"(5,6,7)[0]", ""}, EvalCase{"(5,6,7)[4]", ""}, EvalCase{"(5,6,7)[0-1]", ""},
+        EvalCase{"(5,6,7)[2.5]", "6"}, EvalCase{"(5,6,7)[3.5]", ""}, EvalCase{"3=3", "1"}, EvalCase{"3#3", "0"},
+        EvalCase{"2<=2", "1"}, EvalCase{"2<2", "0"}, EvalCase{"3>=4", "0"}, EvalCase{"4>3", "1"},
+        EvalCase{"5%", " 5.00000000000000E-0002"}, EvalCase{"4!", " 2.40000000000000E+0001"},
+        EvalCase{"2.5!", " 3.32335097044784E+0000"}, EvalCase{"0!", " 1.00000000000000E+0000"}, EvalCase{"x", "x"},
+        EvalCase{"", "0"}, EvalCase{"// nothing", ""}, EvalCase{"(4,5)+1", " 5.00000000000000E+0000"},
+        EvalCase{"x+1", " 1.00000000000000E+0000"}, EvalCase{"2^0.5", " 1.41421356237310E+0000"},
+        EvalCase{"(-2)^3", "-8.00000000000000E+0000"}, EvalCase{"0^0", " 1.00000000000000E+0000"},
+        EvalCase{"0^0.5", " 0.00000000000000E+0000"}, EvalCase{"2^-2", " 2.50000000000000E-0001"}, EvalCase{"1:2", "2"},
+        EvalCase{"1,2:3", "3"}, EvalCase{"-(1,2)", "-1.00000000000000E+0000"},
+        EvalCase{"1/3*3", " 9.99999999999999E-0001"}, EvalCase{"2(3)", " 6.00000000000000E+0000"},
+        EvalCase{"-2(1+2)^3", "-5.40000000000000E+0001"}, EvalCase{"(1+2)(3+4)", " 2.10000000000000E+0001"},
+        EvalCase{"1E+4931*10", " 1.00000000000000E+4932"}, EvalCase{"1E-4940/1E+20", " 0.00000000000000E+0000"},
+        EvalCase{"1+2 // 3", " 3.00000000000000E+0000"}, EvalCase{"((1", "1"}, EvalCase{"1==1", "1"},
+        EvalCase{"0.1+0.2", " 3.00000000000000E-0001"}, EvalCase{"1.5..3+1", " 1.50100000000000E+0003"},
+        EvalCase{"2,x", "2,x"}, EvalCase{"1 +  2", " 3.00000000000000E+0000"}));
 
 struct ErrorCase {
     const char* text;
@@ -69,6 +67,7 @@ TEST_P(EvalErrorTest, RaisesKindAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EvalErrorTest,
                          ::testing::Values(ErrorCase{"1/0", "EDivByZero", "Lỗi chia cho 0"},
+                                           ErrorCase{"(-3)!", "EMathError", "Số nguyên âm không có giai thừa"},
                                            ErrorCase{"1/(2-2)", "EDivByZero", "Lỗi chia cho 0"},
                                            ErrorCase{"0^-1", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
                                            ErrorCase{"(-8)^(1/3)", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},

@@ -88,6 +88,7 @@ inline constexpr std::string_view SystemTextForm =
     "ví dụ [1,1,2][1,-1,0] hoặc (1,1,2)(1,-1,0) cho x1+x2=2, x1-x2=0";
 
 // Built-in functions
+inline constexpr std::string_view FactorialOfNegative = "Số nguyên âm không có giai thừa";
 inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lý hàm ";
 inline constexpr std::string_view FunctionErrorTail = "Có thể đối số nằm ngoài vùng xác định hoặc tràn";
 inline constexpr std::string_view IfArguments = "Lỗi đối số của hàm IF, 3 đối số, đối số 1 là biểu thức điều kiện, 2,3 "
