@@ -380,19 +380,28 @@ bool ExactCount(Extended n, Extended k, bool choose, std::string& result) {
     return choose ? ExactChooseText(whole, part, result) : ExactArrangeText(whole, part, result);
 }
 
+// A negative integer, where the factorial has a pole: n! there is an error, and 1/k! is 0, so that a
+// choice of more than there is (Nck(5,7)) counts none.
+bool IsFactorialPole(Extended v) {
+    return v < 0 && v == std::floor(v);
+}
+
 bool NckRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
+    if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
     if (ExactCount(n, k, true, result)) return true;
-    result = Internal(FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
+    const bool none = IsFactorialPole(k) || IsFactorialPole(n - k);
+    result = Internal(none ? 0 : FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
     return true;
 }
 
 bool NpkRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
+    if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
     if (ExactCount(n, k, false, result)) return true;
-    result = Internal(FactorialProduct(n) / FactorialProduct(n - k));
+    result = Internal(IsFactorialPole(n - k) ? 0 : FactorialProduct(n) / FactorialProduct(n - k));
     return true;
 }
 
