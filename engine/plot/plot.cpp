@@ -9,6 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
@@ -158,10 +159,11 @@ private:
 
 // Between two samples the plotter follows the curve by halving: a step whose ends lie farther apart on the
 // screen than kNear is halved until it is near enough, so that steep stretches come out smooth. A step that
-// is still long after kDepth halvings is a break: the function jumps there or runs off to infinity, and the
-// pen lifts. Where a value fails, halving finds the edge of the domain and the curve runs up to it.
+// is still long once it can be halved no more (the evaluator's resolution, or kDepth halvings) is a break:
+// the function jumps there or runs off to infinity, and the pen lifts. Where a value fails, halving finds the edge of
+// the domain and the curve runs up to it.
 constexpr Extended kNear = 2; // pixels
-constexpr int kDepth = 48;    // halvings of one sample step: 0.04 comes down to 1.4e-16
+constexpr int kDepth = 64;    // halvings of one sample step at most: 0.04 comes down to 2e-21
 constexpr int kBudget = 1024; // evaluations per pixel column of a step, for curves that wave faster than any step
 constexpr Extended kEdge = 2; // pixels around the surface where the curve is still followed closely
 
@@ -216,10 +218,14 @@ private:
     }
 
     bool Near(const CurvePoint& a, const CurvePoint& b) const {
+        auto near = [&](Extended ax, Extended ay, Extended bx, Extended by) {
+            return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        };
+        if (near(a.px, a.py, b.px, b.py)) return true; // most steps: no clipping needed
         Extended ax = a.px, ay = a.py, bx = b.px, by = b.py;
         if (!ClipSegment(ax, ay, bx, by, -kEdge, -kEdge, view_.width + kEdge, view_.height + kEdge))
             return true; // nothing of it shows
-        return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        return near(ax, ay, bx, by);
     }
     // From beyond one edge to beyond the opposite one.
     bool Across(const CurvePoint& a, const CurvePoint& b) const {
@@ -228,10 +234,11 @@ private:
         };
         return opposite(a.py, b.py, view_.height) || (measureX_ && opposite(a.px, b.px, view_.width));
     }
-    // The middle of a step, or false when the arithmetic has none between its ends.
+    // The middle of a step, or false when the evaluator cannot tell it from the ends: it rounds its
+    // variable to 15 significant digits.
     static bool Middle(const CurvePoint& a, const CurvePoint& b, Extended& m) {
         m = (a.t + b.t) / 2;
-        return m != a.t && m != b.t;
+        return m != a.t && m != b.t && std::fabs(b.t - a.t) > std::fabs(m) * 1e-16L;
     }
 
     // Both ends defined, the pen at a; it ends at b.
@@ -469,6 +476,7 @@ std::string ReplaceVariableName(const std::string& text, const std::string& name
 }
 
 void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
+    ToolScope tool;
     PlotView view{r.x1, r.x2, r.y1, r.y2, surface.Width(), surface.Height()};
     Drawer d(surface, view, lastPen);
     d.SetPen({colour::Black, PenStyle::Dotted, 1});
@@ -483,6 +491,7 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
         DrawOrdinary(d, cycle, r, view);
     else if (r.mode == 1)
         DrawParametric(d, cycle, r, view);
+    ToolScope::Check();
 }
 
 void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen) {
