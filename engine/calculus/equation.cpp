@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/extrema.h"
@@ -167,7 +169,7 @@ void ExpandInnerForms(std::string& text) {
         const std::size_t end = close > 0 ? static_cast<std::size_t>(close) : text.size();
         const std::string group = text.substr(open, end - open);
         text.erase(p, end - p);
-        const std::string r = ExpandEquation(group, 12);
+        const std::string r = EquationRoots(group, 12);
         if (r.empty()) Raise(kind::MathError, msg::InnerEquationNoRoot);
         text.insert(p, "(" + r + ")");
     }
@@ -181,6 +183,10 @@ int RoundToInt(Extended value) {
 }
 
 } // namespace
+
+bool RefineSignChange(const CompiledExpression& f, Extended l, Extended r, Extended fl, Extended fr, Extended& root) {
+    return RefineCrossing(f, l, r, fl, fr, root);
+}
 
 Extended RootTolerance() {
     return Decimals() < 15 ? std::pow(10.0L, -static_cast<Extended>(Decimals())) : 1e-14L;
@@ -207,6 +213,29 @@ TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
         const bool ok1 = grid.Value(k + 1, f1);
         Extended root = 0;
         if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) add(root);
+        // A root on a grid point hides a close one beside it ((x-1)(x-1.001) with 1 on the grid): just off
+        // the point the sign is known again.
+        if (ok0 && ok1 && (f0 == 0) != (f1 == 0)) {
+            const Extended delta = (x1 - x0) * 1e-7L;
+            Extended l = x0, r = x1, fl = f0, fr = f1;
+            bool ok = true;
+            if (f0 == 0) {
+                l = x0 + delta;
+                ok = TryEvalCompiledAtX(f, l, fl);
+            } else {
+                r = x1 - delta;
+                ok = TryEvalCompiledAtX(f, r, fr);
+            }
+            Extended p = 0, fpv = 0;
+            if (ok && Opposite(fl, fr) && RefineCrossing(f, l, r, fl, fr, root)) {
+                add(root);
+            } else if (ok && fl != 0 && fr != 0 && FindOtherSign(f, l, r, fl > 0 ? 1 : -1, p) &&
+                       TryEvalCompiledAtX(f, p, fpv)) {
+                // Two more roots between the one on the grid and the next point.
+                if (RefineCrossing(f, l, p, fl, fpv, root)) add(root);
+                if (RefineCrossing(f, p, r, fpv, fr, root)) add(root);
+            }
+        }
         if (okp && ok0 && ok1 && f0 != 0 && !Opposite(fp, f0) && !Opposite(f0, f1) && std::fabs(f0) < std::fabs(fp) &&
             std::fabs(f0) <= std::fabs(f1)) {
             Extended p = 0;
@@ -323,6 +352,132 @@ TextStack SharpenTouchingRoots(const std::string& equation, const CompiledExpres
     return sharpened;
 }
 
+// The digits of an internal form's mantissa up to its last one that is not 0.
+std::size_t SignificantDigits(const std::string& internal) {
+    const std::size_t e = internal.find('E');
+    std::string mantissa = internal.substr(0, e);
+    while (!mantissa.empty() && (mantissa.back() == '0' || mantissa.back() == '.')) mantissa.pop_back();
+    std::size_t digits = 0;
+    for (const char c : mantissa)
+        if (c >= '0' && c <= '9') ++digits;
+    return digits;
+}
+
+// Roots within a grid step of each other between which |f| stays below the rounding noise are one
+// multiple root met several times: around (x-1)^4 written out, the values within 3E-4 of 1 are rounding
+// noise of either sign. Noise is a ten-billionth of |f| a grid step outside the pair. The root the extremum
+// pass placed by the derivative stands for its group, else the group's middle.
+TextStack MergeMultipleRoots(const CompiledExpression& f, const TextStack& crossing, const TextStack& touching,
+                             Extended step, Extended from, Extended to) {
+    struct Root {
+        Extended x;
+        bool touching;
+    };
+    std::vector<Root> all;
+    for (int i = 1; i <= crossing.count(); ++i) all.push_back({ParseNumber(crossing[i]), false});
+    for (int i = 1; i <= touching.count(); ++i) all.push_back({ParseNumber(touching[i]), true});
+    std::sort(all.begin(), all.end(), [](const Root& a, const Root& b) { return a.x < b.x; });
+    const Extended lo = std::min(from, to), hi = std::max(from, to);
+    auto quiet = [&](Extended a, Extended b) {
+        Extended level = 0, v = 0;
+        for (const Extended p : {std::max(lo, a - step), std::min(hi, b + step)})
+            if (TryEvalCompiledAtX(f, p, v)) level = std::max(level, std::fabs(v));
+        level *= 1e-10L;
+        // Noise shows as values of either sign or exactly 0 between the two; a real pair of close roots
+        // keeps one sign between them, and a size above the noise.
+        bool zeroOrBothSigns = false, small = true;
+        Extended sign = 0;
+        for (int k = 1; k < 16; ++k) {
+            if (!TryEvalCompiledAtX(f, a + (b - a) * k / 16, v)) return false;
+            if (v == 0 || (sign != 0 && Opposite(v, sign))) zeroOrBothSigns = true;
+            if (v != 0) sign = v;
+            if (std::fabs(v) > level) small = false;
+        }
+        return zeroOrBothSigns || small;
+    };
+    TextStack merged;
+    for (std::size_t i = 0; i < all.size();) {
+        CheckStop();
+        std::size_t j = i + 1;
+        while (j < all.size() && all[j].x - all[j - 1].x <= step && quiet(all[j - 1].x, all[j].x)) ++j;
+        // Inside the noise every member is as good as the others by its value: the one of fewest digits
+        // (1 rather than 0.9999848558), then one the derivative placed, then the middle.
+        std::string best = FormatNumber(false, (all[i].x + all[j - 1].x) / 2);
+        std::size_t bestDigits = SignificantDigits(best) + 1;
+        bool bestTouching = false;
+        for (std::size_t k = i; k < j; ++k) {
+            const std::string text = FormatNumber(false, all[k].x);
+            const std::size_t digits = SignificantDigits(text);
+            if (digits < bestDigits || (digits == bestDigits && all[k].touching && !bestTouching)) {
+                best = text;
+                bestDigits = digits;
+                bestTouching = all[k].touching;
+            }
+        }
+        merged.Push(best);
+        i = j;
+    }
+    return merged;
+}
+
+// A root where f' vanishes too is multiple, and rounding leaves f only noise around it (x^3-3x^2+3x-1
+// within 2E-5 of 1). Its m-th derivative, the first that does not vanish there, is clean: the (m-1)-th
+// crosses zero exactly at the root, and closing that crossing places it fully. A derivative that cannot be
+// had, or that jumps (Abs), leaves the root as it was.
+TextStack SharpenMultipleRoots(const std::string& equation, const TextStack& roots, Extended step) {
+    constexpr int kHighestDerivative = 6;
+    if (roots.empty() || !(step > 0)) return roots;
+    std::deque<CompiledExpression> d; // d[k] is the (k+1)-th derivative, made as needed; kept in place
+    std::string text = equation;
+    auto derivative = [&](int k) -> const CompiledExpression* {
+        try {
+            ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
+            while (static_cast<int>(d.size()) < k) {
+                text = Differentiate(text);
+                d.push_back(CompileToolExpression(text));
+            }
+        } catch (const EngineError& e) {
+            if (e.kind() == kind::Abort) throw;
+            return nullptr;
+        }
+        return &d[static_cast<std::size_t>(k - 1)];
+    };
+    // Whether g is small at r against its size half a step away: beside a j-fold zero found within the
+    // noise δ of it, by (δ/h)^j; beside a simple zero, not much.
+    auto vanishes = [](const CompiledExpression& g, Extended r, Extended h, Extended ratio) {
+        Extended at = 0, left = 0, right = 0;
+        if (!TryEvalCompiledAtX(g, r, at) || !TryEvalCompiledAtX(g, r - h, left) ||
+            !TryEvalCompiledAtX(g, r + h, right))
+            return false;
+        return std::fabs(at) <= ratio * std::max(std::fabs(left), std::fabs(right));
+    };
+    TextStack sharpened;
+    const Extended h = step / 2;
+    for (int i = 1; i <= roots.count(); ++i) {
+        CheckStop();
+        const Extended r = ParseNumber(roots[i]);
+        std::string placed = roots[i];
+        const CompiledExpression* first = derivative(1);
+        if (first && vanishes(*first, r, h, 1e-3L)) {
+            for (int k = 1; k < kHighestDerivative; ++k) {
+                const CompiledExpression* g = derivative(k);
+                const CompiledExpression* next = derivative(k + 1);
+                if (!g || !next) break;
+                Extended gl = 0, gr = 0, root = 0;
+                if (!TryEvalCompiledAtX(*g, r - h, gl) || !TryEvalCompiledAtX(*g, r + h, gr)) break;
+                if (!Opposite(gl, gr)) continue; // touches zero: a derivative further on crosses
+                if (!RefineCrossing(*g, r - h, r + h, gl, gr, root)) continue; // noise or a jump: further on
+                if (!vanishes(*next, root, h, 1e-2L)) {
+                    placed = FormatNumber(false, root);
+                    break;
+                }
+            }
+        }
+        sharpened.Push(placed);
+    }
+    return sharpened;
+}
+
 } // namespace
 
 TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
@@ -336,13 +491,35 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
     TextStack roots = signChange ? SignChangeRoots(f, grid) : TextStack();
     if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
-    if (extremum)
-        roots.PushAll(SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), n > 0 ? std::fabs(to - from) / n : 0));
+    const Extended step = n > 0 ? std::fabs(to - from) / n : 0;
+    TextStack touching;
+    if (extremum) {
+        // An extremum whose value is small is a touching root only when that value is rounding noise: the
+        // dip between two close roots ((x-1)(x-1.0001), -2.5E-9) or a near miss ((x-1)^2+1E-9) is not.
+        const TextStack candidates = SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), step);
+        const Extended lo = std::min(from, to), hi = std::max(from, to);
+        for (int i = 1; i <= candidates.count(); ++i) {
+            const Extended r = ParseNumber(candidates[i]);
+            Extended v = 0, level = 0, around = 0;
+            for (const Extended p : {std::max(lo, r - step), std::min(hi, r + step)})
+                if (TryEvalCompiledAtX(f, p, around)) level = std::max(level, std::fabs(around));
+            if (TryEvalCompiledAtX(f, r, v) && std::fabs(v) <= 1e-10L * level) touching.Push(candidates[i]);
+        }
+    }
+    roots = SharpenMultipleRoots(equation, MergeMultipleRoots(f, roots, touching, step, from, to), step);
     roots.SortAndMerge(true);
     return roots;
 }
 
-std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
+std::string IntervalText(Extended from, Extended to) {
+    return "[" + FormatNumber(true, from) + "; " + FormatNumber(true, to) + "]";
+}
+
+namespace {
+
+// The roots of one Eqn form as a list text, empty when there are none; `searched` receives the interval.
+std::string EquationRoots(const std::string& argument, int decimalsLimit, Extended* searchedFrom,
+                          Extended* searchedTo) {
     NestingGuard nesting; // inner forms expand recursively
     const uint8_t capped = static_cast<uint8_t>(std::clamp<int>(std::min<int>(Decimals(), decimalsLimit), 0, 255));
     ScopedValue<uint8_t> decimals(Decimals(), capped);
@@ -367,7 +544,23 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
         }
         if (items.count() == 3) n = RoundToInt(ParseNumber(items[3]));
     }
+    if (searchedFrom) *searchedFrom = from;
+    if (searchedTo) *searchedTo = to;
     return JoinList(FindRoots(equation, true, true, from, to, false, true, n), false);
+}
+
+} // namespace
+
+std::string EquationRoots(const std::string& argument, int decimalsLimit) {
+    return EquationRoots(argument, decimalsLimit, nullptr, nullptr);
+}
+
+std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
+    Extended from = 0, to = 0;
+    std::string roots = EquationRoots(argument, decimalsLimit, &from, &to);
+    // An empty value would print as an empty line.
+    if (roots.empty()) Raise(kind::MathError, std::string(msg::NoRootInInterval) + IntervalText(from, to));
+    return roots;
 }
 
 } // namespace drovane
