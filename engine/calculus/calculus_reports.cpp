@@ -12,18 +12,13 @@
 #include "engine/calculus/extrema.h"
 #include "engine/calculus/integral.h"
 #include "engine/core/errors.h"
+#include "engine/core/field_value.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/state.h"
 
 namespace drovane {
 namespace {} // namespace
-
-int ReadFieldInteger(const std::string& text) {
-    const Extended value = RoundHalfEven(ParseNumber(text));
-    if (!(value >= INT_MIN)) return value > 0 ? INT_MAX : 0;
-    if (value > INT_MAX) return INT_MAX;
-    return static_cast<int>(value);
-}
 
 std::vector<std::string> RootReportLines(const TextStack& roots, Extended from, Extended to) {
     std::vector<std::string> lines;
@@ -37,9 +32,12 @@ std::vector<std::string> RootReportLines(const TextStack& roots, Extended from, 
 std::vector<std::string> SolveEquationReport(const std::string& equation, const std::string& fromText,
                                              const std::string& toText, const std::string& nText,
                                              const RootSearchOptions& options) {
-    const Extended from = ParseNumber(fromText), to = ParseNumber(toText);
-    const TextStack roots = FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary,
-                                      options.extremum, ReadFieldInteger(nText));
+    ToolScope tool;
+    const Extended from = FieldValue(fromText, msg::FieldSearchFrom), to = FieldValue(toText, msg::FieldSearchTo);
+    const int n = FieldInteger(nText, msg::FieldDivisions);
+    const TextStack roots =
+        FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary, options.extremum, n);
+    ToolScope::Check();
     return RootReportLines(roots, from, to);
 }
 
@@ -49,16 +47,22 @@ std::string ExtremaLine(const TextStack& abscissas, const TextStack& values) {
 
 ExtremaReport ExtremumSearchReport(const std::string& expression, bool maximum, const std::string& fromText,
                                    const std::string& toText, const std::string& nText) {
-    const double from = static_cast<double>(ParseNumber(fromText));
-    const double to = static_cast<double>(ParseNumber(toText));
+    ToolScope tool;
+    const double from = static_cast<double>(FieldValue(fromText, msg::FieldSearchFrom));
+    const double to = static_cast<double>(FieldValue(toText, msg::FieldSearchTo));
+    const int n = FieldInteger(nText, msg::FieldDivisions);
     ExtremaReport report;
-    report.values = FindExtrema(expression, ReadFieldInteger(nText), report.abscissas, maximum, from, to);
+    report.values = FindExtrema(expression, n, report.abscissas, maximum, from, to);
+    ToolScope::Check();
     report.text = ExtremaLine(report.abscissas, report.values);
     return report;
 }
 
 std::string DerivativeReport(const std::string& expression) {
-    return Differentiate(expression);
+    ToolScope tool;
+    std::string derivative = Differentiate(expression);
+    ToolScope::Check();
+    return derivative;
 }
 
 std::string LimitValueText(Extended value, bool exists) {
@@ -72,9 +76,11 @@ std::string LimitValueText(Extended value, bool exists) {
 std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text) {
     Extended x = std::numeric_limits<Extended>::infinity();
     if (target == LimitTarget::MinusInfinity) x = -x;
-    if (target == LimitTarget::Point) x = static_cast<double>(ParseNumber(x0Text));
+    ToolScope tool;
+    if (target == LimitTarget::Point) x = FieldValue(x0Text, msg::FieldLimitPoint);
     bool exists = false;
     const Extended value = Limit(expression, side, x, exists);
+    ToolScope::Check();
     return LimitValueText(value, exists);
 }
 
@@ -90,9 +96,12 @@ std::string IntegralValueText(double value) {
 
 std::string IntegralReport(const std::string& expression, const std::string& aText, const std::string& bText,
                            const std::string& nText) {
-    const double a = static_cast<double>(ParseNumber(aText));
-    const double b = static_cast<double>(ParseNumber(bText));
-    const Extended r = Integrate(expression, ReadFieldInteger(nText), a, b);
+    ToolScope tool;
+    const double a = static_cast<double>(FieldValue(aText, msg::FieldIntegralFrom));
+    const double b = static_cast<double>(FieldValue(bText, msg::FieldIntegralTo));
+    const int n = FieldInteger(nText, msg::FieldDivisions);
+    const Extended r = Integrate(expression, n, a, b);
+    ToolScope::Check();
     // The field holds a double: narrowing a larger value overflows.
     if (std::fabs(r) > std::numeric_limits<double>::max()) Raise(kind::Overflow, msg::FloatOverflow);
     return IntegralValueText(static_cast<double>(r));

@@ -12,9 +12,8 @@
 // the texts of their fields, so that both show the same thing.
 namespace drovane {
 
-// A count or subdivision field read as a whole number: what the text gives up to its first bad character,
-// 0 when nothing can be read.
-int ReadFieldInteger(const std::string& text);
+// Every bound, point and count below is read with FieldValue (engine/core/field_value.h): any expression,
+// stored variables included, and an error naming the field for a text that is none.
 
 // Equation window ("Tìm nghiệm").
 struct RootSearchOptions {

@@ -60,7 +60,7 @@ TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
 TEST_F(ToolsWindowTest, EachTabComputesItsDefault) {
     Decimals() = 4;
     w->btOK->click();
-    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Ln(x)*Cos(x)+Sin(x)/x)");
+    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))");
     w->Button3->click();
     EXPECT_EQ(w->leRESULT->text(), "2.3333");
     w->Button7->click();
