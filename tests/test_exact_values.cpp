@@ -71,10 +71,10 @@ bool RightToEveryDigit(const std::string& shown, const std::string& value, std::
 }
 
 // Ordinary problems of arithmetic, powers and roots, percentages, trigonometry in radians and degrees,
-// logarithms, counting and big integers; values from tests/data/gen_homework.py (mpmath at 40 digits,
+// logarithms, counting and big integers; values from tests/data/gen_exact_values.py (mpmath at 40 digits,
 // exact integers from Python).
 TEST_F(ExactValues, HomeworkIsRightToEveryDigitShown) {
-    const auto rows = test::ReadTable("homework.txt");
+    const auto rows = test::ReadTable("exact_values.txt");
     ASSERT_GT(rows.size(), 150u);
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 3u);

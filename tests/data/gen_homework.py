@@ -1,250 +1,199 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes homework.txt: ordinary school problems of arithmetic, powers and roots, percentages,
-trigonometry, logarithms, counting and big integers, with the values they have.
+"""Writes homework_roots.txt, homework_extrema.txt and homework_limits.txt: ordinary first-course problems.
 
-Oracle: mpmath at 40 digits (exact Python integers where the answer is an integer). Each line:
-angle unit (rad, deg) | expression as typed | value: exact digits for an integer, 40 significant digits
-otherwise, or ERROR when the expression has no value (a pole).
+Oracle: sympy at 40 digits. Roots: sympy.real_roots for polynomials (each distinct root once, so a double
+root counts once), else mpmath.findroot at 40 digits from every sign change and every touching minimum of
+|f| on a grid of 20,000. Extrema: the zeros of sympy's derivative found the same way, kept where f' changes
+sign inside the interval (a kink given by hand, checked by the values around it). Limits: sympy.limit
+from each side; an AccumBounds (oscillation) or unequal sides is NONE.
 """
-import math
-
 import mpmath
-from mpmath import mp, mpf
+import sympy
 
-mp.dps = 40
-pi, e = mp.pi, mp.e
+from oracle_expr import parse, x
 
-
-def deg(x):
-    return mpf(x) * pi / 180
+mpmath.mp.dps = 40
 
 
-def fib(n):
-    a, b = 0, 1
-    for _ in range(n):
-        a, b = b, a + b
-    return a
+def num(v):
+    return mpmath.nstr(mpmath.mpf(v), 25)
 
 
-def real_root(x, n):
-    return -((-mpf(x)) ** (mpf(1) / n)) if x < 0 else mpf(x) ** (mpf(1) / n)
+def zeros(e, a, b, grid=20000):
+    """The distinct real zeros of e in [a, b]."""
+    a, b = sympy.Rational(a), sympy.Rational(b)
+    if e.is_polynomial(x):
+        return sorted({sympy.N(r, 45) for r in sympy.real_roots(sympy.Poly(e, x)) if a <= r <= b})
+    f = sympy.lambdify(x, e, modules="mpmath")
+    g = sympy.lambdify(x, sympy.diff(e, x), modules="mpmath")
+    found = []
+    xs = [mpmath.mpf(a) + (mpmath.mpf(b) - mpmath.mpf(a)) * k / grid for k in range(grid + 1)]
+    vs = []
+    for p in xs:
+        try:
+            v = f(p)
+            vs.append(v if mpmath.im(v) == 0 else None)
+        except (ZeroDivisionError, ValueError):
+            vs.append(None)
+    for k in range(grid):
+        u, v = vs[k], vs[k + 1]
+        if u is None or v is None:
+            continue
+        u, v = mpmath.re(u), mpmath.re(v)
+        if u == 0:
+            found.append(xs[k])
+        elif u * v < 0:
+            r = mpmath.findroot(f, (xs[k], xs[k + 1]), solver="illinois")
+            if abs(f(r)) < mpmath.mpf(10) ** -25:
+                found.append(r)
+        elif 0 < k and vs[k - 1] is not None and abs(u) < abs(vs[k - 1]) and abs(u) <= abs(v) and abs(u) < 1e-3:
+            try:
+                r = mpmath.findroot(g, xs[k])  # a touching zero is a zero of the derivative
+            except (ValueError, ZeroDivisionError):
+                continue
+            if abs(f(r)) < mpmath.mpf(10) ** -25 and a <= r <= b:
+                found.append(r)
+    if vs[-1] is not None and vs[-1] == 0:
+        found.append(xs[-1])
+    out = []
+    for r in sorted(found):
+        if not out or abs(r - out[-1]) > mpmath.mpf(10) ** -20:
+            out.append(r)
+    return out
 
 
-F = mpf
-# (unit, expression, value): a Python int is an exact integer, an mpf a real value, None a pole.
-cases = [
-    # arithmetic with decimals and fractions
-    ("rad", "0.1+0.2", F("0.3")),
-    ("rad", "1/3+1/6", F(1) / 2),
-    ("rad", "2/3-1/4", F(5) / 12),
-    ("rad", "3.75*4.2", F("15.75")),
-    ("rad", "1.5/0.25", F(6)),
-    ("rad", "(2/3)*(9/4)", F("1.5")),
-    ("rad", "7/8+5/12", F(7) / 8 + F(5) / 12),
-    ("rad", "12.5-7.75", F("4.75")),
-    ("rad", "100/7", F(100) / 7),
-    ("rad", "-3.2*(4.5-7.25)", F("8.8")),
-    ("rad", "(1/2+1/3)/(1/4-1/5)", (F(1) / 2 + F(1) / 3) / (F(1) / 4 - F(1) / 5)),
-    ("rad", "1-0.9999999999", F("1e-10")),
-    ("rad", "1E-20", F("1e-20")),
-    ("rad", "0.3-0.1-0.2", F(0)),
-    ("rad", "1/3*3-1", F(0)),
-    ("rad", "2.5E-3*4E5", F(1000)),
-    ("rad", "355/113", F(355) / 113),
-    ("rad", "9999999999+1", 10000000000),
-    ("rad", "12345678901", 12345678901),
-    ("rad", "123456*654321", 123456 * 654321),
-    ("rad", "86400*365", 31536000),
-    ("rad", "299792458*299792458", 299792458 ** 2),
-    ("rad", "1234567.89*100", F("123456789")),
-    # powers and roots
-    ("rad", "2^10", 1024),
-    ("rad", "2^0.5", mp.sqrt(2)),
-    ("rad", "2^-3", F("0.125")),
-    ("rad", "10^-5", F("1e-5")),
-    ("rad", "(-2)^3", -8),
-    ("rad", "(-8)^(1/3)", F(-2)),
-    ("rad", "(-32)^(1/5)", F(-2)),
-    ("rad", "(-8)^(2/3)", F(4)),
-    ("rad", "(-27)^(-1/3)", -F(1) / 3),
-    ("rad", "27^(2/3)", F(9)),
-    ("rad", "16^0.25", F(2)),
-    ("rad", "8^(-1/3)", F("0.5")),
-    ("rad", "1000^(1/3)", F(10)),
-    ("rad", "(10^15)^(1/3)", F(100000)),
-    ("rad", "1.05^10", F("1.05") ** 10),
-    ("rad", "Sqrt(2)", mp.sqrt(2)),
-    ("rad", "Sqrt(144)", F(12)),
-    ("rad", "Sqrt(0.25)", F("0.5")),
-    ("rad", "Sqrt(2)*Sqrt(8)", F(4)),
-    ("rad", "Sqrt(3^2+4^2)", F(5)),
-    ("rad", "(1+Sqrt(5))/2", (1 + mp.sqrt(5)) / 2),
-    ("rad", "Sqr(1.1)", F("1.21")),
-    ("rad", "Sqrt(10^10+1)-Sqrt(10^10)", mp.sqrt(10 ** 10 + 1) - mp.sqrt(10 ** 10)),
-    # percentages
-    ("rad", "15%*200", F(30)),
-    ("rad", "200*15%", F(30)),
-    ("rad", "120*(1+8%)", F("129.6")),
-    ("rad", "1000*(1+5%)^10", 1000 * F("1.05") ** 10),
-    ("rad", "80*(1-12.5%)", F(70)),
-    ("rad", "45/60*100%", F("0.75")),
-    # trigonometry in radians
-    ("rad", "Sin(pi)", F(0)),
-    ("rad", "Cos(pi/2)", F(0)),
-    ("rad", "Sin(pi/6)", F("0.5")),
-    ("rad", "Cos(pi/3)", F("0.5")),
-    ("rad", "Tan(pi/4)", F(1)),
-    ("rad", "Sin(3*pi/2)", F(-1)),
-    ("rad", "Cos(pi)", F(-1)),
-    ("rad", "Sin(2*pi)", F(0)),
-    ("rad", "Tan(pi)", F(0)),
-    ("rad", "Cos(5*pi/2)", F(0)),
-    ("rad", "Sin(100*pi)", F(0)),
-    ("rad", "Cos(3*pi/2)", F(0)),
-    ("rad", "Sin(pi/2)*Cos(pi/2)", F(0)),
-    ("rad", "Sin(0.6)-2Sin(0.3)Cos(0.3)", F(0)),
-    ("rad", "Sin(0.3)^2+Cos(0.3)^2", F(1)),
-    ("rad", "Sin(1E-20)", mp.sin(F("1e-20"))),
-    ("rad", "Sin(1)", mp.sin(1)),
-    ("rad", "Cos(2)", mp.cos(2)),
-    ("rad", "Tan(1.2)", mp.tan(F("1.2"))),
-    ("rad", "Sin(-0.5)", mp.sin(F("-0.5"))),
-    ("rad", "Cos(10)", mp.cos(10)),
-    ("rad", "Sin(3.14159)", mp.sin(F("3.14159"))),
-    ("rad", "Cotan(pi/4)", F(1)),
-    ("rad", "Cotan(pi/2)", F(0)),
-    ("rad", "Tan(pi/2)", None),
-    ("rad", "Tan(3*pi/2)", None),
-    ("rad", "Cotan(pi)", None),
-    ("rad", "Sinh(1)", mp.sinh(1)),
-    ("rad", "Cosh(0.5)", mp.cosh(F("0.5"))),
-    # trigonometry in degrees
-    ("deg", "Sin(30)", F("0.5")),
-    ("deg", "Cos(90)", F(0)),
-    ("deg", "Tan(45)", F(1)),
-    ("deg", "Sin(180)", F(0)),
-    ("deg", "Cos(60)", F("0.5")),
-    ("deg", "Sin(45)", mp.sqrt(2) / 2),
-    ("deg", "Cos(270)", F(0)),
-    ("deg", "Sin(360)", F(0)),
-    ("deg", "Tan(135)", F(-1)),
-    ("deg", "Tan(180)", F(0)),
-    ("deg", "Sin(37)", mp.sin(deg(37))),
-    ("deg", "Cos(123.4)", mp.cos(deg("123.4"))),
-    ("deg", "Tan(60)", mp.sqrt(3)),
-    ("deg", "Sin(-90)", F(-1)),
-    ("deg", "Cos(720)", F(1)),
-    ("deg", "Sin(30)^2+Cos(30)^2", F(1)),
-    ("deg", "Tan(90)", None),
-    ("deg", "Tan(270)", None),
-    ("deg", "Asin(0.5)", F(30)),
-    ("deg", "Acos(0)", F(90)),
-    ("deg", "Atan(1)", F(45)),
-    ("deg", "Acos(-0.5)", F(120)),
-    ("deg", "Atan(Sqrt(3))", F(60)),
-    # inverse trigonometry in radians
-    ("rad", "Asin(1)", pi / 2),
-    ("rad", "Acos(-1)", pi),
-    ("rad", "Atan(1)", pi / 4),
-    ("rad", "Asin(0.3)", mp.asin(F("0.3"))),
-    ("rad", "Acos(0.25)", mp.acos(F("0.25"))),
-    ("rad", "Atan(-2)", mp.atan(-2)),
-    ("rad", "Acotan(2)", mp.acot(2)),
-    # logarithms and exponentials
-    ("rad", "Ln(e)", F(1)),
-    ("rad", "Log(1000)", F(3)),
-    ("rad", "Log(2,8)", F(3)),
-    ("rad", "Log2(1024)", F(10)),
-    ("rad", "Ln(10)", mp.ln(10)),
-    ("rad", "Log(0.001)", F(-3)),
-    ("rad", "Ln(1)", F(0)),
-    ("rad", "Exp(1)", e),
-    ("rad", "Exp(-2)", mp.exp(-2)),
-    ("rad", "Log(3,81)", F(4)),
-    ("rad", "Log(5,125)", F(3)),
-    ("rad", "Exp(Ln(5))", F(5)),
-    ("rad", "Ln(2)+Ln(3)-Ln(6)", F(0)),
-    ("rad", "e^2", e ** 2),
-    ("rad", "2*pi*5", 10 * pi),
-    ("rad", "Log(7)", mp.log10(7)),
-    # factorials, counting, Fibonacci
-    ("rad", "5!", 120),
-    ("rad", "10!", 3628800),
-    ("rad", "0!", 1),
-    ("rad", "Fac(15)", math.factorial(15)),
-    ("rad", "18!", math.factorial(18)),
-    ("rad", "20!", math.factorial(20)),
-    ("rad", "25!", math.factorial(25)),
-    ("rad", "100!", math.factorial(100)),
-    ("rad", "Fac(30)", math.factorial(30)),
-    ("rad", "100!/98!", 9900),
-    ("rad", "Nck(5,2)", 10),
-    ("rad", "Nck(10,3)", 120),
-    ("rad", "Nck(52,5)", math.comb(52, 5)),
-    ("rad", "Nck(30,15)", math.comb(30, 15)),
-    ("rad", "Nck(60,30)", math.comb(60, 30)),
-    ("rad", "Nck(100,50)", math.comb(100, 50)),
-    ("rad", "Nck(5,7)", 0),
-    ("rad", "Nck(7,0)", 1),
-    ("rad", "Npk(5,2)", 20),
-    ("rad", "Npk(10,3)", 720),
-    ("rad", "Npk(20,10)", math.perm(20, 10)),
-    ("rad", "Npk(30,20)", math.perm(30, 20)),
-    ("rad", "Npk(5,7)", 0),
-    ("rad", "Fib(10)", 55),
-    ("rad", "Fib(50)", fib(50)),
-    ("rad", "Fib(80)", fib(80)),
-    ("rad", "Fib(100)", fib(100)),
-    # big integers
-    ("rad", "2^64", 2 ** 64),
-    ("rad", "2^53+1", 2 ** 53 + 1),
-    ("rad", "2^100", 2 ** 100),
-    ("rad", "3^50", 3 ** 50),
-    ("rad", "123456789*987654321", 123456789 * 987654321),
-    ("rad", "99999999999*99999999999", 99999999999 ** 2),
-    ("rad", "2^64-1", 2 ** 64 - 1),
-    ("rad", "(2^32+1)*(2^32-1)", 2 ** 64 - 1),
-    ("rad", "10^20+1", 10 ** 20 + 1),
-    ("rad", "12345678901234567890+1", 12345678901234567891),
-    ("rad", "2^200/2^100", 2 ** 100),
-    ("rad", "2^64/2^32", 2 ** 32),
-    ("rad", "7^30", 7 ** 30),
-    ("rad", "(10^10+1)^2", (10 ** 10 + 1) ** 2),
-    ("rad", "-2^63", -2 ** 63),
-    ("rad", "2^63-1", 2 ** 63 - 1),
-    ("rad", "1000000007*998244353", 1000000007 * 998244353),
-    ("rad", "999999999999999+1", 10 ** 15),
-    ("rad", "2^70-2^69", 2 ** 69),
-    ("rad", "25!/23!", 600),
-    ("rad", "20!+1", math.factorial(20) + 1),
-    ("rad", "2^64*3", 3 * 2 ** 64),
-    ("rad", "Abs(-2^64)", 2 ** 64),
-    ("rad", "2^64/3", F(2) ** 64 / 3),
-    ("rad", "2^64+0.5", F(2) ** 64 + F("0.5")),
-    ("rad", "Sqrt(2^64)", 2 ** 32),
-    # mixed
-    ("rad", "Sin(pi/6)^2+Cos(pi/6)^2", F(1)),
-    ("rad", "Sqrt(1+Sqrt(2))", mp.sqrt(1 + mp.sqrt(2))),
-    ("rad", "5!/(2!*3!)", 10),
-    ("rad", "Nck(10,3)*0.5^10", math.comb(10, 3) * F("0.5") ** 10),
-    ("rad", "Log(2^64)", 64 * mp.log10(2)),
-    ("rad", "Round(2.5)+Trunc(-2.7)", F(0)),
-    ("rad", "Abs(-7.25)+Sqr(3)", F("16.25")),
+ROOTS = [
+    # the examples, close roots, touching and expanded multiple roots
+    ("x^2-20*x+99.99", "0", "20"), ("x^4-4*x^3+6*x^2-4*x+1", "-10", "10"), ("x^2-400", "-30", "30"),
+    ("x^2-2*x+1", "-10", "10"), ("x^3-3*x^2+3*x-1", "-10", "10"), ("x^3-3*x^2+3*x-1", "-3.3", "7.1"),
+    ("x^4-4*x^3+6*x^2-4*x+1", "-3.3", "7.1"), ("9*x^2-6*x+1", "-10", "10"), ("27*x^3-27*x^2+9*x-1", "-10", "10"),
+    ("x^4-2*x^2+1", "-10", "10"), ("x^3-x^2", "-10", "10"), ("(x-1)*(x-1.001)", "0", "2"),
+    ("(x-1)*(x-1.001)*(x-1.002)", "0", "2"), ("x^2-2.001*x+1.001", "0", "2"), ("x^5-5*x^4+10*x^3-10*x^2+5*x-1", "-10", "10"),
+    ("x^6-6*x^5+15*x^4-20*x^3+15*x^2-6*x+1", "-3.3", "7.1"), ("x^4-6*x^3+12*x^2-10*x+3", "-10", "10"),
+    # ordinary polynomials
+    ("x^2-5*x+6", "-10", "10"), ("2*x^2+3*x-2", "-10", "10"), ("x^3-6*x^2+11*x-6", "-10", "10"),
+    ("x^3-2*x-5", "-10", "10"), ("x^4-10*x^2+9", "-10", "10"), ("x^5-x-1", "-10", "10"), ("x^2+x+1", "-10", "10"),
+    ("x^3+x^2+x+1", "-10", "10"), ("4*x^4-17*x^2+4", "-10", "10"), ("x^2-3", "-10", "10"), ("x^3-7", "-10", "10"),
+    ("0.5*x^2-3.2*x+1.1", "-10", "10"), ("x^4-x^3-7*x^2+x+6", "-10", "10"), ("x^2-1E-6", "-10", "10"),
+    ("100*x^2-1", "-10", "10"), ("x^3-0.001*x", "-1", "1"),
+    # rational, roots, exponentials, logarithms, trigonometry
+    ("(x^2-4)/(x+1)", "-10", "10"), ("1/x-2", "-10", "10"), ("Sqrt(x)-2", "0", "10"), ("Sqrt(x+3)-x", "-3", "10"),
+    ("Exp(x)-3", "-10", "10"), ("Exp(-x)-x", "-10", "10"), ("Ln(x)-1", "0.1", "10"), ("Ln(x)+x", "0.01", "10"),
+    ("x*Exp(x)-1", "-10", "10"), ("2^x-5", "-10", "10"), ("Sin(x)", "-4", "4"), ("Cos(x)", "-5", "5"),
+    ("Cos(x)-x", "-10", "10"), ("Sin(x)-0.5", "0", "7"), ("Tan(x)-1", "-1.5", "1.5"), ("Sin(x)^2", "-4", "4"),
+    ("1-Cos(x)", "-7", "7"), ("Sin(2*x)-Cos(x)", "0", "6.283185307179586"), ("x^2-Sin(x)-1", "-10", "10"),
+    ("Arctan(x)-0.5", "-10", "10"), ("Abs(x-2)-1", "-10", "10"), ("Abs(x)-x^2", "-10", "10"),
+    ("Sin(x)/x-0.5", "0.1", "10"), ("Exp(x)-x-2", "-10", "10"), ("Ln(x^2+1)-2", "-10", "10"),
+]
+
+EXTREMA = [
+    # expression, from, to, kind, hand-given kinks (None: from the derivative)
+    ("Sin(x)", "0", "10", "max", None), ("Sin(x)", "0", "10", "min", None), ("x^3-3*x+2", "-10", "10", "min", None),
+    ("x^3-3*x+2", "-10", "10", "max", None), ("x^2-2*x+3", "-10", "10", "min", None),
+    ("x^4-2*x^2", "-10", "10", "min", None), ("x^4-2*x^2", "-10", "10", "max", None),
+    ("Exp(x)-2*x", "-10", "10", "min", None), ("x*Ln(x)", "0.01", "3", "min", None),
+    ("x*Exp(-x)", "-10", "10", "max", None), ("x/(x^2+1)", "-10", "10", "max", None),
+    ("x/(x^2+1)", "-10", "10", "min", None), ("Cos(x)+Sin(x)", "0", "7", "max", None),
+    ("x^3-6*x^2+9*x+1", "-10", "10", "max", None), ("x^3-6*x^2+9*x+1", "-10", "10", "min", None),
+    ("(x-0.37)^2+1.5", "-10", "10", "min", None), ("Ln(x)/x", "0.5", "10", "max", None),
+    ("x+1/x", "0.1", "10", "min", None), ("Sqrt(x)*Exp(-x)", "0", "10", "max", None),
+    ("x^2*Exp(-x)", "-10", "10", "max", None), ("x^2*Exp(-x)", "-10", "10", "min", None),
+    ("Sin(x)^2", "-4", "4", "max", None), ("x^4-4*x^3", "-10", "10", "min", None),
+    ("2*x^3-3*x^2-12*x", "-10", "10", "max", None), ("2*x^3-3*x^2-12*x", "-10", "10", "min", None),
+    ("Arctan(x)-x/2", "-10", "10", "max", None),
+    ("Abs(x-1)", "-10", "10", "min", ["1"]), ("Abs(x-1)", "0", "3", "min", ["1"]),
+    ("Abs(x^2-4)", "-10", "10", "min", ["-2", "2"]), ("Abs(x^2-4)", "-10", "10", "max", None),
+    ("Abs(x)+Abs(x-2)", "-10", "10", "max", []), ("Abs(x+1.5)", "-10", "10", "min", ["-1.5"]),
+]
+
+LIMITS = [
+    # expression, point, side
+    ("1/(x-2)", "2", "right"), ("1/(x-2)", "2", "left"), ("1/(x-2)", "2", "both"), ("1/(x-1)^2", "1", "both"),
+    ("Tan(x)", "1.5707963267948966", "left"), ("Tan(x)", "1.5707963267948966", "right"),
+    ("Sin(x)/x", "+inf", "both"), ("Ln(x)/x", "+inf", "both"), ("1/Ln(x)", "0", "right"),
+    ("Ln(Ln(x))", "+inf", "both"), ("x*Sin(1/x)", "0", "both"), ("Sin(1/x)", "0", "both"), ("Sin(x)", "+inf", "both"),
+    ("x*Sin(x)", "+inf", "both"), ("(x^2-4)/(x-2)", "2", "both"), ("(x^3-8)/(x-2)", "2", "both"),
+    ("(Sqrt(x+1)-1)/x", "0", "both"), ("(1-Cos(x))/x^2", "0", "both"), ("(Exp(x)-1)/x", "0", "both"),
+    ("Ln(1+x)/x", "0", "both"), ("(1+1/x)^x", "+inf", "both"), ("(1+x)^(1/x)", "0", "right"),
+    ("x^x", "0", "right"), ("x*Ln(x)", "0", "right"), ("Sin(5*x)/Sin(3*x)", "0", "both"),
+    ("Tan(x)/x", "0", "both"), ("(x^2+1)/(2*x^2-3)", "-inf", "both"), ("Sqrt(x^2+x)-x", "+inf", "both"),
+    ("(3*x^3-x)/(x^3+5)", "+inf", "both"), ("x^2*Exp(-x)", "+inf", "both"), ("Exp(x)/x^3", "+inf", "both"),
+    ("Exp(1/x)", "0", "left"), ("Exp(1/x)", "0", "right"), ("Abs(x-2)/(x-2)", "2", "both"),
+    ("Abs(x-2)/(x-2)", "2", "left"), ("Abs(x-2)/(x-2)", "2", "right"), ("1/(x+3)", "-3", "left"),
+    ("1/(x+3)", "-3", "right"), ("1/(x+3)^2", "-3", "both"), ("(x-1)/(x^2-1)", "1", "both"),
+    ("(x-1)/(x^2-1)", "-1", "right"), ("Ln(x)", "0", "right"), ("x/Ln(x)", "+inf", "both"),
+    ("Ln(x)^2/Sqrt(x)", "+inf", "both"), ("Cos(x)/x", "-inf", "both"), ("Arctan(x)", "+inf", "both"),
+    ("Arctan(x)", "-inf", "both"), ("(2*x+1)/(x-3)", "3", "left"), ("(2*x+1)/(x-3)", "3", "right"),
+    ("x^3-2*x", "-inf", "both"), ("Sqrt(x)-Sqrt(x-1)", "+inf", "both"), ("(Sin(x)-x)/x^3", "0", "both"),
+    ("(Exp(x)-1-x)/x^2", "0", "both"), ("Sin(x)^2/x", "0", "both"), ("(1-2/x)^(3*x)", "+inf", "both"),
+    ("Exp(-x)*Sin(x)", "+inf", "both"), ("Cos(1/x)", "0", "both"), ("x^2*Sin(1/x)", "0", "both"),
+    ("1/x-1/Sin(x)", "0", "both"), ("Ln(x-1)", "1", "right"), ("1/(1-Exp(x))", "0", "right"),
+    ("1/(1-Exp(x))", "0", "left"), ("(x^2-9)/(x^2-2*x-3)", "3", "both"), ("Tan(x)", "4.71238898038469", "left"),
 ]
 
 
-def value_text(v):
-    if isinstance(v, int):
-        return str(v)
-    if v == 0:
-        return "0"
-    return mpmath.nstr(v, 40)
+def write(name, header, lines):
+    open(name, "w").write("\n".join([header] + lines) + "\n")
 
 
-with open("homework.txt", "w", encoding="utf-8") as out:
-    out.write("# unit | expression | value; oracle: mpmath at 40 digits, exact integers from Python "
-              "(tests/data/gen_homework.py)\n")
-    for unit, text, v in cases:
-        out.write(f"{unit} | {text} | {'ERROR' if v is None else value_text(v)}\n")
-print(len(cases), "cases")
+lines = []
+for text, a, b in ROOTS:
+    rs = zeros(parse(text), a, b)
+    lines.append(f"{text} | {a} | {b} | " + ",".join(num(r) for r in rs))
+write("homework_roots.txt", "# equation | from | to | its distinct real roots in [from, to]; oracle: sympy/mpmath "
+      "at 40 digits (tests/data/gen_homework.py)", lines)
+
+lines = []
+for text, a, b, kind, kinks in EXTREMA:
+    e = parse(text)
+    f = sympy.lambdify(x, e, modules="mpmath")
+    if kinks is None:
+        d = sympy.diff(e, x)
+        candidates = [c for c in zeros(d, a, b) if mpmath.mpf(a) < c < mpmath.mpf(b)]
+        places = []
+        for c in candidates:
+            h = mpmath.mpf(10) ** -8
+            left, right = f(c - h) - f(c), f(c + h) - f(c)
+            if kind == "min" and left > 0 and right > 0 or kind == "max" and left < 0 and right < 0:
+                places.append(c)
+    else:
+        places = [mpmath.mpf(k) for k in kinks]
+        for c in places:
+            h = mpmath.mpf(10) ** -8
+            assert (f(c - h) > f(c) < f(c + h)) if kind == "min" else (f(c - h) < f(c) > f(c + h)), text
+    values = [f(c) for c in places]
+    lines.append(f"{text} | {a} | {b} | {kind} | " + ",".join(num(c) for c in places) + " | " +
+                 ",".join(num(v) for v in values))
+write("homework_extrema.txt", "# expression | from | to | min or max | places | values; oracle: sympy/mpmath "
+      "at 40 digits (tests/data/gen_homework.py)", lines)
+
+lines = []
+for text, at, side in LIMITS:
+    e = parse(text)
+    point = sympy.oo if at == "+inf" else (-sympy.oo if at == "-inf" else sympy.Rational(at))
+    if at in ("1.5707963267948966",):
+        point = sympy.pi / 2
+    if at == "4.71238898038469":
+        point = 3 * sympy.pi / 2
+
+    def one(direction):
+        v = sympy.limit(e, x, point, direction)
+        if isinstance(v, sympy.AccumBounds) or v.has(sympy.AccumBounds) or v is sympy.nan or v == sympy.zoo:
+            return "NONE"
+        if v == sympy.oo:
+            return "INF"
+        if v == -sympy.oo:
+            return "-INF"
+        return num(sympy.N(v, 45))
+
+    if point in (sympy.oo, -sympy.oo):
+        value = one("-" if point == sympy.oo else "+")
+    elif side == "both":
+        left, right = one("-"), one("+")
+        value = left if left == right else "NONE"
+    else:
+        value = one("-" if side == "left" else "+")
+    lines.append(f"{text} | {at} | {side} | {value}")
+write("homework_limits.txt", "# expression | point | side | value (INF, -INF, NONE: no limit); oracle: sympy.limit "
+      "at 40 digits (tests/data/gen_homework.py)", lines)
