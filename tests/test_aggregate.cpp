@@ -6,6 +6,7 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/store/memory.h"
 #include "tests/test_support.h"
 
