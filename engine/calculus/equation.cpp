@@ -394,7 +394,8 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
     if (open != std::string::npos) {
         const std::size_t close = text.find(']', open);
         const std::size_t last = close == std::string::npos || close < open ? text.size() : close;
-        const TextStack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), false), ',');
+        // The interval and count read the stored variables, as every bound of a tool does.
+        const TextStack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), true), ',');
         // The leading "(" and the "," before "[" are not part of the equation.
         equation = open >= 2 ? text.substr(1, open - 2) : std::string();
         if (items.count() >= 2) {
