@@ -63,6 +63,7 @@ inline constexpr std::string_view ScriptInputCaption = "Nhập giá trị của 
 inline constexpr std::string_view ScriptInputPrompt = "Mời nhập giá trị của biến ";           // + name + "?"
 inline constexpr std::string_view ScriptBlockUnclosed = "Kịch bản thiếu dòng kết thúc khối "; // + keyword
 inline constexpr std::string_view ScriptForItems = "Lệnh FOR cần dạng FOR:biến:từ:đến";
+inline constexpr std::string_view ScriptErrorLine = " (dòng "; // + the line number + ")"
 
 // Graph pictures
 inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";
