@@ -56,8 +56,8 @@ public:
     TtyHost& operator=(const TtyHost&) = delete;
     bool ok() const { return tty_ != nullptr; }
 
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override {
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override {
         answers_.flush();
         std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
         if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
@@ -69,7 +69,7 @@ public:
         if (c == EOF && line.empty()) {
             std::clearerr(tty_);
             std::fprintf(tty_, "\n");
-            return defaultText; // Ctrl+D: cancelled
+            return std::nullopt; // Ctrl+D: cancelled
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return line.empty() ? defaultText : line;
@@ -90,7 +90,8 @@ private:
 class NoTerminalHost : public SilentHost {
 public:
     explicit NoTerminalHost(std::ostream& err) : err_(err) {}
-    std::string AskForVariable(const std::string& name, const std::string& caption, const std::string&) override {
+    std::optional<std::string> AskForVariable(const std::string& name, const std::string& caption,
+                                              const std::string&) override {
         if (warned_.insert(name).second) err_ << caption << ", lấy bằng 0\n" << std::flush;
         return "";
     }
