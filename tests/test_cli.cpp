@@ -19,7 +19,8 @@
 //   $ ARGS                the command line, words split as a shell would ("..." and '...' quote)
 //   < LINE                a line of standard input
 //   ? ANSWER              the answer to the next question for a missing variable
-//   +FILE: LINE           a line of FILE in the folder before the run (CR LF added)
+//   +FILE: LINE           a line of FILE before the run (CR LF added); mem.txt and function.txt are in the
+//                         user's data folder, ./mem.txt and every other name in the working folder
 //   > LINE                a line expected on standard output, in order; all of them
 //   ! LINE                a line expected on standard error, in order; all of them
 //   @FILE: LINE           a line expected in FILE after the run (CR LF); all of them
@@ -139,7 +140,11 @@ TEST_P(GoldenTest, Output) {
     test::ScriptedHost host;
     host.answers = c.answers;
     State().host = &host;
-    for (const auto& [name, bytes] : c.before) test::WriteAll(name, bytes);
+    auto where = [&](const std::string& name) {
+        return name == kMemoryFileName || name == kFunctionsFileName ? dir.dataHome(name) : name;
+    };
+    std::filesystem::create_directories(dir.dataHome());
+    for (const auto& [name, bytes] : c.before) test::WriteAll(where(name), bytes);
     std::istringstream in(c.input);
     std::ostringstream out, err;
     cli::Io io{in, out, err, false, false};
@@ -147,11 +152,7 @@ TEST_P(GoldenTest, Output) {
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
     EXPECT_EQ(status, c.status);
-    // A session file the case did not put into the working folder is kept in the user's data folder.
-    for (const auto& [name, bytes] : c.after) {
-        const bool session = name == kMemoryFileName || name == kFunctionsFileName;
-        EXPECT_EQ(test::ReadAll(session && !c.before.contains(name) ? dir.dataHome(name) : name), bytes) << name;
-    }
+    for (const auto& [name, bytes] : c.after) EXPECT_EQ(test::ReadAll(where(name)), bytes) << name;
     ResetEngineState();
 }
 
@@ -180,25 +181,38 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
 }
 
-// Without a terminal (cron, CI, setsid) nobody is asked: a missing variable counts as 0, said once per name.
-TEST(CliTest, MissingVariablesWithoutATerminalAreWarnedOncePerName) {
+// Without a terminal (cron, CI, setsid) nobody can be asked: a missing variable is an error naming it, the
+// run goes on with the next expression and ends with 1; --no-ask takes 0 for those who want it.
+TEST(CliTest, MissingVariablesWithoutATerminalAreErrors) {
     test::TempDir dir;
     ResetEngineState();
-    const test::CliResult r = test::RunCli({"a+a*b", "a", "c=b"});
-    EXPECT_EQ(r.out, "0\n0\n0\n");
-    EXPECT_EQ(r.err, "Biến a chưa nhập giá trị, lấy bằng 0\nBiến b chưa nhập giá trị, lấy bằng 0\n");
-    EXPECT_EQ(r.code, 0);
+    const test::CliResult r = test::RunCli({"2*pie", "1+1", "c=b"});
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(r.err, "drovane-calc: EInvalidOp : Biến pie chưa nhập giá trị, không có thiết bị đầu cuối để hỏi "
+                     "(--no-ask: lấy bằng 0)\n"
+                     "drovane-calc: EInvalidOp : Biến b chưa nhập giá trị, không có thiết bị đầu cuối để hỏi "
+                     "(--no-ask: lấy bằng 0)\n");
+    EXPECT_EQ(r.code, 1);
+    std::string c;
+    EXPECT_FALSE(Memory().Get("c", c)) << "nothing stored from a failed assignment";
+    ResetEngineState();
+    const test::CliResult piped = test::RunCli({}, "2*pie\n");
+    EXPECT_EQ(piped.out, "");
+    EXPECT_NE(piped.err.find("Biến pie chưa nhập giá trị"), std::string::npos) << piped.err;
+    EXPECT_EQ(piped.code, 1);
     ResetEngineState();
     const test::CliResult quiet = test::RunCli({"--no-ask", "x+1"});
     EXPECT_EQ(quiet.out, "1\n");
     EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.code, 0);
     ResetEngineState();
 }
 
 TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
     test::TempDir dir;
     ResetEngineState();
-    test::WriteAll("function.txt", "Hyp(a,b)=Sqrt(a^2+b^2)\r\n");
+    std::filesystem::create_directories(dir.dataHome());
+    test::WriteAll(dir.dataHome("function.txt"), "Hyp(a,b)=Sqrt(a^2+b^2)\r\n");
     const test::CliResult r = test::RunCli({"--functions-list"});
     EXPECT_EQ(r.code, cli::kOk);
     EXPECT_TRUE(r.err.empty());
@@ -211,14 +225,15 @@ TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
     EXPECT_EQ(lines.size(), FunctionDescriptions().size() + 1);
 }
 
-// The version is the project's, as the top CMakeLists.txt states it.
+// The version is the project's, as the top CMakeLists.txt states it, with the copyright and the licence.
 TEST(CliTest, VersionIsTheProjectVersion) {
     const std::string lists = test::ReadAll(std::string(DROVANE_TEST_CASES) + "/../../CMakeLists.txt");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(lists, m, std::regex(R"(project\(drovane VERSION ([0-9.]+))")));
     const test::CliResult r = test::RunCli({"--version"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "drovane-calc " + m[1].str() + "\n");
+    EXPECT_TRUE(r.out.starts_with("drovane-calc " + m[1].str() + "\nCopyright (C) 2026 ")) << r.out;
+    EXPECT_NE(r.out.find("GNU GPL phiên bản 3 hoặc mới hơn"), std::string::npos) << r.out;
 }
 
 } // namespace

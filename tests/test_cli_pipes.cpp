@@ -109,7 +109,7 @@ TEST(PipedConversation, AnswersHeldBackStillComeBeforeAnError) {
     calc.Send("1+2\n1/0\n5\n");
     std::string all;
     EXPECT_EQ(calc.Finish(all), 1);
-    EXPECT_EQ(all, "3\nEDivByZero : " + std::string(msg::DivideByZero) + "\n5\n");
+    EXPECT_EQ(all, "3\ndrovane-calc: EDivByZero : " + std::string(msg::DivideByZero) + "\n5\n");
 }
 
 } // namespace

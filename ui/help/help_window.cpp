@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "engine/core/version.h"
 #include "engine/store/data_files.h"
 #include "engine/text/rtf.h"
 #include "engine/text/text_file.h"
@@ -33,6 +34,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1
     font.setPointSizeF(8.25); // 11 pixels at 96 DPI
     RichEdit1->setFont(font);
     RichEdit1->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    AppendAbout();
     layout->addWidget(RichEdit1);
     resize(589, 549);
 }
@@ -46,8 +48,18 @@ bool HelpWindow::LoadHelp(const QString& fileName) {
     } else {
         doc->setPlainText(QString::fromStdString(DecodeText(bytes)));
     }
+    AppendAbout();
     RichEdit1->moveCursor(QTextCursor::Start);
     return true;
+}
+
+// Whatever the guide says, the window ends with the program's version, copyright and licence.
+void HelpWindow::AppendAbout() {
+    QTextCursor c(RichEdit1->document());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertBlock();
+    c.insertText(QString::fromStdString(VersionText("Drovane")).trimmed());
 }
 
 void HelpWindow::changeEvent(QEvent* event) {
