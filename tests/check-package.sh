@@ -27,7 +27,7 @@ if [ "$mode" = build ]; then
   # A package built to be tested needs a maintainer line like any other; the cache or the builder's
   # DEBFULLNAME/DEBEMAIL give the real one, and a local one stands in for a test build without either.
   if ! grep -q '^DROVANE_MAINTAINER:STRING=.' "$build/CMakeCache.txt" && [ -z "${DEBEMAIL:-}" ]; then
-    export DEBFULLNAME="Drovane package test" DEBEMAIL="$(id -un)@$(hostname -f 2>/dev/null || hostname)"
+    export DEBFULLNAME="Drovane package test" DEBEMAIL="package-test@localhost.localdomain"
   fi
   if ! bash "$src/scripts/make-deb.sh" "$build" "$out" >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log"
@@ -48,19 +48,21 @@ if [ "$mode" = build ]; then
         usr/share/bash-completion/completions/drovane-calc usr/share/zsh/vendor-completions/_drovane-calc)
   for p in drovane drovane-calc; do want+=("usr/share/man/man1/$p.1.gz" "usr/share/man/vi/man1/$p.1.gz"); done
   for f in "${want[@]}"; do [ -e "$root/$f" ] || fail "missing in the package: $f"; done
-  if dpkg-deb -c "$deb" | grep -qE '/(mem|function)\.txt$|lintian/overrides'; then fail "the package holds a state file or an override"; fi
+  if grep -qE '/(mem|function)\.txt$|lintian/overrides' <<<"$(dpkg-deb -c "$deb")"; then fail "the package holds a state file or an override"; fi
   cmp -s "$root/usr/share/doc/drovane/copyright" "$src/debian/copyright" || fail "the copyright file is not debian/copyright"
-  file "$root/usr/share/icons/hicolor/48x48/apps/drovane.png" | grep -q '48 x 48' || fail "the PNG icon is not 48x48"
+  grep -q '48 x 48' <<<"$(file "$root/usr/share/icons/hicolor/48x48/apps/drovane.png")" || fail "the PNG icon is not 48x48"
 
-  # Linked like every Debian program, with the hardening dpkg-buildflags asks for.
+  # Linked like every Debian program, with the hardening dpkg-buildflags asks for. (The outputs are read
+  # whole: grep -q leaving a pipe early would fail the writer under pipefail.)
   for p in drovane drovane-calc; do
     elf="$root/usr/bin/$p"
-    readelf -d "$elf" | grep -q '(NEEDED).*libc.so' || fail "$p is not linked dynamically"
-    readelf -h "$elf" | grep -q 'DYN (Position-Independent' || fail "$p is no PIE"
-    readelf -d "$elf" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$p is not linked with bindnow"
-    readelf -s --wide "$elf" | grep -q '__.*_chk@' || fail "$p calls no fortified function"
+    dynamic="$(readelf -d "$elf")"
+    grep -q '(NEEDED).*libc.so' <<<"$dynamic" || fail "$p is not linked dynamically"
+    grep -qE 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "$p is not linked with bindnow"
+    grep -q 'DYN (Position-Independent' <<<"$(readelf -h "$elf")" || fail "$p is no PIE"
+    grep -q '__[a-z]*_chk@' <<<"$(readelf --dyn-syms --wide "$elf")" || fail "$p calls no fortified function"
   done
-  strings "$root/usr/bin/drovane-calc" | grep -qx '/usr/share/drovane' || fail "the /usr prefix is not compiled in"
+  grep -qx '/usr/share/drovane' <<<"$(strings "$root/usr/bin/drovane-calc")" || fail "the /usr prefix is not compiled in"
 
   # From an empty folder, with the data found through the compiled-in prefix's neighbours.
   mkdir "$work/empty"
@@ -104,18 +106,21 @@ if [ "$mode" = build ]; then
         grep -q "^$heading" <<<"$vi" || fail "the Vietnamese $p(1) has no section $heading"
       done
       # The date is the changelog's (SOURCE_DATE_EPOCH), not the day of the build.
-      zcat "$manroot/vi/man1/$p.1.gz" | grep -q '^\.TH .*"Tháng 12 2026"' || fail "the Vietnamese $p(1) is not dated from the changelog"
+      grep -q '^\.TH .*"Tháng 12 2026"' <<<"$(zcat "$manroot/vi/man1/$p.1.gz")" || fail "the Vietnamese $p(1) is not dated from the changelog"
     done
     # The second synopsis line, the commands as a list and examples that paste into a shell with their quotes.
     vi="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manroot/vi/man1/drovane-calc.1.gz")"
     grep -qE '^ +drovane-calc \[TÙY_CHỌN\.\.\.\] LỆNH \[ĐỐI_SỐ\.\.\.\]' <<<"$vi" || fail "drovane-calc(1) lacks its second synopsis line"
-    grep -qE '^ +base$' <<<"$vi" && grep -qE '^ +plot$' <<<"$vi" || fail "drovane-calc(1) does not list its commands"
-    grep -qF "drovane-calc 'Sin(x); Cos(x)' --output g.png" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manroot/man1/drovane-calc.1.gz")" ||
-      fail "an example of drovane-calc(1) lost its quotes"
+    grep -qE '^ +base +SỐ CƠ_SỐ_CŨ CƠ_SỐ_MỚI$' <<<"$vi" && grep -qE '^ +plot +CÔNG_THỨC ' <<<"$vi" ||
+      fail "drovane-calc(1) does not list its commands one by one"
+    for page in man1 vi/man1; do
+      grep -qF "drovane-calc plot 'Sin(x); Cos(x)' --output g.png" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manroot/$page/drovane-calc.1.gz")" ||
+        fail "an example of $page/drovane-calc.1 lost its quotes"
+    done
     # whatis and apropos read an index of the pages, as mandb makes it for the installed ones.
     cp -r "$manroot" "$work/man"
     mandb -q "$work/man" >/dev/null 2>&1 || true
-    LC_ALL=C man -M "$work/man" -f drovane-calc | grep -q '^drovane-calc (1) *- scientific calculator' ||
+    grep -q '^drovane-calc (1) *- scientific calculator' <<<"$(LC_ALL=C man -M "$work/man" -f drovane-calc 2>&1)" ||
       fail "whatis drovane-calc: $(LC_ALL=C man -M "$work/man" -f drovane-calc 2>&1)"
     apropos_out="$(LC_ALL=C apropos -M "$work/man" calculator 2>&1 || true)"
     grep -q '^drovane (1)' <<<"$apropos_out" && grep -q '^drovane-calc (1)' <<<"$apropos_out" ||

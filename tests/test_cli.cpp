@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,33 @@ TEST(CliTest, VersionIsTheProjectVersion) {
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.starts_with("drovane-calc " + m[1].str() + "\nCopyright (C) 2026 ")) << r.out;
     EXPECT_NE(r.out.find("GNU GPL phiên bản 3 hoặc mới hơn"), std::string::npos) << r.out;
+}
+
+// In a locale whose character set is not UTF-8 the output is converted to it, never left as UTF-8 bytes:
+// letters the set has are converted, the others transliterated. Streamed through the program's buffers,
+// a long text comes out as iconv(1) makes it of the whole (the characters cut at a buffer's end included).
+TEST(CliTest, OutputFollowsTheLocalesCharacterSet) {
+    test::TempDir dir;
+    auto run = [](const std::vector<std::string>& args, const std::string& charset) {
+        ResetEngineState();
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err, false, false, charset};
+        cli::Run(args, io);
+        return std::pair{out.str(), err.str()};
+    };
+    EXPECT_EQ(run({"--version"}, "ANSI_X3.4-1968").first.substr(0, 66),
+              "drovane-calc 0.1.0\nCopyright (C) 2026 cac nha phat trien Drovane.\n");
+    EXPECT_EQ(run({"1/0"}, "ANSI_X3.4-1968").second, "drovane-calc: EDivByZero : Loi chia cho 0\n");
+    // ISO-8859-1 has "á" and "à" (E1, E0); "ể" it has not, and it becomes "e".
+    EXPECT_EQ(run({"--version"}, "ISO-8859-1").first.substr(19, 47),
+              "Copyright (C) 2026 c\xe1" "c nh\xe0 ph\xe1t trien Drovane.\n");
+    const std::string help = run({"--functions-list"}, "").first;
+    ASSERT_GT(help.size(), 4096u) << "longer than one buffer";
+    test::WriteAll("utf8.txt", help);
+    ASSERT_EQ(std::system("LC_ALL=C.UTF-8 iconv -f UTF-8 -t ISO-8859-1//TRANSLIT utf8.txt > latin1.txt"), 0);
+    EXPECT_EQ(run({"--functions-list"}, "ISO-8859-1").first, test::ReadAll("latin1.txt"));
+    ResetEngineState();
 }
 
 } // namespace

@@ -30,7 +30,7 @@ _drovane_calc() {
         if [ -n "$command" ]; then
             options="$(grep -E "^  $command " <<<"$help" | grep -o -- '--[a-z][a-z-]*')"
         else
-            options="$(grep -E '^  (-[a-z], )?--' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+            options="$(grep -E '^ +(-[a-z], )?--' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort -u)"
         fi
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
