@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
@@ -158,6 +159,9 @@ void InstallExitHandlers(QApplication& app) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
         if (g_running) EngineShutdown();
     });
+    // A lost display connection ends the program through exit() from inside Qt. The state is made before
+    // the handler is registered, so that it is destroyed after the handler has saved it, not before.
+    State();
     static bool registered = false;
     if (!registered) registered = std::atexit(SaveAtExit) == 0;
 }
@@ -189,6 +193,10 @@ int RunProgram(QApplication& app) {
     ui::CreateHelpWindow();
     mainWindow->show();
     mainWindow->activateWindow();
+    // Lines of the files that could not be read, said once the window is up.
+    QTimer::singleShot(0, &app, [notes = TakeFileNotes()] {
+        for (const std::string& note : notes) ui::CurrentUiHost().ShowMessage(note);
+    });
 
     const int rc = app.exec();
     Shutdown(true);

@@ -197,6 +197,7 @@ int Interactive(Session& session, Io& io) {
     CalcHistory history;
     history.Load(StateFile(kPromptHistoryFileName));
     for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
+    for (const std::string& note : TakeFileNotes()) io.err << note << "\n";
     int status = kOk;
     while (GoingOn(io)) {
         TakeInterruptAtPrompt();
@@ -221,7 +222,9 @@ int Interactive(Session& session, Io& io) {
         add_history(line.c_str());
         if (!session.Evaluate(line, &history)) status = kFailed;
     }
-    history.Save(StateFile(kPromptHistoryFileName, true)); // merged with what other prompts saved meanwhile
+    // Merged with what other prompts saved meanwhile.
+    if (const std::string path = StateFile(kPromptHistoryFileName, true); !history.Save(path))
+        io.err << SaveFailure{path, errno}.Message() << "\n";
     return status;
 }
 
@@ -235,9 +238,12 @@ void StartEngine(const Options& o) {
 // False when a file could not be saved, each said on standard error.
 bool StopEngine(const Options& o, Io& io) {
     if (!o.save) return true;
-    const std::vector<SaveFailure> failures = SaveSession(o.files);
-    for (const SaveFailure& f : failures) io.err << f.Message() << "\n";
-    return failures.empty();
+    bool saved = true;
+    for (const SaveFailure& f : SaveSession(o.files)) {
+        io.err << f.Message() << "\n";
+        saved = saved && !f.failed();
+    }
+    return saved;
 }
 
 // What reaches the terminal's streams: the CR (or CR LF) that some engine messages carry between their
@@ -407,6 +413,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
     }
 
     StartEngine(o);
+    for (const std::string& note : TakeFileNotes()) io.err << note << "\n";
     if (o.functionsList) {
         for (const FunctionDescription& f : FunctionDescriptions()) io.out << f.Line() << "\n";
         for (const Completion& c : CompletionsFor(""))

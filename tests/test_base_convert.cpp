@@ -72,7 +72,7 @@ TEST_F(BaseConversion, FractionKeepsItsValueWhateverTheDecimals) {
 }
 
 TEST_F(BaseConversion, RejectsWhatIsNoDigitOfTheBase) {
-    const std::vector<std::pair<std::string, int>> bad = {{"ff", 16}, {"2", 2},   {"1.2", 2}, {"-5", 10}, {"1.2.3", 10},
+    const std::vector<std::pair<std::string, int>> bad = {{"fg", 16}, {"2", 2},   {"1.2", 2}, {"-5", 10}, {"1.2.3", 10},
                                                           {" 1", 10}, {"+1", 10}, {"G", 16},  {"1e5", 10}};
     for (const auto& [text, base] : bad) {
         SCOPED_TRACE(text);
@@ -115,11 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BaseCommand,
                          ::testing::Values(CommandCase{{"12.34", "10", "2"}, 0, "1100.0101011100001010001111010111\n"},
                                            CommandCase{{"FF", "16", "10"}, 0, "255\n"},
                                            CommandCase{{"abc", "5", "5"}, 0, "abc\n"},
-                                           CommandCase{{"ff", "16", "10"}, 1, ""},
+                                           CommandCase{{"ff", "16", "10"}, 0, "255\n"},
+                                           CommandCase{{"fG", "16", "10"}, 1, ""},
                                            CommandCase{{"1", "10", "17"}, 2, ""}, CommandCase{{"1", "10"}, 2, ""}));
 
 TEST_F(BaseCommand, ReportsABadDigitWithItsKind) {
-    EXPECT_EQ(test::RunCli({"--no-save", "base", "ff", "16", "10"}).err,
+    EXPECT_EQ(test::RunCli({"--no-save", "base", "fg", "16", "10"}).err,
               "drovane-calc: Exception : " + std::string(msg::BaseBadDigit) + "16\n");
 }
 

@@ -503,8 +503,8 @@ TEST(DataFiles, PrimeTableReadAtFirstLookUp) {
     test::WriteAll("p.txt", "2\r\n3\r\n5\r\n");
     PrimeTable table;
     table.LoadTableOnFirstUse("p.txt");
-    test::WriteAll("p.txt", "2\r\n3\r\n7\r\n");
-    EXPECT_EQ(table.NthPrime(3), 7);
+    test::WriteAll("p.txt", "2\r\n3\r\n5\r\n7\r\n");
+    EXPECT_EQ(table.NthPrime(4), 7);
     EXPECT_TRUE(table.TestPrime(7));
 
     PrimeTable missing;

@@ -31,7 +31,7 @@ TEST_P(Fraction, WritesTheSmallestDenominator) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fraction,
     ::testing::Values(FractionCase{2.75L, "2+3/4"}, FractionCase{0.1L, "1/10"}, FractionCase{3.0L, "3"},
-                      FractionCase{-0.5L, "-1/2"}, FractionCase{-2.5L, "-2+-1/2"}, FractionCase{0.333333333L, "1/3"},
+                      FractionCase{-0.5L, "-1/2"}, FractionCase{-2.5L, "-2-1/2"}, FractionCase{0.333333333L, "1/3"},
                       FractionCase{1.0L / 7.0L, "1/7"}, FractionCase{999999.0L / 1000000.0L, "999999/1000000"},
                       FractionCase{std::numbers::pi_v<long double>, "3.1416"},
                       FractionCase{1e30L, " 1.00000000000000E+0030"},
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionCase{2.000000001L, "2"}, FractionCase{0.999999999L, "1"},
                       FractionCase{-0.999999999L, "-1"}, FractionCase{-3.000000001L, "-3"}, FractionCase{1e-9L, "0"},
                       FractionCase{123456789.125L, "123456789+1/8"}, FractionCase{123456789.0L, "123456789"},
-                      FractionCase{-98765.5L, "-98765+-1/2"}));
+                      FractionCase{-98765.5L, "-98765-1/2"}));
 
 // The plain search in extended precision, written out to check the faster one against it.
 std::string PlainSearch(Extended x) {
@@ -50,8 +50,10 @@ std::string PlainSearch(Extended x) {
         const Extended p = std::nearbyint(q * f);
         if (std::fabs(p - q * f) < 1e-8L) {
             if (p == 0 || std::fabs(p) == q) return std::to_string(whole + static_cast<int64_t>(p) / q);
-            const std::string ratio = std::to_string(static_cast<int64_t>(p)) + "/" + std::to_string(q);
-            return whole == 0 ? ratio : std::to_string(whole) + "+" + ratio;
+            const auto numerator = static_cast<int64_t>(p);
+            if (whole == 0) return std::to_string(numerator) + "/" + std::to_string(q);
+            return std::to_string(whole) + (numerator < 0 ? "-" : "+") +
+                   std::to_string(numerator < 0 ? -numerator : numerator) + "/" + std::to_string(q);
         }
     }
     return FormatNumber(true, x);
@@ -86,7 +88,7 @@ TEST_F(FractionCommand, PrintsTheFractionOfTheValue) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"fraction", "2.75"}, "2+3/4\n"},
         {{"fraction", "22/7"}, "3+1/7\n"},
-        {{"-d", "4", "fraction", "-5/2"}, "-2+-1/2\n"},
+        {{"-d", "4", "fraction", "-5/2"}, "-2-1/2\n"},
         // Without substitution a variable is a name and reads as 0.
         {{"fraction", "a+1/4"}, "1/4\n"}};
     for (auto [args, out] : cases) {

@@ -224,8 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ShownOnceTest,
                                            ShownCase{"0.0014,x,0.0016", 3, "0.001,x,0.002"},
                                            ShownCase{" 1.40000000000000E-0003", 3, "0.001"},
                                            ShownCase{"0.001", 3, " 1.00000000000000E-0003"},
-                                           ShownCase{"0.0105", 2, "0.01"},
-                                           ShownCase{"2.5,1/3", 0, " 2.50000000000000E+0000,1/3"}));
+                                           ShownCase{"0.0105", 2, "0.01"}, ShownCase{"2.5,1/3", 0, "3,1/3"}));
 
 } // namespace
 } // namespace drovane

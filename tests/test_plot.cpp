@@ -7,8 +7,10 @@
 #include <png.h>
 
 #include "cli/commands.h"
+#include "engine/core/stop.h"
 #include "engine/plot/plot.h"
 #include "engine/plot/raster.h"
+#include "tests/plot_checks.h"
 #include "tests/test_support.h"
 
 namespace drovane::test {
@@ -95,23 +97,48 @@ TEST_F(PlotTest, CurvesTakeColoursInTurn) {
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(c.Pixel(200, 28 * (10 - k)), expected[k - 1]) << "curve " << k;
 }
 
-TEST_F(PlotTest, JumpRuleLiftsPenAtPoles) {
-    PlotRequest r;
-    r.formulas = "0; Tan(x)"; // Tan in red, away from the black grid
-    // The pole at pi/2 lies at column 405; the curve there is steeper than slope 20.
-    EXPECT_EQ(Count(Draw(r), colour::Red, 400, 410, 0, 559), 0);
-    EXPECT_GT(Count(Draw(r), colour::Red, 0, 390, 0, 559), 500);
-    r.joinAll = true;
-    EXPECT_GT(Count(Draw(r), colour::Red, 400, 410, 0, 559), 500);
+// Through the terminal command, as a user saves it: each curve drawn wherever it is defined, up to the
+// edges, and nothing across its poles, jumps and the edge of its domain.
+TEST_F(PlotTest, SavedPictureShowsCurvesUpToTheirBreaks) {
+    TempDir dir;
+    std::istringstream in;
+    std::ostringstream o, e;
+    cli::Io io{in, o, e};
+    for (const CurveCase& c : BreakingCurves()) {
+        std::vector<std::string> args = {AsSecondCurve(c), "--output", "c.png"};
+        if (c.parametric) args.insert(args.begin() + 1, "--parametric");
+        ASSERT_EQ(cli::CmdPlot(args, io), cli::kOk) << e.str();
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&img, "c.png"));
+        img.format = PNG_FORMAT_RGB;
+        SavedPicture picture{static_cast<int>(img.width), static_cast<int>(img.height), {}};
+        std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(img));
+        ASSERT_TRUE(png_image_finish_read(&img, nullptr, bytes.data(), 0, nullptr));
+        for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+            picture.pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
+        ExpectCurve(picture, c, colour::Red);
+    }
 }
 
-TEST_F(PlotTest, StepsDrawnApart) {
+// "Nối tất cả các điểm" joins every sample, across the poles too.
+TEST_F(PlotTest, JoinAllJoinsAcrossPoles) {
     PlotRequest r;
-    r.formulas = "0; Round(x)";
-    const RasterSurface s = Draw(r);
-    // Each jump of 1 exceeds 20 * 0.04: no red pixel between the levels 0 and 1 at x = 0.5.
-    EXPECT_EQ(Count(s, colour::Red, 367, 369, 253, 279), 0);
-    EXPECT_GT(Count(s, colour::Red, 370, 400, 252, 252), 25); // the level 1, from x = 0.52
+    r.formulas = "0; Tan(x)"; // the pole at pi/2 lies at column 405
+    EXPECT_EQ(Count(Draw(r), colour::Red, 403, 407, 100, 460), 0);
+    r.joinAll = true;
+    EXPECT_GT(Count(Draw(r), colour::Red, 403, 407, 100, 460), 300);
+}
+
+// A curve that waves faster than the samples uses up the refinement budget of each step; a stop request
+// still ends it.
+TEST_F(PlotTest, StopRequestEndsALongDrawing) {
+    SetProgressCallback([] { RequestStop(); });
+    PlotRequest r;
+    r.formulas = "Sin(100000*x)";
+    r.divisions = 20000;
+    RasterSurface s(700, 560);
+    EXPECT_ENGINE_ERROR(PlotGraph(s, r), "EAbort", "Đã dừng tính toán");
 }
 
 TEST_F(PlotTest, FarOffPointsKeepVisiblePart) {

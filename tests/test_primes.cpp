@@ -104,19 +104,32 @@ TEST_F(EngineTest, AFailedLoadLeavesTheTableUnloaded) {
     EXPECT_ENGINE_ERROR(table.TestPrime(3), kind::Exception, msg::PrimeTableMissing);
 }
 
-TEST_F(EngineTest, AnIrregularFileIsSearchedByItsTexts) {
+// A table that is not the first primes in order is refused with the file's name, and stays unloaded:
+// an unsorted one answered Prime(3) with 3. The large case passes the sieve's bound (2^27) and is tested
+// value by value.
+TEST_F(EngineTest, ATableThatIsNotTheFirstPrimesIsRefused) {
     TempDir dir;
+    const std::vector<std::string> refused = {
+        "2\n5\n3\n7\n",            // out of order
+        "2\n3\n5\n5\n7\n",         // twice
+        "2\n3\n7\n11\n",           // one missing
+        "2\n3\n5\n9\n11\n",        // not a prime
+        "3\n5\n7\n",               // 2 missing
+        "2\n3\nfive\n7\n",         // no integer
+        "2\n3\n5\n7\n134217729\n", // past the sieve, composite
+    };
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(text);
+        PrimeTable table;
+        WriteAll(dir.file("p.txt"), text);
+        EXPECT_ENGINE_ERROR(table.LoadTable("p.txt"), kind::Exception, "p.txt" + std::string(msg::PrimeTableNotPrimes));
+        EXPECT_FALSE(table.loaded());
+    }
     PrimeTable table;
-    // A line that is no integer, and lines out of order: answers follow the texts of the lines.
-    WriteAll(dir.file("odd.txt"), "2\n3\nfive\n11\n7\n");
-    table.LoadTable("odd.txt");
-    EXPECT_TRUE(table.TestPrime(7));
-    EXPECT_TRUE(table.TestPrime(3));
-    EXPECT_FALSE(table.TestPrime(5));
-    EXPECT_EQ(table.NthPrime(4), 11);
-    EXPECT_ENGINE_ERROR(table.NthPrime(3), kind::Exception, "'five'" + std::string(msg::PrimeLineNotInteger));
-    // Above the last line the trial division reaches the bad line.
-    EXPECT_ENGINE_ERROR(table.TestPrime(101), kind::Exception, "'five'" + std::string(msg::PrimeLineNotInteger));
+    WriteAll(dir.file("p.txt"), "\xEF\xBB\xBF"
+                                "2\r\n+3\r\n5\r\n7\r\n"); // read line by line: a mark, a sign
+    table.LoadTable("p.txt");
+    EXPECT_EQ(table.NthPrime(4), 7);
 }
 
 // The table the build generates for the program's data folder.

@@ -132,7 +132,7 @@ TEST_F(RootsTest, StoredVariablesCountInEveryPass) {
     Memory().Set("a", " 4.00000000000000E+0000");
     Memory().Set("c", " 2.00000000000000E+0000");
     EXPECT_EQ(FormatListText(EvalToText("Eqn(x^2-a)", false)), "-2,2");
-    EXPECT_EQ(FormatListText(EvalToText("Count(Eqn(Sin(x)-c/2))", false)), "3"); // touching at π/2+2kπ
+    EXPECT_EQ(FormatListText(EvalToText("Count(Eqn(Sin(x)-c/2))", false)), "5"); // touching at π/2+2kπ in [-15, 15]
     EXPECT_EQ(JoinList(FindRoots("(x-a)^2", false, false, -10, 10, false, true, 100), false), "4");
     EXPECT_EQ(JoinList(FindRoots("Sqrt(x+a)", false, true, -10, 10, false, false, 100), false), "-4");
 }

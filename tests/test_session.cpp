@@ -188,7 +188,8 @@ TEST_P(UnwritableFile, IsLeftAloneAndReported) {
     struct stat after = {};
     ::lstat("mem.txt", &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
+    // Others lose what they could do with a file of the user's; nothing else changes.
+    EXPECT_EQ(after.st_mode, S_ISREG(before.st_mode) ? before.st_mode & ~077u : before.st_mode);
     if (S_ISREG(after.st_mode)) {
         EXPECT_EQ(ReadAll("mem.txt"), "a=1\r\n");
     }
@@ -251,6 +252,9 @@ TEST_F(Session, WritableFileInAnUnwritableFolderIsSavedInPlace) {
         const std::string file = (folder / "mem.txt").string();
         WriteAll(file, "a=1\r\n");
         ::chmod(file.c_str(), 0666);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0); // the saving user's own file
+        }
         ::chmod(dir.path().c_str(), 0755);
         ::chmod(folder.c_str(), ::geteuid() == 0 ? folderMode : 0555);
         if (::geteuid() != 0 && folderMode == 01777) continue; // the sticky case needs a second user
@@ -267,23 +271,41 @@ TEST_F(Session, WritableFileInAnUnwritableFolderIsSavedInPlace) {
     }
 }
 
-TEST_F(Session, ModeAndOwnerOfAReplacedFileAreKept) {
+// The session's files are the user's alone: a new one is made 0600, a replaced one loses what others
+// could do and keeps the rest; a document keeps its mode as it is.
+TEST_F(Session, PrivateFilesAreTheUsersAlone) {
+    ::umask(022);
     WriteAll("mem.txt", "a=1\r\n");
-    ::chmod("mem.txt", 0640);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown("mem.txt", 65534, 65534), 0);
-    }
+    ::chmod("mem.txt", 0764);
     LoadSession(Here());
     Memory().Set("b", "2");
+    UserFunctions().Define("G=Sin");
     ASSERT_EQ(Failures(SaveSession(Here())), "");
     struct stat st = {};
     ::stat("mem.txt", &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    if (root) {
-        EXPECT_EQ(st.st_uid, 65534u);
-    }
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(ReadAll("mem.txt"), "a=1\r\nb=2\r\ndigit=10\r\n");
+    ::stat("function.txt", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "made by this save";
+
+    WriteAll("picture.png", "old");
+    ::chmod("picture.png", 0644);
+    ASSERT_TRUE(WriteFileAtomic("picture.png", "new"));
+    ::stat("picture.png", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_TRUE(WriteFileAtomic("new-picture.png", "new"));
+    ::stat("new-picture.png", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the umask decides";
+}
+
+// A history or data file that others could read is tightened when it is read, even by a run that never saves.
+TEST_F(Session, ReadingTightensAFileOthersCouldRead) {
+    WriteAll("mem.txt", "secret=1234\r\n");
+    ::chmod("mem.txt", 0644);
+    LoadSession(Here());
+    struct stat st = {};
+    ::stat("mem.txt", &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // A temporary that a killed save left behind goes at the next start; one of a live process stays.

@@ -174,7 +174,7 @@ std::string ExpandLoop(const std::string& group) {
     for (int64_t i = 1; i <= repeats; ++i) {
         CheckStop();
         result = EvalToText(body, true);
-        Memory().Set("ANS", result);
+        Memory().Set(std::string(kLoopResultName), result);
     }
     return result;
 }

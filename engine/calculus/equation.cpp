@@ -347,8 +347,9 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
     const uint8_t capped = static_cast<uint8_t>(std::clamp<int>(std::min<int>(Decimals(), decimalsLimit), 0, 255));
     ScopedValue<uint8_t> decimals(Decimals(), capped);
 
-    Extended from = -10, to = 10;
-    int n = 100;
+    // [-15, 15] when the form gives no interval, at the grid step of the equation window's default.
+    Extended from = -15, to = 15;
+    int n = 150;
     std::string text = argument;
     ExpandInnerForms(text);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
@@ -149,6 +150,10 @@ void SolveLinearSystem(Matrix& a, int& m, int n, int& k, bool& consistent, Matri
 
 namespace {
 
+[[noreturn]] void RaiseSystemForm() {
+    Raise(kind::InOutError, msg::SystemTextForm);
+}
+
 // The group contents of the text form: what follows each "[" up to its "]" (or the next "[", or the end).
 std::vector<std::string_view> Groups(std::string_view text) {
     std::vector<std::string_view> groups;
@@ -181,9 +186,46 @@ std::vector<std::string> Lines(LinearSystem system, std::string_view noSolution)
     return lines;
 }
 
+// The system with its groups in square brackets: "(1,1,2)(1,-1,0)" as "[1,1,2][1,-1,0]". Round brackets
+// are groups only at the outer level of a text without "[", so that "(Sqrt(2),1,3)" keeps its call. Raises
+// the form's error when the text is not a row of groups.
+std::string SquareGroups(std::string_view text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+    const bool round = t.find('[') == std::string::npos;
+    const char open = round ? '(' : '[', close = round ? ')' : ']';
+    std::string out;
+    int depth = 0;
+    for (char c : t) {
+        if (depth == 0) {
+            if (c != open) RaiseSystemForm();
+            out += '[';
+            depth = 1;
+        } else if (c == open) {
+            // "[" inside a group starts the next one, as a "]" left out before it would.
+            if (round) {
+                ++depth;
+                out += c;
+            } else {
+                out += "][";
+            }
+        } else if (c == close && --depth == 0) {
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    if (depth == 1) out += ']'; // the last group may be left open
+    if (out.empty() || depth > 1) RaiseSystemForm();
+    return out;
+}
+
 } // namespace
 
-LinearSystem ReadSystemText(std::string_view text) {
+LinearSystem ReadSystemText(std::string_view source) {
+    const std::string squared = SquareGroups(source);
+    const std::string_view text = squared;
     const auto groups = Groups(text);
     LinearSystem system;
     system.m = static_cast<int>(groups.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/commands/window_commands.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/errors.h"
@@ -34,8 +35,19 @@ LiveResult LiveEvaluate(const std::string& input) {
 std::vector<std::string> MemoryListing() {
     const std::string dashes(17, '-');
     std::vector<std::string> lines{dashes, "Trạng thái bộ nhớ:"};
-    for (int i = 0; i < Memory().count(); ++i)
-        lines.push_back(Memory()[i].name + "=" + FormatListText(Memory()[i].value));
+    const int shown = std::min(Memory().count(), kMemoryListingLimit);
+    for (int i = 0; i < shown; ++i) {
+        const Variable& v = Memory()[i];
+        try {
+            lines.push_back(v.name + "=" + FormatListText(v.value));
+        } catch (const EngineError& e) {
+            // A stored value the display cannot take (big=1e5000): listed as it is stored, with the reason.
+            lines.push_back(v.name + "=" + v.value + std::string(msg::ListingValueNotShown) + e.message() + ")");
+        }
+    }
+    if (shown < Memory().count())
+        lines.push_back(std::string(msg::ListingMoreNames) + std::to_string(Memory().count() - shown) +
+                        std::string(msg::ListingMoreNamesEnd));
     lines.push_back(dashes);
     return lines;
 }

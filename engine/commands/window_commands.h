@@ -23,6 +23,9 @@ LiveResult LiveEvaluate(const std::string& input);
 // A press of "Tính" is Calculate of calculate.h.
 
 // The listings, read downwards: dashes, a heading, one line each, dashes.
+// At most kMemoryListingLimit variables, then a line with how many more there are: a store of a million
+// names would keep the window from appearing for many seconds.
+inline constexpr int kMemoryListingLimit = 10000;
 std::vector<std::string> MemoryListing();
 std::vector<std::string> FunctionListing();
 

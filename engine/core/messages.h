@@ -80,7 +80,6 @@ inline constexpr std::string_view BaseOutOfRange = "Cơ số phải từ 2 đế
 inline constexpr std::string_view PrimeFileUnreadable = "Lỗi đọc File "; // followed by the file name
 inline constexpr std::string_view PrimeTableMissing = "Chưa tải gói số nguyên tố";
 inline constexpr std::string_view PrimeIndexOutside = "Số thứ tự nằm ngoài bảng số nguyên tố";
-inline constexpr std::string_view PrimeLineNotInteger = " không phải là số nguyên"; // after the quoted line
 inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chử số";
 inline constexpr std::string_view FactorialPrompt = "Bạn cần tính giai thừa của bao nhiêu (2..5000)";
 inline constexpr std::string_view FactorialDefault = "1000";
@@ -89,6 +88,9 @@ inline constexpr std::string_view FactorialTooLarge = "Chỉ tính được giai
 // Linear systems: the no-solution line of the text page and of the grid page
 inline constexpr std::string_view SystemNoSolutionText = "Hệ vô nghiệm";
 inline constexpr std::string_view SystemNoSolutionGrid = "Hệ Vô Nghiệm";
+inline constexpr std::string_view SystemTextForm =
+    "Văn bản không phải là một hệ phương trình: mỗi phương trình là một nhóm các hệ số rồi hằng số, "
+    "ví dụ [1,1,2][1,-1,0] hoặc (1,1,2)(1,-1,0) cho x1+x2=2, x1-x2=0";
 
 // Built-in functions
 inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lí hàm ";
@@ -130,5 +132,28 @@ inline constexpr std::string_view SaveTooLarge = "tệp quá lớn";
 inline constexpr std::string_view SaveIsFolder = "đó là một thư mục";
 inline constexpr std::string_view SaveNotRegular = "không phải là tệp thường";
 inline constexpr std::string_view SaveNoFolder = "thư mục không tồn tại";
+inline constexpr std::string_view SaveInputOutput = "lỗi đọc ghi của thiết bị";
+inline constexpr std::string_view SaveTooManyFiles = "quá nhiều tệp đang mở";
+inline constexpr std::string_view SaveForeignLink = "là liên kết do người dùng khác đặt trong thư mục dùng chung";
+inline constexpr std::string_view SaveForeignFile = "tệp thuộc về người dùng khác";
+// A save whose re-read of the file failed writes nothing: before the reason, in brackets
+inline constexpr std::string_view SaveRereadFailed = "không đọc lại được tệp để gộp, tệp được giữ nguyên";
+// An in-place save stopped half-way: "Chỉ ghi được một phần tệp <path>: <k>/<n> dòng đầu (<reason>)"
+inline constexpr std::string_view FilePartlyWritten = "Chỉ ghi được một phần tệp ";
+inline constexpr std::string_view LinesAtTheStart = " dòng đầu";
+// The data folder was removed while the program ran: "Thư mục <folder> đã bị xóa trong lúc chạy: ..."
+inline constexpr std::string_view FolderPrefix = "Thư mục ";
+inline constexpr std::string_view FolderRecreated =
+    " đã bị xóa trong lúc chạy: đã tạo lại, tệp chỉ còn những gì lần chạy này thay đổi: ";
+// Said once for each file read at start: "Không đọc được <n> dòng của tệp <path>; ..."
+inline constexpr std::string_view UnreadableLinesPrefix = "Không đọc được ";
+inline constexpr std::string_view UnreadableLinesOf = " dòng của tệp ";
+inline constexpr std::string_view UnreadableLinesKept = "; các dòng ấy được giữ nguyên trong tệp";
+// A prime table that is not the increasing list of the first primes: after the file name
+inline constexpr std::string_view PrimeTableNotPrimes = " không phải là dãy các số nguyên tố đầu tiên tăng dần";
+// The memory listing: a value that cannot be shown, and the names past the listing's bound
+inline constexpr std::string_view ListingValueNotShown = "  (không hiển thị được: ";
+inline constexpr std::string_view ListingMoreNames = "... và ";
+inline constexpr std::string_view ListingMoreNamesEnd = " biến nữa, không liệt kê";
 
 } // namespace drovane::msg

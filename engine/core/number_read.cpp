@@ -276,6 +276,7 @@ int TokenKind(std::string_view text) {
     while (first < text.size() && text[first] == ' ') ++first;
     const char c0 = text[first];
     if (c0 == '&' || (c0 >= 'a' && c0 <= 'z')) return kindVariable;
+    if (c0 == 'A' && text.substr(first) == kLoopResultName) return kindVariable;
     enum { OP = 1, LOWER = 2, COMMA = 4, DIGIT = 8, UPPER = 16 };
     int flags = 0;
     for (char c : text) {

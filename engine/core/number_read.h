@@ -21,6 +21,8 @@ Extended ParseNumber(std::string_view text);
 // Whether the whole text is valid by the number grammar (the empty text is).
 bool IsNumberText(std::string_view text);
 int TokenKind(std::string_view text);
+// Loop's running result: the one variable whose first letter is a capital.
+inline constexpr std::string_view kLoopResultName = "ANS";
 // TokenKind(text) == kindNumber, and then value = ParseNumber(text), with one reading where it can.
 bool ReadNumberToken(std::string_view text, Extended& value);
 

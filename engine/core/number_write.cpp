@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/number_write.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -195,8 +196,10 @@ std::string FixedText(Extended x, int d) {
     return out;
 }
 
-// The window of the display form for d decimals: 10^d and 10^-d as floats. Only the entry for the
-// decimals in use is computed, at its first use: a start that shows one result needs one entry, not 256.
+// The window of the display form for d decimals: 10^max(d, 15-d) and 10^-d as floats. Few decimals leave
+// room for more whole digits (with 0 decimals 3.14159 is 3, not the internal form); the 15 digits the engine
+// carries bound it. Only the entry for the decimals in use is computed, at its first use: a start that shows
+// one result needs one entry, not 256.
 struct Bound {
     float upper, lower;
 };
@@ -205,7 +208,8 @@ const Bound& BoundFor(int d) {
     static Bound bounds[256];
     static bool known[256];
     if (!known[d]) {
-        bounds[d] = {static_cast<float>(std::pow(10.0L, static_cast<Extended>(d))),
+        const int wholeDigits = std::max(d, 15 - d);
+        bounds[d] = {static_cast<float>(std::pow(10.0L, static_cast<Extended>(wholeDigits))),
                      static_cast<float>(std::pow(10.0L, static_cast<Extended>(-d)))};
         known[d] = true;
     }

@@ -16,11 +16,13 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
     for (int i = 1; i <= n; ++i) {
         // Only a text led by a small letter or "&" can be a name; the test spares a copy of every token.
         const std::string& token = tokens[i];
-        if (!token.empty() && token[0] != ' ' && token[0] != '&' && (token[0] < 'a' || token[0] > 'z')) continue;
+        if (!token.empty() && token[0] != ' ' && token[0] != '&' && (token[0] < 'a' || token[0] > 'z') &&
+            token != kLoopResultName)
+            continue;
         const std::size_t lead = token.find_first_not_of(' ');
         if (lead == std::string::npos) continue;
         const char c = token[lead];
-        if (c != '&' && (c < 'a' || c > 'z')) continue;
+        if (c != '&' && (c < 'a' || c > 'z') && token != kLoopResultName) continue;
         const std::string name = token;
         if (name == excludedName || TokenKind(name) != kindVariable) continue;
         if (i < n && tokens[i + 1] == "=") continue;

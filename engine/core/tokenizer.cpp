@@ -7,6 +7,7 @@
 #include "engine/calculus/aggregate.h"
 #include "engine/calculus/equation.h"
 #include "engine/core/errors.h"
+#include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
@@ -52,6 +53,19 @@ char ToUpper(char c) {
 }
 char ToLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// For a name such as "Sin3": the length of its letters when they name a built-in function of one number
+// and only digits follow them; 0 for every other name, which stays a variable. Only a capital first letter
+// asks for a call: "sin3" is a variable, as every name with a small first letter is.
+std::size_t BracketlessCallDigits(const std::string& name) {
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') return 0;
+    std::size_t letters = 0;
+    while (letters < name.size() && IsLetter(name[letters])) ++letters;
+    if (letters == name.size()) return 0;
+    for (std::size_t k = letters; k < name.size(); ++k)
+        if (name[k] < '0' || name[k] > '9') return 0;
+    return FindNumberRule(std::string_view(name).substr(0, letters)) ? letters : 0;
 }
 
 enum class Form { None, Equation, Sum, Array, Loop };
@@ -190,7 +204,20 @@ TextStack Tokenize(std::string text) {
             std::string name = text.substr(i, j - i);
             product(false);
             if (j >= n || text[j] != '(') {
-                name[0] = ToLower(name[0]);
+                if (const std::size_t digits = BracketlessCallDigits(name); digits != 0) {
+                    // "Sin3" is Sin(3): the call's number runs on into the text after the name ("Sin3.5").
+                    std::size_t end = j;
+                    while (end < n && (text[end] == '.' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+                    out.Push(name.substr(0, digits));
+                    out.Emplace(1, '(');
+                    out.Push(name.substr(digits) + text.substr(j, end - j));
+                    out.Emplace(1, ')');
+                    last = Last::Close;
+                    i = end;
+                    continue;
+                }
+                // Every variable has a small first letter, but for Loop's running result.
+                if (name != kLoopResultName) name[0] = ToLower(name[0]);
                 out.Push(std::move(name));
                 last = Last::Other;
                 i = j;

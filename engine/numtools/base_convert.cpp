@@ -23,7 +23,8 @@ void CheckBase(int base) {
 
 // The digit's value, or -1 when it is no digit of the base.
 int DigitValue(char c, int base) {
-    const auto position = kDigits.find(c);
+    // Digits above 9 are read in either case: ff is FF.
+    const auto position = kDigits.find(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     if (position == std::string_view::npos || static_cast<int>(position) >= base) return -1;
     return static_cast<int>(position);
 }

@@ -51,9 +51,10 @@ std::string ToFraction(Extended x) {
     const int32_t q = SmallestDenominator(f, p);
     if (q == 0) return FormatNumber(true, x);
     if (p == 0 || p == q || p == -q) return std::to_string(whole + p / q);
-    const std::string ratio = std::to_string(p) + "/" + std::to_string(q);
-    if (whole == 0) return ratio;
-    return std::to_string(whole) + "+" + ratio;
+    if (whole == 0) return std::to_string(p) + "/" + std::to_string(q);
+    // The fraction has the sign of the whole part: -2.75 is -2-3/4.
+    const int64_t magnitude = p < 0 ? -p : p;
+    return std::to_string(whole) + (p < 0 ? "-" : "+") + std::to_string(magnitude) + "/" + std::to_string(q);
 }
 
 } // namespace drovane

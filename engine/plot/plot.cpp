@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/plot/plot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -76,18 +79,20 @@ public:
     }
     const Pen& pen() const { return pen_; }
 
-    void MoveTo(Extended x, Extended y) {
-        px_ = PixelXf(view_, x);
-        py_ = PixelYf(view_, y);
-    }
+    void MoveTo(Extended x, Extended y) { MoveToPixel(PixelXf(view_, x), PixelYf(view_, y)); }
+    void LineTo(Extended x, Extended y) { LineToPixel(PixelXf(view_, x), PixelYf(view_, y)); }
 
-    void LineTo(Extended x, Extended y) {
+    void MoveToPixel(Extended px, Extended py) {
+        px_ = px;
+        py_ = py;
+    }
+    void LineToPixel(Extended bx, Extended by) {
         Extended ax = px_, ay = py_;
-        Extended bx = PixelXf(view_, x), by = PixelYf(view_, y);
         px_ = bx;
         py_ = by;
         if (!ClipSegment(ax, ay, bx, by, -margin_, -margin_, view_.width + margin_, view_.height + margin_)) return;
         const int iax = Round(ax), iay = Round(ay), ibx = Round(bx), iby = Round(by);
+        if (iax == ibx && iay == iby) return; // a refined curve's steps often stay within one pixel
         if (!at_ || iax != atX_ || iay != atY_) surface_.MoveTo(iax, iay);
         surface_.LineTo(ibx, iby);
         at_ = true;
@@ -151,30 +156,223 @@ private:
     int index_ = 1;
 };
 
-bool Sample(CompiledSampler& f, Extended at, Extended& value) {
+// Between two samples the plotter follows the curve by halving: a step whose ends lie farther apart on the
+// screen than kNear is halved until it is near enough, so that steep stretches come out smooth. A step that
+// is still long after kDepth halvings is a break: the function jumps there or runs off to infinity, and the
+// pen lifts. Where a value fails, halving finds the edge of the domain and the curve runs up to it.
+constexpr Extended kNear = 2; // pixels
+constexpr int kDepth = 48;    // halvings of one sample step: 0.04 comes down to 1.4e-16
+constexpr int kBudget = 1024; // evaluations per pixel column of a step, for curves that wave faster than any step
+constexpr Extended kEdge = 2; // pixels around the surface where the curve is still followed closely
+
+struct CurvePoint {
+    Extended t = 0;
+    bool ok = false;
+    Extended px = 0, py = 0; // unrounded pixels
+};
+
+// Evaluate(t, x, y): the curve's world point at t, false where it has none.
+template <class Evaluate> class CurveTracer {
+public:
+    // divisions: the number of sample steps, which share a budget in proportion to the picture's width.
+    CurveTracer(Drawer& d, const PlotView& view, int divisions, bool measureX, Evaluate evaluate)
+        : d_(d), view_(view), measureX_(measureX), evaluate_(evaluate),
+          budget_(kBudget * static_cast<int>(std::max(1LL, (view.width + divisions - 1LL) / divisions))) {}
+
+    CurvePoint At(Extended t) {
+        CurvePoint p{t};
+        Extended x = 0, y = 0;
+        if (!evaluate_(t, x, y)) return p;
+        return Point(t, x, y);
+    }
+    CurvePoint Point(Extended t, Extended x, Extended y) const {
+        CurvePoint p{t};
+        if (!std::isfinite(x) || !std::isfinite(y)) return p;
+        p.px = PixelXf(view_, x);
+        p.py = PixelYf(view_, y);
+        p.ok = std::isfinite(p.px) && std::isfinite(p.py); // beyond the extended range in pixels: not drawable
+        return p;
+    }
+
+    // The first sample; then each following one with the sample before it.
+    void Start(const CurvePoint& p) {
+        if (p.ok) d_.MoveToPixel(p.px, p.py);
+    }
+    void Step(const CurvePoint& a, const CurvePoint& b) {
+        left_ = budget_;
+        if (a.ok && b.ok)
+            Span(a, b, 0);
+        else if (a.ok)
+            ToEnd(a, b, 0);
+        else if (b.ok)
+            FromStart(a, b, 0);
+    }
+
+private:
+    CurvePoint Sample(Extended t) {
+        CheckStop();
+        --left_;
+        return At(t);
+    }
+
+    bool Near(const CurvePoint& a, const CurvePoint& b) const {
+        Extended ax = a.px, ay = a.py, bx = b.px, by = b.py;
+        if (!ClipSegment(ax, ay, bx, by, -kEdge, -kEdge, view_.width + kEdge, view_.height + kEdge))
+            return true; // nothing of it shows
+        return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+    }
+    // From beyond one edge to beyond the opposite one.
+    bool Across(const CurvePoint& a, const CurvePoint& b) const {
+        auto opposite = [](Extended u, Extended v, Extended size) {
+            return (u < 0 && v > size) || (u > size && v < 0);
+        };
+        return opposite(a.py, b.py, view_.height) || (measureX_ && opposite(a.px, b.px, view_.width));
+    }
+    // The middle of a step, or false when the arithmetic has none between its ends.
+    static bool Middle(const CurvePoint& a, const CurvePoint& b, Extended& m) {
+        m = (a.t + b.t) / 2;
+        return m != a.t && m != b.t;
+    }
+
+    // Both ends defined, the pen at a; it ends at b.
+    void Span(const CurvePoint& a, const CurvePoint& b, int depth) {
+        if (Near(a, b)) {
+            d_.LineToPixel(b.px, b.py);
+            return;
+        }
+        Extended m;
+        const bool halvable = depth < kDepth && Middle(a, b, m);
+        if (!halvable || left_ <= 0) {
+            // Out of halvings the step is a break. Out of budget it is joined, unless it runs through the
+            // whole picture, as a branch does on its way to infinity.
+            if (!halvable || Across(a, b))
+                d_.MoveToPixel(b.px, b.py);
+            else
+                d_.LineToPixel(b.px, b.py);
+            return;
+        }
+        const CurvePoint p = Sample(m);
+        if (p.ok) {
+            Span(a, p, depth + 1);
+            Span(p, b, depth + 1);
+        } else {
+            ToEnd(a, p, depth + 1);
+            FromStart(p, b, depth + 1);
+        }
+    }
+
+    // a defined, the pen there; b not: the curve runs on up to the edge of its domain.
+    void ToEnd(const CurvePoint& a, const CurvePoint& b, int depth) {
+        Extended m;
+        if (depth >= kDepth || left_ <= 0 || !Middle(a, b, m)) return;
+        const CurvePoint p = Sample(m);
+        if (p.ok) {
+            Span(a, p, depth + 1);
+            ToEnd(p, b, depth + 1);
+        } else {
+            ToEnd(a, p, depth + 1);
+        }
+    }
+
+    // a not defined, b defined: the curve starts at the edge of its domain; the pen ends at b.
+    void FromStart(const CurvePoint& a, const CurvePoint& b, int depth) {
+        Extended m;
+        if (depth >= kDepth || left_ <= 0 || !Middle(a, b, m)) {
+            d_.MoveToPixel(b.px, b.py);
+            return;
+        }
+        const CurvePoint p = Sample(m);
+        if (p.ok) {
+            FromStart(a, p, depth + 1);
+            Span(p, b, depth + 1);
+        } else {
+            FromStart(p, b, depth + 1);
+        }
+    }
+
+    Drawer& d_;
+    const PlotView& view_;
+    const bool measureX_; // parametric curves: steps count across as well as up
+    Evaluate evaluate_;
+    const int budget_;
+    int left_ = 0;
+};
+
+// The samples go through the block sampler a stretch at a time, so that independent ones overlap in the
+// processor; where a sample can have effects, one at a time, in their own order.
+class SampleBlock {
+public:
+    explicit SampleBlock(int ahead) : size_(ahead > 1 ? 512 : 1), ts_(size_), values_(size_), ok_(size_) {}
+    int size() const { return size_; }
+    Extended* ts() { return ts_.data(); }
+    // Values of the first count times; ok(i) tells which are defined.
+    void Fill(CompiledSampler& f, int count) {
+        for (int i = 0; i < count;) {
+            const int done = f.TryAtEach(&ts_[i], count - i, &values_[i]);
+            std::fill(ok_.begin() + i, ok_.begin() + i + done, 1);
+            i += done;
+            if (i < count) ok_[i++] = 0;
+        }
+    }
+    void Keep(const SampleBlock& other, int count) {
+        for (int i = 0; i < count; ++i) ok_[i] = ok_[i] && other.ok_[i];
+    }
+    bool ok(int i) const { return ok_[i] != 0; }
+    Extended value(int i) const { return values_[i]; }
+
+private:
+    int size_;
+    std::vector<Extended> ts_, values_;
+    std::vector<uint8_t> ok_;
+};
+
+Extended SampleAt(Extended from, Extended to, int j, int n) {
+    return (to - from) * j / n + from;
+}
+
+bool Defined(CompiledSampler& f, Extended at, Extended& value) {
     CheckStop();
     return f.TryAt(at, value) && std::isfinite(value);
 }
 
-void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotRequest& r) {
+void DrawFunction(Drawer& d, const CompiledExpression& formula, const PlotRequest& r, const PlotView& view) {
     CompiledSampler f(formula, "x");
     const int n = r.divisions;
-    auto xAt = [&](int j) { return (static_cast<Extended>(r.x2) - r.x1) * j / n + r.x1; };
-    int j = 0;
-    Extended y = 0;
-    while (j < n && !Sample(f, xAt(j), y)) ++j;
-    if (j >= n) return;
-    d.MoveTo(xAt(j), y);
-    for (; j < n; ++j) {
-        Extended v;
-        const Extended x = xAt(j + 1);
-        if (!Sample(f, x, v)) continue;
-        const Extended dy = std::fabs(v - y), dx = std::fabs(x - xAt(j));
-        if (dy < 20 * dx || dy < 0.1L || r.joinAll)
-            d.LineTo(x, v);
-        else
-            d.MoveTo(x, v);
-        y = v;
+    if (n <= 0) return;
+    auto evaluate = [&](Extended t, Extended& x, Extended& y) {
+        x = t;
+        return Defined(f, t, y);
+    };
+    CurveTracer tracer(d, view, n, false, evaluate);
+    SampleBlock block(f.Ahead());
+    CurvePoint last;
+    bool started = false;
+    for (int j0 = 0; j0 <= n; j0 += block.size()) {
+        CheckStop();
+        const int count = std::min(block.size(), n + 1 - j0);
+        for (int i = 0; i < count; ++i) block.ts()[i] = SampleAt(r.x1, r.x2, j0 + i, n);
+        block.Fill(f, count);
+        for (int i = 0; i < count; ++i) {
+            const Extended x = block.ts()[i];
+            const CurvePoint p = block.ok(i) ? tracer.Point(x, x, block.value(i)) : CurvePoint{x};
+            if (r.joinAll) {
+                // Every defined sample joined to the one before, across jumps and poles alike.
+                if (p.ok) {
+                    if (started)
+                        d.LineToPixel(p.px, p.py);
+                    else
+                        d.MoveToPixel(p.px, p.py);
+                    started = true;
+                }
+                continue;
+            }
+            if (started)
+                tracer.Step(last, p);
+            else
+                tracer.Start(p);
+            started = true;
+            last = p;
+        }
     }
 }
 
@@ -185,7 +383,7 @@ CompiledExpression CompileFormula(const std::string& formula) {
     return CompileExpression(formula, true, "x");
 }
 
-void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
+void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r, const PlotView& view) {
     std::string rest = r.formulas;
     while (!rest.empty()) {
         std::string formula;
@@ -199,7 +397,7 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
         }
         const CompiledExpression f = CompileFormula(formula);
         try {
-            DrawFunction(d, f, r);
+            DrawFunction(d, f, r, view);
             cycle.Advance(d);
         } catch (const EngineError& e) {
             if (EndsEvaluation(e)) throw;
@@ -207,33 +405,39 @@ void DrawOrdinary(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
     }
 }
 
-void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r) {
+void DrawParametric(Drawer& d, ColourCycle& cycle, const PlotRequest& r, const PlotView& view) {
     const TextStack items = SplitList(ReplaceVariableName(r.formulas, "t", "x"), ';');
     const int n = r.divisions;
-    auto tAt = [&](int j) { return (r.t2 - r.t1) * j / n + r.t1; };
     for (int i = 1; i <= items.count() / 2; ++i) {
         const CompiledExpression formulaX = CompileFormula(items[2 * i - 1]);
         const CompiledExpression formulaY = CompileFormula(items[2 * i]);
         CompiledSampler fx(formulaX, "x"), fy(formulaY, "x");
-        Extended lastX = 0, lastY = 0;
-        // Each coordinate keeps the latest value it produced.
-        auto both = [&](Extended t) {
-            Extended v;
-            if (!Sample(fx, t, v)) return false;
-            lastX = v;
-            if (!Sample(fy, t, v)) return false;
-            lastY = v;
-            return true;
-        };
-        int j = 0;
-        while (j < n && !both(tAt(j))) ++j;
-        if (j < n) {
-            d.MoveTo(lastX, lastY);
-            for (; j < n; ++j) {
-                if (both(tAt(j + 1)))
-                    d.LineTo(lastX, lastY);
-                else
-                    d.MoveTo(lastX, lastY);
+        if (n > 0) {
+            auto evaluate = [&](Extended t, Extended& x, Extended& y) {
+                return Defined(fx, t, x) && Defined(fy, t, y);
+            };
+            CurveTracer tracer(d, view, n, true, evaluate);
+            // Y is asked only where X is defined when either can have effects.
+            const bool oneByOne = fx.Ahead() <= 1 || fy.Ahead() <= 1;
+            SampleBlock blockX(oneByOne ? 1 : fx.Ahead()), blockY(oneByOne ? 1 : fy.Ahead());
+            CurvePoint last;
+            for (int j0 = 0; j0 <= n; j0 += blockX.size()) {
+                CheckStop();
+                const int count = std::min(blockX.size(), n + 1 - j0);
+                for (int k = 0; k < count; ++k) blockX.ts()[k] = blockY.ts()[k] = SampleAt(r.t1, r.t2, j0 + k, n);
+                blockX.Fill(fx, count);
+                if (!oneByOne || blockX.ok(0)) blockY.Fill(fy, count);
+                blockY.Keep(blockX, count);
+                for (int k = 0; k < count; ++k) {
+                    const Extended t = blockX.ts()[k];
+                    const CurvePoint p =
+                        blockY.ok(k) ? tracer.Point(t, blockX.value(k), blockY.value(k)) : CurvePoint{t};
+                    if (j0 + k == 0)
+                        tracer.Start(p);
+                    else
+                        tracer.Step(last, p);
+                    last = p;
+                }
             }
         }
         cycle.Advance(d);
@@ -276,9 +480,9 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
     d.SetPen({colour::Black, PenStyle::Solid, 1});
     ColourCycle cycle;
     if (r.mode == 0)
-        DrawOrdinary(d, cycle, r);
+        DrawOrdinary(d, cycle, r, view);
     else if (r.mode == 1)
-        DrawParametric(d, cycle, r);
+        DrawParametric(d, cycle, r, view);
 }
 
 void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen) {

@@ -87,6 +87,14 @@ std::string ConfigFile(const std::string& name, bool create) {
     return (fs::path(folder) / name).string();
 }
 
+void TightenProgramFolders() {
+    for (const std::string& folder : {DataHome(), StateFolder()}) {
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+            ::chmod(folder.c_str(), st.st_mode & 07700);
+    }
+}
+
 std::string FindDataFile(const std::string& name) {
     if (name.empty() || IsFile(name) || fs::path(name).is_absolute()) return name;
     for (const fs::path& folder : DataFolders()) {

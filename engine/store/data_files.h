@@ -34,4 +34,8 @@ std::string StateFile(const std::string& name, bool create = false);
 std::string ConfigFolder();
 std::string ConfigFile(const std::string& name, bool create = false);
 
+// DataHome() and StateFolder(), where they are ours and others may look in: made private (0700), as
+// what the user stored and typed is theirs alone.
+void TightenProgramFolders();
+
 } // namespace drovane

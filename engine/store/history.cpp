@@ -2,17 +2,19 @@
 #include "engine/store/history.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/state.h"
 #include "engine/store/data_files.h"
+#include "engine/store/session.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
 namespace {
 
-// Longer than the main input allows (5000 characters, most of them three bytes) plus a long report.
-constexpr std::size_t kLineLimit = 64 * 1024;
+// Longer than the main input allows (5000 characters, most of them three bytes); results may be longer.
+constexpr std::size_t kInputLimit = 64 * 1024;
 
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
@@ -30,9 +32,22 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += "\\n";
             break;
         default:
-            out += c;
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                // Other control characters (a NUL in a result) as \xHH: a raw one marks a foreign line.
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += hex;
+            } else {
+                out += c;
+            }
         }
     }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
 bool Unescape(std::string_view text, std::string& out) {
@@ -58,6 +73,15 @@ bool Unescape(std::string_view text, std::string& out) {
         case 'n':
             out += '\n';
             break;
+        case 'x': {
+            const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+            const int value = high * 16 + low;
+            if (low < 0 || (value >= 0x20 && value != 0x7f)) return false;
+            out += static_cast<char>(value);
+            i += 2;
+            break;
+        }
         default:
             return false;
         }
@@ -70,19 +94,26 @@ void KeepNewest(std::vector<HistoryEntry>& entries) {
         entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(CalcHistory::kLimit));
 }
 
-// The readable entries of a file, oldest first; none when it is missing or unreadable.
-std::vector<HistoryEntry> ReadEntries(const std::string& path) {
+// A history file as read: its entries, oldest first, and the lines that are none, kept as they are.
+struct HistoryFile {
     std::vector<HistoryEntry> entries;
+    std::vector<std::string> unreadable;
+};
+
+ReadStatus ReadHistoryFile(const std::string& path, HistoryFile& file) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return entries;
+    const ReadStatus status = ReadStoreBytes(path, bytes);
+    if (status != ReadStatus::Ok) return status;
     // Split by hand: DecodeText would take a file that is not UTF-8 as Windows-1258 as a whole, and a single
     // damaged line must not change how the good ones read.
     for (std::string_view line : SplitLines(bytes)) {
         HistoryEntry entry;
-        if (ParseHistoryLine(line, entry)) entries.push_back(std::move(entry));
+        if (ParseHistoryLine(line, entry))
+            file.entries.push_back(std::move(entry));
+        else if (!line.empty())
+            file.unreadable.emplace_back(line);
     }
-    KeepNewest(entries);
-    return entries;
+    return status;
 }
 
 } // namespace
@@ -96,12 +127,13 @@ std::string HistoryLine(const HistoryEntry& entry) {
 }
 
 bool ParseHistoryLine(std::string_view line, HistoryEntry& entry) {
-    if (line.size() > kLineLimit || line.size() < 3 || line[1] != '\t' || (line[0] != '=' && line[0] != '!'))
-        return false;
+    if (line.size() < 3 || line[1] != '\t' || (line[0] != '=' && line[0] != '!')) return false;
     if (!IsValidUtf8(line)) return false;
     const std::string_view rest = line.substr(2);
     const std::size_t tab = rest.find('\t');
-    if (tab == std::string_view::npos || tab == 0 || rest.find('\t', tab + 1) != std::string_view::npos) return false;
+    if (tab == std::string_view::npos || tab == 0 || tab > kInputLimit ||
+        rest.find('\t', tab + 1) != std::string_view::npos)
+        return false;
     entry.failed = line[0] == '!';
     if (!Unescape(rest.substr(0, tab), entry.input) || !Unescape(rest.substr(tab + 1), entry.outcome)) return false;
     // An input is one line of the input field.
@@ -109,22 +141,42 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry& entry) {
 }
 
 void CalcHistory::Load(const std::string& path) {
-    entries_ = ReadEntries(path);
+    HistoryFile file;
+    ReadHistoryFile(path, file);
+    KeepNewest(file.entries);
+    entries_ = std::move(file.entries);
     unsaved_ = 0;
     cleared_ = false;
+    NoteUnreadableLines(path, file.unreadable.size());
 }
 
 bool CalcHistory::Save(const std::string& path) {
-    std::vector<HistoryEntry> merged;
-    if (!cleared_) merged = ReadEntries(path);
+    std::string target;
+    if (const int error = ResolveOwnLinks(path, target)) {
+        errno = error;
+        return false;
+    }
+    // Under the lock of the other files: prompts ending at once would each merge what the others had not
+    // written yet, and the last one's write would drop their entries.
+    FolderLock lock(std::filesystem::path(target).parent_path().empty()
+                        ? std::string(".")
+                        : std::filesystem::path(target).parent_path().string());
+    HistoryFile file;
+    // A file that cannot be read now would be replaced by this run's entries alone.
+    if (!cleared_ && ReadHistoryFile(target, file) == ReadStatus::Failed) return false;
+    std::vector<HistoryEntry>& merged = file.entries;
     merged.insert(merged.end(), entries_.end() - static_cast<std::ptrdiff_t>(unsaved_), entries_.end());
     KeepNewest(merged);
     std::string bytes;
+    for (const std::string& line : file.unreadable) {
+        bytes += line;
+        bytes += '\n';
+    }
     for (const HistoryEntry& e : merged) {
         bytes += HistoryLine(e);
         bytes += '\n';
     }
-    if (!WriteFileAtomic(path, bytes)) return false;
+    if (!WriteFileAtomic(target, bytes, FileKind::Private)) return false;
     unsaved_ = 0;
     cleared_ = false;
     return true;
@@ -144,14 +196,14 @@ void CalcHistory::Clear() {
 
 bool LoadKeepHistoryOption(const std::string& path) {
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) return true;
+    if (!ReadStoreLines(path, lines)) return true;
     for (const std::string& line : lines)
         if (line == "history=0") return false;
     return true;
 }
 
 bool SaveKeepHistoryOption(const std::string& path, bool keep) {
-    return WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"});
+    return WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"}, FileKind::Private);
 }
 
 void LoadKeptHistory() {

@@ -120,25 +120,32 @@ bool VariableStore::SaveToFile(const std::string& path) const {
     std::vector<std::string> lines;
     lines.reserve(items_.size());
     for (const Variable& v : items_) lines.push_back(RecordLine(v));
-    return WriteTextLinesAtomic(path, lines);
+    return WriteTextLinesAtomic(path, lines, FileKind::Private);
 }
 
-void VariableStore::LoadFromFile(const std::string& path) {
+std::size_t VariableStore::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (!ReadStoreLines(path, lines)) return;
+    if (!ReadStoreLines(path, lines)) return 0;
     bool sawDigit = false;
+    std::size_t unreadable = 0;
     for (const std::string& line : lines) {
+        // A line without "=" would become a name equal to itself, which overflows the stack when used.
+        if (line.find('=') == std::string::npos) {
+            unreadable += line.find_first_not_of(" \t") != std::string::npos;
+            continue;
+        }
         const Variable record = ParseLine(line);
         sawDigit = sawDigit || record.name == "digit";
         Store(record.name, record.value);
     }
     std::string digit;
-    if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return;
+    if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return unreadable;
     try {
         Decimals() = DecimalsFromValue(ParseNumber(digit));
     } catch (const EngineError&) {
         // beyond the range: the decimals stay as they were
     }
+    return unreadable;
 }
 
 } // namespace drovane

@@ -27,10 +27,11 @@ public:
     void Delete(const std::string& name);
     void Reset();
     // False with errno set when the file could not be written; the old file is then left whole.
-    bool SaveToFile(const std::string& path) const;
+    bool SaveToFile(const std::string& path) const; // private: 0600
     // Merges the file's records in. Values are taken as text: a `digit` line sets the decimals only when
-    // it reads as a number, so that loading never computes.
-    void LoadFromFile(const std::string& path);
+    // it reads as a number, so that loading never computes. Returns how many lines held no record (no
+    // "="; blank lines aside): they are skipped, and a session save keeps them in the file.
+    std::size_t LoadFromFile(const std::string& path);
 
     int count() const noexcept { return static_cast<int>(items_.size()); }
     const Variable& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }

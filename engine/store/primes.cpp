@@ -56,37 +56,92 @@ bool ReadPlainTable(const std::string& bytes, std::vector<int32_t>& values) {
 
 } // namespace
 
+namespace {
+
+// 32-bit Miller-Rabin with the bases 2, 7 and 61, exact below 4,759,123,141.
+bool IsPrime32(uint32_t n) {
+    if (n < 2) return false;
+    for (uint32_t p : {2u, 3u, 5u, 7u, 61u})
+        if (n % p == 0) return n == p;
+    uint32_t d = n - 1;
+    int s = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        ++s;
+    }
+    auto power = [n](uint64_t base, uint32_t e) {
+        uint64_t result = 1;
+        base %= n;
+        for (; e; e >>= 1, base = base * base % n)
+            if (e & 1) result = result * base % n;
+        return result;
+    };
+    for (uint64_t a : {2u, 7u, 61u}) {
+        uint64_t x = power(a, d);
+        if (x == 1 || x == n - 1) continue;
+        bool composite = true;
+        for (int r = 1; r < s && composite; ++r) {
+            x = x * x % n;
+            composite = x != n - 1;
+        }
+        if (composite) return false;
+    }
+    return true;
+}
+
+// Whether the values are the first primes, each once and in order: by a sieve up to the largest when that
+// is small enough to hold, otherwise each value tested by itself.
+bool AreFirstPrimes(const std::vector<int32_t>& values) {
+    if (values.empty()) return true;
+    if (values.front() != 2) return false;
+    const auto largest = static_cast<uint32_t>(values.back());
+    if (largest > (1u << 27))
+        return std::all_of(values.begin(), values.end(), [](int32_t v) { return IsPrime32(static_cast<uint32_t>(v)); });
+    std::vector<bool> composite(largest + 1, false);
+    std::size_t next = 0;
+    for (uint32_t n = 2; n <= largest; ++n) {
+        if (composite[n]) continue;
+        if (next == values.size() || static_cast<uint32_t>(values[next]) != n) return false;
+        ++next;
+        for (uint64_t m = uint64_t{n} * n; m <= largest; m += n) composite[static_cast<std::size_t>(m)] = true;
+    }
+    return next == values.size();
+}
+
+} // namespace
+
 void PrimeTable::LoadTable(const std::string& fileName) {
     if (loaded_) return;
-    list_.clear();
     values_.clear();
     std::string bytes;
     if (!ReadFileBytes(fileName, bytes)) Raise(kind::Exception, std::string(msg::PrimeFileUnreadable) + fileName);
-    loaded_ = true;
-    if (ReadPlainTable(bytes, values_)) return;
-    values_.clear();
-    list_ = SplitLines(DecodeText(bytes));
-    values_.reserve(list_.size());
-    for (const std::string& line : list_) {
-        int32_t value = 0;
-        if (!ParseLine(line, value) || (!values_.empty() && value <= values_.back())) {
-            values_.clear();
-            break;
+    bool regular = ReadPlainTable(bytes, values_);
+    if (!regular) {
+        // Another encoding or line form: line by line.
+        values_.clear();
+        const std::vector<std::string> lines = SplitLines(DecodeText(bytes));
+        values_.reserve(lines.size());
+        regular = true;
+        for (const std::string& line : lines) {
+            int32_t value = 0;
+            if (!ParseLine(line, value) || (!values_.empty() && value <= values_.back())) {
+                regular = false;
+                break;
+            }
+            values_.push_back(value);
         }
-        values_.push_back(value);
     }
-    // Lines that are all plain ascending integers need no texts kept.
-    if (!values_.empty()) {
-        list_.clear();
-        list_.shrink_to_fit();
+    if (!regular || !AreFirstPrimes(values_)) {
+        values_.clear();
+        values_.shrink_to_fit();
+        Raise(kind::Exception, fileName + std::string(msg::PrimeTableNotPrimes));
     }
+    loaded_ = true;
 }
 
 void PrimeTable::UnloadTable() {
     pending_.clear();
     loaded_ = false;
-    list_.clear();
-    list_.shrink_to_fit();
     values_.clear();
     values_.shrink_to_fit();
 }
@@ -100,32 +155,19 @@ void PrimeTable::RequireTable() const {
     if (!loaded_ || size() == 0) Raise(kind::Exception, msg::PrimeTableMissing);
 }
 
-int32_t PrimeTable::LineValue(std::size_t index) const {
-    if (!values_.empty()) return values_[index];
-    int32_t value = 0;
-    if (!ParseLine(list_[index], value))
-        Raise(kind::Exception, "'" + list_[index] + "'" + std::string(msg::PrimeLineNotInteger));
-    return value;
-}
-
 int32_t PrimeTable::NthPrime(int32_t n) const {
     RequireTable();
     if (n < 1 || static_cast<std::size_t>(n) > size()) Raise(kind::Exception, msg::PrimeIndexOutside);
-    return LineValue(static_cast<std::size_t>(n) - 1);
+    return values_[static_cast<std::size_t>(n) - 1];
 }
 
 bool PrimeTable::TestPrime(int32_t v) const {
     RequireTable();
-    const int64_t largest = LineValue(size() - 1);
-    if (v <= largest) {
-        if (!values_.empty()) return std::binary_search(values_.begin(), values_.end(), v);
-        // An irregular file: keep the exact-text answer.
-        const std::string text = std::to_string(v);
-        return std::find(list_.begin(), list_.end(), text) != list_.end();
-    }
+    const int64_t largest = values_.back();
+    if (v <= largest) return std::binary_search(values_.begin(), values_.end(), v);
     for (std::size_t i = 0; i < size(); ++i) {
         if ((i & 0xFFF) == 0) CheckStop();
-        const int64_t p = LineValue(i);
+        const int64_t p = values_[i];
         if (p != 0 && v % p == 0) return false;
         if (p * p > v) break;
     }

@@ -10,7 +10,9 @@ namespace drovane {
 // The prime table read from "prime.txt": line n is the n-th prime.
 class PrimeTable {
 public:
-    // Does nothing when already loaded; raises Exception "Lỗi đọc File " + name when the file cannot be read.
+    // Does nothing when already loaded; raises Exception "Lỗi đọc File " + name when the file cannot be read,
+    // and name + " không phải là dãy các số nguyên tố đầu tiên tăng dần" when its lines are not the first
+    // primes in order (a table out of order would answer Prime(3) with 3); the table then stays unloaded.
     void LoadTable(const std::string& fileName);
     // Remembers the file and reads it at the first look-up: for the terminal, which should not read a
     // table of millions of lines on every start when no expression asks for a prime. A file that cannot
@@ -18,7 +20,7 @@ public:
     void LoadTableOnFirstUse(const std::string& fileName) { pending_ = fileName; }
     void UnloadTable();
     bool loaded() const noexcept { return loaded_; }
-    std::size_t size() const noexcept { return values_.empty() ? list_.size() : values_.size(); }
+    std::size_t size() const noexcept { return values_.size(); }
 
     // The value of line n (1-based). Raises when the table is not loaded, empty, or has no line n.
     int32_t NthPrime(int32_t n) const;
@@ -26,15 +28,11 @@ public:
     bool TestPrime(int32_t v) const;
 
 private:
-    int32_t LineValue(std::size_t index) const;
     void RequireTable() const;
 
     bool loaded_ = false;
     mutable std::string pending_;
-    // The lines as numbers when every line is a plain integer and the lines ascend (look-ups then search
-    // by halving); otherwise empty, and the lines are kept as texts.
-    std::vector<int32_t> values_;
-    std::vector<std::string> list_;
+    std::vector<int32_t> values_; // ascending: look-ups search by halving
 };
 
 } // namespace drovane

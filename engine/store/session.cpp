@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/store/session.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
+#include <set>
 
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
@@ -19,67 +17,109 @@ namespace drovane {
 namespace {
 
 std::string FolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? "." : folder.string();
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// flock on the folder itself: every run that saves there waits for the one saving, and no lock file is
-// left beside the user's files.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_); // drops the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
-private:
-    int fd_;
-};
+std::vector<std::string> g_notes;
+std::set<std::string> g_loaded; // the files this run read: their folder was there
 
-// Re-reads the file under the lock and writes what `merge` makes of its lines; 0 or the errno.
-int SaveMerged(const std::string& path,
-               const std::function<std::vector<std::string>(std::vector<std::string>)>& merge) {
-    const std::string target = ResolveLinks(path);
+// Re-reads the file under the lock and writes what `merge` makes of its lines.
+SaveFailure SaveMerged(const std::string& path,
+                       const std::function<std::vector<std::string>(std::vector<std::string>)>& merge) {
+    SaveFailure result{path, 0};
+    std::string target;
+    if ((result.error = ResolveOwnLinks(path, target)) != 0) return result;
     const std::string folder = FolderOf(target);
-    std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
+    if (!IsFolder(folder)) {
+        if (!MakePrivateFolders(folder)) {
+            result.error = errno;
+            return result;
+        }
+        if (g_loaded.count(path)) result.kind = SaveFailure::Kind::Recreated;
+    }
     FolderLock lock(folder);
     std::vector<std::string> lines;
-    ReadStoreLines(target, lines); // a missing file: nothing to merge with
-    return WriteTextLinesAtomic(target, merge(std::move(lines))) ? 0 : errno;
+    // A file that cannot be read now would be replaced by this run's changes alone.
+    if (ReadStoreText(target, lines) == ReadStatus::Failed) {
+        // What no save could replace says so itself; a read that broke down is told as such.
+        const int error = errno;
+        const bool unwritable = error == EISDIR || error == EINVAL || error == kErrorForeignFile;
+        return {path, error, unwritable ? SaveFailure::Kind::NotWritten : SaveFailure::Kind::Reread};
+    }
+    if (!WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private)) {
+        result.error = errno;
+        result.kind = SaveFailure::Kind::NotWritten;
+        if (result.error == kErrorPartlyWritten) {
+            const PartialWrite& partial = LastPartialWrite();
+            result = {path, partial.error, SaveFailure::Kind::Partly, partial.linesWritten, partial.linesTotal};
+        }
+        return result;
+    }
+    return result;
 }
 
-const char* Reason(int error) {
+// A line of mem.txt that holds a record: a name, "=" and a value.
+bool IsRecordLine(const std::string& line) {
+    return line.find('=') != std::string::npos;
+}
+
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
+std::string FileErrorReason(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-        return msg::SaveNoPermission.data();
+        return std::string(msg::SaveNoPermission);
     case EROFS:
-        return msg::SaveReadOnlyFileSystem.data();
+        return std::string(msg::SaveReadOnlyFileSystem);
     case ENOSPC:
     case EDQUOT:
-        return msg::SaveDiskFull.data();
+        return std::string(msg::SaveDiskFull);
     case EFBIG:
-        return msg::SaveTooLarge.data();
+        return std::string(msg::SaveTooLarge);
     case EISDIR:
-        return msg::SaveIsFolder.data();
+        return std::string(msg::SaveIsFolder);
     case EINVAL:
-        return msg::SaveNotRegular.data();
+        return std::string(msg::SaveNotRegular);
     case ENOENT:
     case ENOTDIR:
-        return msg::SaveNoFolder.data();
+        return std::string(msg::SaveNoFolder);
+    case EIO:
+        return std::string(msg::SaveInputOutput);
+    case EMFILE:
+    case ENFILE:
+        return std::string(msg::SaveTooManyFiles);
+    case kErrorForeignLink:
+        return std::string(msg::SaveForeignLink);
+    case kErrorForeignFile:
+        return std::string(msg::SaveForeignFile);
     default:
         return std::strerror(error);
     }
 }
 
-} // namespace
+void NoteUnreadableLines(const std::string& path, std::size_t count) {
+    if (count == 0) return;
+    g_notes.push_back(std::string(msg::UnreadableLinesPrefix) + std::to_string(count) +
+                      std::string(msg::UnreadableLinesOf) + path + std::string(msg::UnreadableLinesKept));
+}
+
+std::vector<std::string> TakeFileNotes() {
+    std::vector<std::string> notes;
+    notes.swap(g_notes);
+    return notes;
+}
 
 SessionFiles SessionFiles::Default() {
     return {SessionFilePath(kMemoryFileName), SessionFilePath(kFunctionsFileName)};
@@ -87,14 +127,31 @@ SessionFiles SessionFiles::Default() {
 
 void LoadSession(const SessionFiles& files) {
     RemoveStaleTemporaries({files.memory, files.functions});
-    Memory().LoadFromFile(files.memory);
-    UserFunctions().LoadFromFile(files.functions);
+    TightenProgramFolders();
+    g_notes.clear(); // a new run's start
+    g_loaded.clear();
+    for (const std::string* path : {&files.memory, &files.functions})
+        if (struct stat st; ::stat(path->c_str(), &st) == 0) g_loaded.insert(*path);
+    NoteUnreadableLines(files.memory, Memory().LoadFromFile(files.memory));
+    NoteUnreadableLines(files.functions, UserFunctions().LoadFromFile(files.functions));
     Memory().ForgetChanges();
     UserFunctions().ForgetChanges();
 }
 
 std::string SaveFailure::Message() const {
-    return std::string(msg::FileNotWritten) + path + ": " + Reason(error);
+    switch (kind) {
+    case Kind::Reread:
+        return std::string(msg::FileNotWritten) + path + ": " + std::string(msg::SaveRereadFailed) + " (" +
+               FileErrorReason(error) + ")";
+    case Kind::Partly:
+        return std::string(msg::FilePartlyWritten) + path + ": " + std::to_string(linesWritten) + "/" +
+               std::to_string(linesTotal) + std::string(msg::LinesAtTheStart) + " (" + FileErrorReason(error) + ")";
+    case Kind::Recreated:
+        return std::string(msg::FolderPrefix) + FolderOf(ResolveLinks(path)) + std::string(msg::FolderRecreated) + path;
+    case Kind::NotWritten:
+        break;
+    }
+    return std::string(msg::FileNotWritten) + path + ": " + FileErrorReason(error);
 }
 
 std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
@@ -102,23 +159,31 @@ std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
     if (std::string stored; !Memory().Get("digit", stored) || stored != digit) Memory().Set("digit", digit);
 
     std::vector<SaveFailure> failures;
+    auto note = [&](SaveFailure f) {
+        if (f.error != 0 || f.kind == SaveFailure::Kind::Recreated) failures.push_back(std::move(f));
+    };
     if (Memory().Changed()) {
-        const int error = SaveMerged(files.memory, [](std::vector<std::string> lines) {
+        note(SaveMerged(files.memory, [](std::vector<std::string> lines) {
             std::vector<Variable> onFile;
+            std::vector<std::string> unreadable; // kept as they are, after the records
             onFile.reserve(lines.size());
-            for (const std::string& line : lines) onFile.push_back(VariableStore::ParseLine(line));
+            for (std::string& line : lines) {
+                if (IsRecordLine(line))
+                    onFile.push_back(VariableStore::ParseLine(line));
+                else if (!IsBlank(line))
+                    unreadable.push_back(std::move(line));
+            }
             lines.clear();
             for (const Variable& record : Memory().MergedOver(std::move(onFile)))
                 lines.push_back(VariableStore::RecordLine(record));
+            lines.insert(lines.end(), std::make_move_iterator(unreadable.begin()),
+                         std::make_move_iterator(unreadable.end()));
             return lines;
-        });
-        if (error) failures.push_back({files.memory, error});
+        }));
     }
     if (UserFunctions().Changed()) {
-        const int error = SaveMerged(files.functions, [](std::vector<std::string> lines) {
-            return UserFunctions().MergedOver(std::move(lines));
-        });
-        if (error) failures.push_back({files.functions, error});
+        note(SaveMerged(files.functions,
+                        [](std::vector<std::string> lines) { return UserFunctions().MergedOver(std::move(lines)); }));
     }
     return failures;
 }

@@ -163,16 +163,21 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
     Raise(kind::Exception, msg::UserFunctionArguments);
 }
 
-void UserFunctionStore::LoadFromFile(const std::string& path) {
+std::size_t UserFunctionStore::LoadFromFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (!ReadStoreLines(path, lines)) return;
+    if (!ReadStoreLines(path, lines)) return 0;
+    const std::size_t unreadable =
+        static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find('=') == std::string::npos && line.find_first_not_of(" \t") != std::string::npos;
+        }));
     definitions_ = std::move(lines);
     changes_.clear();
     replaced_ = true;
+    return unreadable;
 }
 
 bool UserFunctionStore::SaveToFile(const std::string& path) const {
-    return WriteTextLinesAtomic(path, definitions_);
+    return WriteTextLinesAtomic(path, definitions_, FileKind::Private);
 }
 
 } // namespace drovane

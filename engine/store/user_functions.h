@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ public:
     bool FindDefinition(const std::string& key, int& index) const;
     void DeleteDefinition(const std::string& line);
     std::string CallFunction(const std::string& name, const std::string& argument);
-    void LoadFromFile(const std::string& path);
+    // Takes the file's lines as the definitions; returns how many are none (no "=", blank lines aside),
+    // which stay in the file as they are.
+    std::size_t LoadFromFile(const std::string& path);
     // False with errno set when the file could not be written; the old file is then left whole.
     bool SaveToFile(const std::string& path) const;
 

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -155,10 +156,12 @@ std::string DecodeLineByLine(std::string_view bytes) {
 std::string DecodeBytes(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    else if (bytes.starts_with("\xFF\xFE"))
-        return FromUtf16(bytes.substr(2), false);
-    else if (bytes.starts_with("\xFE\xFF"))
-        return FromUtf16(bytes.substr(2), true);
+    else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        // Text in UTF-16 has a zero byte in every letter of the Latin range, its line breaks and "=" too; bytes
+        // after the mark without one are 8-bit text behind two stray bytes, and read as such.
+        if (bytes.find('\0', 2) != std::string_view::npos) return FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        bytes.remove_prefix(2);
+    }
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return DecodeLineByLine(bytes);
 }
@@ -207,46 +210,80 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines) {
-    // Opened without waiting, so that a FIFO does not block before it can be told apart.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st;
-    std::string bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            bytes.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (ok) lines = SplitLines(DecodeText(bytes));
-    return ok;
+namespace file_faults {
+namespace {
+
+struct Fault {
+    int error = 0;
+    int skip = 0;
+    int count = 0;
+};
+Fault g_faults[static_cast<int>(Call::Count)];
+
+} // namespace
+
+void Inject(Call call, int error, int skip, int count) {
+    g_faults[static_cast<int>(call)] = {error, skip, count};
 }
+
+void Clear() {
+    for (Fault& f : g_faults) f = {};
+}
+
+} // namespace file_faults
 
 namespace {
 
-bool WriteAllBytes(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return false;
-        if (w == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
+using file_faults::Call;
+
+// True when an injected fault stands for this call; errno is then set.
+bool Faulted(Call call) {
+    file_faults::Fault& f = file_faults::g_faults[static_cast<int>(call)];
+    if (f.count == 0) return false;
+    if (f.skip > 0) {
+        --f.skip;
+        return false;
     }
+    --f.count;
+    errno = f.error;
     return true;
+}
+
+int OpenFile(const char* path, int flags, mode_t mode = 0) {
+    if (Faulted(Call::Open)) return -1;
+    return ::open(path, flags, mode);
+}
+
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+    if (Faulted(Call::Read)) return -1;
+    return ::read(fd, buffer, size);
+}
+
+ssize_t WriteSome(int fd, const char* data, std::size_t size) {
+    if (Faulted(Call::Write)) return -1;
+    return ::write(fd, data, size);
+}
+
+int SyncFile(int fd) {
+    if (Faulted(Call::Fsync)) return -1;
+    return ::fsync(fd);
+}
+
+// The descriptor is closed either way; an error of the close itself (NFS, a failing disk) is reported.
+int CloseFile(int fd) {
+    const int rc = ::close(fd);
+    if (Faulted(Call::Close)) return -1;
+    return rc;
+}
+
+int RenameFile(const char* from, const char* to) {
+    if (Faulted(Call::Rename)) return -1;
+    return ::rename(from, to);
+}
+
+int Reserve(int fd, std::size_t size) {
+    if (Faulted(Call::Fallocate)) return -1;
+    return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -260,11 +297,165 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The permission the user gave the file. Root writes through permission bits, yet a file made read-only
-// by hand is still meant to stay as it is.
-bool MayWrite(const std::string& path, const struct stat& st) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-    return ::geteuid() != 0 || (st.st_mode & 0222) != 0;
+// A folder where others may put things: sticky (/tmp) or open to everyone's writes.
+bool SharedFolder(const std::string& folder, uid_t& owner) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    owner = st.st_uid;
+    return (st.st_mode & (S_ISVTX | S_IWOTH)) != 0;
+}
+
+thread_local PartialWrite g_partial;
+
+} // namespace
+
+const PartialWrite& LastPartialWrite() {
+    return g_partial;
+}
+
+int ResolveOwnLinks(const std::string& path, std::string& target) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = current;
+            return 0;
+        }
+        uid_t folderOwner = 0;
+        if (st.st_uid != ::geteuid() && SharedFolder(FolderOf(current), folderOwner) && st.st_uid != folderOwner)
+            return kErrorForeignLink;
+        std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), next.data(), next.size());
+        if (n < 0) {
+            target = current;
+            return 0;
+        }
+        next.resize(static_cast<std::size_t>(n));
+        current =
+            next.starts_with('/') || current.find('/') == std::string::npos ? next : FolderOf(current) + "/" + next;
+    }
+    target = current;
+    return ELOOP;
+}
+
+std::string ResolveLinks(const std::string& path) {
+    std::string target;
+    ResolveOwnLinks(path, target);
+    return target.empty() ? path : target;
+}
+
+ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
+    std::string target;
+    if (const int error = ResolveOwnLinks(path, target)) {
+        errno = error;
+        return ReadStatus::Failed;
+    }
+    // Without waiting, so that a FIFO does not block before it can be told apart; no link at the end,
+    // as one put there after the look above would lead elsewhere.
+    const int fd = OpenFile(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat st;
+    int error = 0;
+    uid_t folderOwner = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (st.st_uid != ::geteuid() && SharedFolder(FolderOf(target), folderOwner))
+        error = kErrorForeignFile; // planted where anyone may plant: its values are not the user's
+    else if (static_cast<std::uint64_t>(st.st_size) > kStoreReadLimit)
+        error = EFBIG;
+    if (!error && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) [[maybe_unused]]
+        int ignored = ::fchmod(fd, st.st_mode & 07700); // what the user typed is theirs alone
+    std::string read;
+    if (!error) {
+        read.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ReadSome(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0) break;
+            read.append(buf, static_cast<std::size_t>(n));
+            if (read.size() > kStoreReadLimit) {
+                error = EFBIG; // grew while read
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (error) {
+        errno = error;
+        return ReadStatus::Failed;
+    }
+    bytes = std::move(read);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadStoreText(const std::string& path, std::vector<std::string>& lines) {
+    std::string bytes;
+    const ReadStatus status = ReadStoreBytes(path, bytes);
+    if (status == ReadStatus::Ok) lines = SplitLines(DecodeText(bytes));
+    return status;
+}
+
+bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines) {
+    return ReadStoreText(path, lines) == ReadStatus::Ok;
+}
+
+FolderLock::FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_); // drops the lock
+}
+
+bool MakePrivateFolders(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    const std::string parent = FolderOf(folder);
+    if (parent != folder && !MakePrivateFolders(parent)) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+namespace {
+
+bool WriteAllBytes(int fd, std::string_view bytes, std::size_t* written = nullptr) {
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t w = WriteSome(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) {
+            ok = false;
+            break;
+        }
+        if (w == 0) {
+            errno = EIO;
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    if (written) *written = done;
+    return ok;
+}
+
+// The permission the user gave the file: 0 or why not (EACCES, EROFS). Root writes through permission
+// bits, yet a file made read-only by hand is still meant to stay as it is.
+int WriteRefusal(const std::string& path, const struct stat& st) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return ::geteuid() != 0 || (st.st_mode & 0222) != 0 ? 0 : EACCES;
 }
 
 bool HoldsBytes(const std::string& path, const struct stat& st, std::string_view bytes) {
@@ -273,16 +464,69 @@ bool HoldsBytes(const std::string& path, const struct stat& st, std::string_view
     return ReadFileBytes(path, current) && current == bytes;
 }
 
-// For a folder that cannot take a temporary (a shared or sticky folder) but holds a file the user may
-// write: the only save left, though a kill in the middle of it can cut the file.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+std::size_t CountLines(std::string_view bytes) {
+    std::size_t lines = 0;
+    for (char c : bytes) lines += c == '\n';
+    return lines + (!bytes.empty() && bytes.back() != '\n');
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteAllBytes(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    // A file system that cannot sync a folder (EINVAL) keeps names in order its own way.
+    const bool ok = SyncFile(fd) == 0 || errno == EINVAL;
     const int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) errno = error;
+    ::close(fd);
+    errno = error;
     return ok;
+}
+
+// For a folder that cannot take a temporary (a shared or sticky folder) but holds a file the user may
+// write: the only save left. The space is reserved first, so that a full disk refuses before the old
+// bytes are touched; a write that still stops keeps the complete lines written and cuts the rest.
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = OpenFile(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = kErrorForeignFile;
+        return false;
+    }
+    if (Reserve(fd, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    std::size_t written = 0;
+    bool ok = WriteAllBytes(fd, bytes, &written);
+    if (ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = false;
+    if (ok && SyncFile(fd) != 0) ok = false;
+    if (ok) {
+        // Read back: only what the file is seen to hold counts as saved.
+        std::string back(bytes.size(), '\0');
+        const ssize_t n = ::pread(fd, back.data(), back.size(), 0);
+        if (n != static_cast<ssize_t>(bytes.size()) || back != bytes) {
+            ok = false;
+            errno = EIO;
+            written = 0;
+        }
+    }
+    const int error = errno;
+    if (!ok) {
+        const std::size_t lineEnd = bytes.substr(0, written).find_last_of('\n');
+        const std::size_t kept = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+        [[maybe_unused]] int cut = ::ftruncate(fd, static_cast<off_t>(kept));
+        ::fsync(fd);
+        g_partial = {CountLines(bytes.substr(0, kept)), CountLines(bytes), error};
+    }
+    const bool closed = CloseFile(fd) == 0;
+    if (!ok) {
+        errno = kErrorPartlyWritten;
+        return false;
+    }
+    return closed;
 }
 
 std::string TemporaryPrefix(const std::string& target) {
@@ -291,27 +535,16 @@ std::string TemporaryPrefix(const std::string& target) {
 
 } // namespace
 
-std::string ResolveLinks(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return current;
-        target.resize(static_cast<std::size_t>(n));
-        current = target.starts_with('/') || current.find('/') == std::string::npos ? target
-                                                                                    : FolderOf(current) + "/" + target;
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileKind kind) {
+    std::string target;
+    if (const int error = ResolveOwnLinks(path, target)) {
+        errno = error;
+        return false;
     }
-    return current; // a loop of links: the write below fails with ELOOP
-}
-
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    const std::string target = ResolveLinks(path);
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return false;
-    mode_t mode = 0666 & ~[] {
+    mode_t mode = kind == FileKind::Private ? 0600 : 0666 & ~[] {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         return mask;
@@ -325,37 +558,34 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
             errno = EINVAL;
             return false;
         }
-        if (!MayWrite(target, st)) {
-            errno = EACCES;
+        if (st.st_uid != ::geteuid()) {
+            errno = kErrorForeignFile;
             return false;
         }
-        if (HoldsBytes(target, st, bytes)) return true;
-        mode = st.st_mode & 07777;
+        if (const int refusal = WriteRefusal(target, st)) {
+            errno = refusal;
+            return false;
+        }
+        mode = st.st_mode & (kind == FileKind::Private ? 07700 : 07777);
+        if (mode == (st.st_mode & 07777) && HoldsBytes(target, st, bytes)) return true;
     }
 
     const std::string temp = TemporaryPrefix(target) + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
+    const int fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
     if (fd < 0) {
         // A folder the user cannot write: a file the user may write there still takes the bytes.
         if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0;
-    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) [[maybe_unused]]
-        int ignored = ::fchown(fd, st.st_uid, st.st_gid); // only root may; others keep theirs
-    // No fsync: a kill cannot lose what the kernel already holds, and the change of names is what makes
-    // the save all or nothing. Waiting for the disk cost more than the whole computation of a run.
-    ok = ok && WriteAllBytes(fd, bytes);
+    // Synced before the rename and the folder after it: without both, a power cut shortly after a save
+    // leaves an empty file on ext4, XFS and btrfs alike, the old contents gone with it.
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAllBytes(fd, bytes) && SyncFile(fd) == 0;
     int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    // The names are swapped rather than the old file renamed over, which ext4 answers by writing the new
-    // data out first (a millisecond and more). A kill before the unlink leaves the old bytes in a
-    // temporary that the next start removes.
-    if (ok && exists && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.c_str());
-        return true;
+    if (CloseFile(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && RenameFile(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ok = false;
         // A sticky folder lets nobody but the owner replace the file; a writable file still takes the bytes.
@@ -367,8 +597,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (!ok) {
         ::unlink(temp.c_str());
         errno = error;
+        return false;
     }
-    return ok;
+    return SyncFolder(FolderOf(target));
 }
 
 void RemoveStaleTemporaries(const std::vector<std::string>& paths) {
@@ -400,13 +631,13 @@ void RemoveStaleTemporaries(const std::vector<std::string>& paths) {
     }
 }
 
-bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines, FileKind kind) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
-    return WriteFileAtomic(path, bytes);
+    return WriteFileAtomic(path, bytes, kind);
 }
 
 } // namespace drovane

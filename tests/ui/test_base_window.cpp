@@ -54,7 +54,7 @@ TEST_F(BaseWindowTest, AnInvalidDigitKeepsThePreviousResult) {
         const char* number;
         int from;
         const char* message;
-    } cases[] = {{"ff", 16, "Chuổi vào không đúng với cơ sở 16"},
+    } cases[] = {{"fg", 16, "Chuổi vào không đúng với cơ sở 16"},
                  {"1.2", 2, "Chuổi vào không đúng với cơ sở 2"},
                  {"-5", 10, "Chuổi vào không đúng với cơ sở 10"}};
     for (const Case& c : cases) {

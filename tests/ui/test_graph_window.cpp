@@ -13,6 +13,7 @@
 
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
+#include "tests/plot_checks.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/graph/graph_window.h"
 
@@ -275,6 +276,32 @@ TEST_F(GraphWindowTest, ParametricTabDrawsPairs) {
     w->Edit1->setText("zero");
     w->Button1->click();
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// The saved picture shows each curve wherever it is defined, up to the edges, and nothing across its breaks;
+// the parametric tab's curves likewise.
+TEST_F(GraphWindowTest, SavedPictureShowsCurvesUpToTheirBreaks) {
+    host.saveFilter = 2; // PNG
+    int n = 0;
+    for (const CurveCase& c : BreakingCurves()) {
+        const std::string name = dir.file("curve" + std::to_string(++n));
+        w->PageControl1->setCurrentIndex(c.parametric ? 1 : 0);
+        (c.parametric ? w->Edit3 : w->LabeledEdit1)->setText(QString::fromStdString(AsSecondCurve(c)));
+        w->Button1->click();
+        host.saveName = QString::fromStdString(name);
+        w->SavePicture();
+        const QImage saved = QImage(QString::fromStdString(name + ".PNG")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(saved.isNull()) << c.formula;
+        SavedPicture picture{saved.width(), saved.height(), {}};
+        for (int y = 0; y < saved.height(); ++y)
+            for (int x = 0; x < saved.width(); ++x) {
+                const QRgb p = saved.pixel(x, y);
+                picture.pixels.push_back(
+                    {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p))});
+            }
+        ExpectCurve(picture, c, colour::Red);
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(GraphWindowTest, SampleListCopiesAndDraws) {

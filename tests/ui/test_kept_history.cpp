@@ -78,7 +78,8 @@ TEST_F(KeptHistoryTest, EarlierCalculationsComeBackBelowALineNewestFirst) {
     Compute("2+3");
     Compute("Ln(0)");
     app::EngineShutdown();
-    EXPECT_EQ(ReadAll(HistoryFile()), "=\ta=1+2*3\t7\n"
+    EXPECT_EQ(ReadAll(HistoryFile()), "not a line of ours\n" // kept as it was, not shown
+                                      "=\ta=1+2*3\t7\n"
                                       "!\t1/0\tEDivByZero : Lỗi chia cho 0\n"
                                       "=\tSqrt(16)\t4\n"
                                       "=\t2+3\t5\n"
