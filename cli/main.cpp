@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     }
     drovane::cli::SignalAwareInput input(STDIN_FILENO);
     std::istream in(&input); // tied to nothing: reading must not flush every answer; cli::Run flushes when input waits
-    drovane::cli::Io io{in,      std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty,
-                        codeset && std::strcmp(codeset, "UTF-8") != 0 ? codeset : ""};
+    const std::string charset = codeset && std::strcmp(codeset, "UTF-8") != 0 ? codeset : "";
+    drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty, charset};
     const int status = drovane::cli::Run(args, io);
     std::cout.flush();
     // Ended by a signal: saved, and now ended by it as its sender expects.

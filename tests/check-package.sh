@@ -27,7 +27,7 @@ if [ "$mode" = build ]; then
   # A package built to be tested needs a maintainer line like any other; the cache or the builder's
   # DEBFULLNAME/DEBEMAIL give the real one, and a local one stands in for a test build without either.
   if ! grep -q '^DROVANE_MAINTAINER:STRING=.' "$build/CMakeCache.txt" && [ -z "${DEBEMAIL:-}" ]; then
-    export DEBFULLNAME="Drovane package test" DEBEMAIL="package-test@localhost.localdomain"
+    export DEBFULLNAME="Drovane package test" DEBEMAIL="package-test@build.invalid" # RFC 2606: a name that cannot be anyone's
   fi
   if ! bash "$src/scripts/make-deb.sh" "$build" "$out" >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log"
@@ -160,6 +160,7 @@ EOF
   chmod +x "$work/inside.sh"
   echo "mmdebstrap $suite from $mirror with $(basename "$deb") and only its declared dependencies"
   if ! DROVANE_REPORT="$work/report" timeout 900 mmdebstrap --variant=apt --mode=root --quiet \
+         --hook-dir=/usr/share/mmdebstrap/hooks/file-mirror-automount \
          --include="$deb" --customize-hook="$work/inside.sh \"\$1\"" "$suite" /dev/null "$mirror" \
          >"$work/mmdebstrap.log" 2>&1; then
     tail -30 "$work/mmdebstrap.log"

@@ -254,8 +254,9 @@ TEST(CliTest, OutputFollowsTheLocalesCharacterSet) {
               "drovane-calc 0.1.0\nCopyright (C) 2026 cac nha phat trien Drovane.\n");
     EXPECT_EQ(run({"1/0"}, "ANSI_X3.4-1968").second, "drovane-calc: EDivByZero : Loi chia cho 0\n");
     // ISO-8859-1 has "á" and "à" (E1, E0); "ể" it has not, and it becomes "e".
-    EXPECT_EQ(run({"--version"}, "ISO-8859-1").first.substr(19, 47),
-              "Copyright (C) 2026 c\xe1" "c nh\xe0 ph\xe1t trien Drovane.\n");
+    const std::string latin1 = "Copyright (C) 2026 c\xe1"
+                               "c nh\xe0 ph\xe1t trien Drovane.\n";
+    EXPECT_EQ(run({"--version"}, "ISO-8859-1").first.substr(19, 47), latin1);
     const std::string help = run({"--functions-list"}, "").first;
     ASSERT_GT(help.size(), 4096u) << "longer than one buffer";
     test::WriteAll("utf8.txt", help);

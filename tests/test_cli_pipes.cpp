@@ -135,14 +135,16 @@ TEST(OutputFailure, AFullDiskOrAClosedPipeEndsWithOne) {
         ::close(out[1]);
         std::string said;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
         ::close(err[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status)) << "closed pipe: " << closedPipe;
         EXPECT_EQ(WEXITSTATUS(status), 1) << "closed pipe: " << closedPipe;
         // In the C locale the Vietnamese message is transliterated.
-        EXPECT_EQ(said, closedPipe ? "" : "drovane-calc: khong ghi duoc ket qua ra dau ra chuan: No space left on device\n");
+        EXPECT_EQ(said,
+                  closedPipe ? "" : "drovane-calc: khong ghi duoc ket qua ra dau ra chuan: No space left on device\n");
     }
 }
 

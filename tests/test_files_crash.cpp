@@ -486,7 +486,8 @@ TEST(DataFiles, LookedUpThroughXdgDataDirs) {
     test::WriteAll("b/drovane/both.txt", "b");
     const char* old = std::getenv("XDG_DATA_DIRS");
     const std::string saved = old ? old : "";
-    setenv("XDG_DATA_DIRS", ("relative:" + (dir.path() / "a").string() + ":" + (dir.path() / "b").string() + "/").c_str(), 1);
+    setenv("XDG_DATA_DIRS",
+           ("relative:" + (dir.path() / "a").string() + ":" + (dir.path() / "b").string() + "/").c_str(), 1);
     std::filesystem::current_path(dir.path() / "a"); // the working folder holds neither
     EXPECT_EQ(FindDataFile("only-b.txt"), (dir.path() / "b" / "drovane" / "only-b.txt").string());
     EXPECT_EQ(FindDataFile("both.txt"), (dir.path() / "a" / "drovane" / "both.txt").string());

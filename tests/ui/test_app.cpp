@@ -20,9 +20,9 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
-#include "engine/core/version.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/version.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/translation.h"
 #include "ui/help/help_window.h"
@@ -336,10 +336,13 @@ QString GuideText(const ui::HelpWindow& box) {
 TEST_F(AppTest, HelpWindowEndsWithTheVersionAndTheLicence) {
     ui::HelpWindow box;
     for (bool loaded : {false, true}) {
-        if (loaded) ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
+        if (loaded) {
+            ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
+        }
         const QString text = box.RichEdit1->toPlainText();
         const QString tail = text.mid(text.lastIndexOf(QStringLiteral("\n\nDrovane ")) + 2);
-        EXPECT_TRUE(tail.startsWith(QStringLiteral("Drovane %1\nCopyright (C) 2026 ").arg(QString::fromUtf8(kVersion.data(), kVersion.size()))))
+        EXPECT_TRUE(tail.startsWith(
+            QStringLiteral("Drovane %1\nCopyright (C) 2026 ").arg(QString::fromUtf8(kVersion.data(), kVersion.size()))))
             << tail.toStdString();
         EXPECT_TRUE(tail.contains(QStringLiteral("GNU GPL phiên bản 3 hoặc mới hơn"))) << tail.toStdString();
     }
