@@ -166,6 +166,9 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
     });
     EXPECT_EQ(app::RunProgram(*qApp), 0);
     EXPECT_TRUE(shown);
+    // The windows name their menu entry, which the package installs under that name.
+    const std::string entry = QGuiApplication::desktopFileName().toStdString() + ".desktop";
+    EXPECT_TRUE(std::filesystem::exists(std::string(DROVANE_TEST_DATA) + "/../../data/" + entry)) << entry;
     EXPECT_EQ(Mem().find("a=5\r\ndigit=5\r\nc="), 0u) << Mem();
     EXPECT_NE(Mem().find("\r\nans=3\r\n"), std::string::npos) << Mem();
 }
