@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/equation.h"
 #include "engine/calculus/integral.h"
@@ -30,6 +32,26 @@ void BM_DifferentiateToolsDefault(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Differentiate("Cos(x+Ln(x)*Sin(x))"));
 }
 BENCHMARK(BM_DifferentiateToolsDefault)->Unit(benchmark::kMicrosecond);
+
+// A flat sum of 10,000 unlike terms, x^k/k (once quadratic: 700 terms took 25 ms, 1,000 hit the nesting limit).
+// Target: under 100 ms, linear in the terms.
+void BM_DifferentiateFlatSum(benchmark::State& state) {
+    ResetEngineState();
+    std::string sum = "x";
+    for (int k = 2; k <= state.range(0); ++k) sum += "+x^" + std::to_string(k) + "/" + std::to_string(k);
+    for (auto _ : state) benchmark::DoNotOptimize(Differentiate(sum));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DifferentiateFlatSum)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A product of 1,000 unlike factors (1+x/k): the product rule half by half. Target: under 100 ms.
+void BM_DifferentiateProduct(benchmark::State& state) {
+    ResetEngineState();
+    std::string product = "(1+x)";
+    for (int k = 2; k <= 1000; ++k) product += "*(1+x/" + std::to_string(k) + ")";
+    for (auto _ : state) benchmark::DoNotOptimize(Differentiate(product));
+}
+BENCHMARK(BM_DifferentiateProduct)->Unit(benchmark::kMillisecond);
 
 // Target: under 50 ms.
 void BM_IntegrateSquare99999(benchmark::State& state) {

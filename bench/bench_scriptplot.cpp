@@ -36,6 +36,19 @@ void BM_PlotThreeCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotThreeCurves)->Unit(benchmark::kMillisecond);
 
+// Poles, a domain edge and a steep line: the steps between samples refined up to the edges.
+void BM_PlotBreakingCurves(benchmark::State& state) {
+    ResetEngineState();
+    RasterSurface surface(700, 560);
+    PlotRequest r;
+    r.formulas = "Tan(x); 1/x; Ln(x); 25*x";
+    for (auto _ : state) {
+        PlotGraph(surface, r);
+        benchmark::DoNotOptimize(surface.Pixel(350, 280));
+    }
+}
+BENCHMARK(BM_PlotBreakingCurves)->Unit(benchmark::kMillisecond);
+
 void BM_ScriptLoop10000(benchmark::State& state) {
     ResetEngineState();
     AskForMissingVariables() = false;

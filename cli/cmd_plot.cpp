@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "engine/core/errors.h"
+#include "engine/core/field_value.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/plot/picture.h"
@@ -66,6 +67,8 @@ int CmdPlot(const std::vector<std::string>& given, Io& io) {
     std::string output;
     std::optional<std::string> formulas;
     bool parametric = false;
+    // Option texts by field, evaluated once the options are read: each may be any expression.
+    std::vector<std::pair<std::string, std::string>> fields;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -79,20 +82,10 @@ int CmdPlot(const std::vector<std::string>& given, Io& io) {
             parametric = true;
         } else if (a == "--join-all") {
             request.joinAll = true;
-        } else if (a == "--x1" || a == "--x2" || a == "--y1" || a == "--y2") {
+        } else if (a == "--x1" || a == "--x2" || a == "--y1" || a == "--y2" || a == "--t1" || a == "--t2" ||
+                   a == "--n") {
             if (!value(v)) return Usage(io, "Thiếu giá trị sau " + a);
-            // Read as far as it is a number, as the limit edits are.
-            const double d = static_cast<double>(ParseNumber(v));
-            (a == "--x1" ? request.x1 : a == "--x2" ? request.x2 : a == "--y1" ? request.y1 : request.y2) = d;
-        } else if (a == "--t1" || a == "--t2") {
-            if (!value(v)) return Usage(io, "Thiếu giá trị sau " + a);
-            if (v.empty() || !IsNumberText(v)) return Usage(io, "Không phải là số: " + v);
-            (a == "--t1" ? request.t1 : request.t2) = ParseNumber(v);
-        } else if (a == "--n") {
-            if (!value(v)) return Usage(io, "Thiếu giá trị sau " + a);
-            const auto n = WholeNumber(v);
-            if (!n || *n < 0) return Usage(io, "Số khoảng chia không hợp lệ: " + v);
-            request.divisions = *n;
+            fields.emplace_back(a, v);
         } else if (a == "--size") {
             if (!value(v) || !ReadSize(v, width, height)) return Usage(io, "Kích thước không hợp lệ: " + v);
         } else if (a == "--output") {
@@ -113,6 +106,33 @@ int CmdPlot(const std::vector<std::string>& given, Io& io) {
     request.formulas = *formulas;
     request.mode = parametric ? 1 : 0;
     if (!parametric) request.t1 = 0, request.t2 = 100;
+
+    try {
+        for (const auto& [option, text] : fields) {
+            if (option == "--n") {
+                request.divisions = FieldInteger(text, msg::FieldPlotDivisions);
+                if (request.divisions < 0) return Usage(io, "Số khoảng chia không hợp lệ: " + text);
+                continue;
+            }
+            const std::string_view field = option == "--x1"   ? msg::FieldPlotX1
+                                           : option == "--x2" ? msg::FieldPlotX2
+                                           : option == "--y1" ? msg::FieldPlotY1
+                                           : option == "--y2" ? msg::FieldPlotY2
+                                           : option == "--t1" ? msg::FieldPlotT1
+                                                              : msg::FieldPlotT2;
+            const Extended v = FieldValue(text, field);
+            if (option == "--t1" || option == "--t2")
+                (option == "--t1" ? request.t1 : request.t2) = v;
+            else
+                (option == "--x1"   ? request.x1
+                 : option == "--x2" ? request.x2
+                 : option == "--y1" ? request.y1
+                                    : request.y2) = static_cast<double>(v);
+        }
+    } catch (const EngineError& e) {
+        io.err << e.Report() << '\n';
+        return kFailed;
+    }
 
     RasterSurface picture(width, height);
     int status = kOk;

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libgmp-dev libjpeg-dev libpng-dev libedit-dev)
+      libgmp-dev libjpeg-dev libpng-dev libedit-dev libboost-dev)
 for want in "$@"; do
   case "$want" in
     gui) pkgs+=(qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev librsvg2-bin fonts-dejavu-core

@@ -69,10 +69,16 @@ TEST_F(BaseConversion, FractionKeepsItsValueWhateverTheDecimals) {
     EXPECT_EQ(FromBase("0.0101", 2), "0.31"); // the display text
     EXPECT_EQ(ConvertBase("0.0101", 2, 10), "0.3125");
     EXPECT_EQ(ConvertBase("0.0101", 2, 16), "0.5");
+    // A sign belongs to the number, not to its digits.
+    EXPECT_EQ(ConvertBase("-10", 10, 2), "-1010");
+    EXPECT_EQ(ConvertBase("-FF", 16, 10), "-255");
+    EXPECT_EQ(ConvertBase("-0.1", 2, 10), "-0.5");
+    EXPECT_EQ(ConvertBase("-0", 10, 2), "0");
+    EXPECT_EQ(BaseConversionText("-10", 10, 2), "-1010");
 }
 
 TEST_F(BaseConversion, RejectsWhatIsNoDigitOfTheBase) {
-    const std::vector<std::pair<std::string, int>> bad = {{"fg", 16}, {"2", 2},   {"1.2", 2}, {"-5", 10}, {"1.2.3", 10},
+    const std::vector<std::pair<std::string, int>> bad = {{"fg", 16}, {"2", 2},   {"1.2", 2}, {"5-", 10}, {"1.2.3", 10},
                                                           {" 1", 10}, {"+1", 10}, {"G", 16},  {"1e5", 10}};
     for (const auto& [text, base] : bad) {
         SCOPED_TRACE(text);

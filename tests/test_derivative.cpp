@@ -31,31 +31,67 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 
 class DerivativeTextTest : public DerivativeTest, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(DerivativeTextTest, WritesTheTemplatesShape) {
+TEST_P(DerivativeTextTest, WritesTheSimplifiedForm) {
     EXPECT_EQ(Differentiate(GetParam().input), GetParam().expected);
 }
+
+// What a student writes. Where the text differs from the one the request for it gave, that one follows.
+INSTANTIATE_TEST_SUITE_P(StudentForms, DerivativeTextTest,
+                         ::testing::Values(TextCase{"x^2", "2x"}, TextCase{"3x^2+2x", "6x+2"},
+                                           TextCase{"Sin(x)*x^2", "2x*Sin(x)+x^2*Cos(x)"},
+                                           TextCase{"Ln(x)/x", "(1-Ln(x))/x^2"}, TextCase{"Exp(-x^2)", "-2x*Exp(-x^2)"},
+                                           TextCase{"x*Ln(x)", "Ln(x)+1"}, TextCase{"x^x", "x^x*(1+Ln(x))"},
+                                           TextCase{"1/Sqrt(x)", "-1/(2x*Sqrt(x))"}, // -1/(2*x*Sqrt(x))
+                                           TextCase{"(x+1)/(x-1)", "-2/(x-1)^2"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DerivativeTextTest,
     ::testing::Values(
         TextCase{"x", "1"}, TextCase{"5", "0"}, TextCase{"Sin(x)", "Cos(x)"}, TextCase{"sin(X)", "Cos(x)"},
-        TextCase{"Sin(2*x)", "Cos(2*x)*2"}, TextCase{"x^2", "2x*1"}, TextCase{"x^3", "3x^2"},
-        TextCase{"(x+1)^3", "3(x+1)^2*1"}, TextCase{"1/x", "-1/x^2"}, TextCase{"Sin(x)*x", "Sin(x)+x*Cos(x)"},
-        TextCase{"1-x", "-1"}, TextCase{"x+1", "1"}, TextCase{"-x", "-1"}, TextCase{"Tan(2*x)", "(1+(Tan(2*x))^2)*2"},
-        TextCase{"Sin(x)-(x^2+x)", "Cos(x)-(2x*1+1)"}, TextCase{"x-Cos(x)", "1-(-Sin(x))"}, TextCase{"x*(2+3)", "5"},
-        TextCase{"(2+3)*x^2", "5.00000000000000E+0000*2x*1"},
-        TextCase{"Cos(x+Ln(x)*Sin(x))", "-Sin(x+Ln(x)*Sin(x))*(1+Ln(x)*Cos(x)+Sin(x)/x)"},
-        TextCase{"x // a comment", "1"},
-        // A function name takes a bracketed argument: "Ln2" would be a variable and "LnSin" an unknown function.
+        TextCase{"Sin(2*x)", "2Cos(2x)"}, TextCase{"x^3", "3x^2"}, TextCase{"(x+1)^3", "3(x+1)^2"},
+        TextCase{"1/x", "-1/x^2"}, TextCase{"Sin(x)*x", "Sin(x)+x*Cos(x)"}, TextCase{"1-x", "-1"}, TextCase{"x+1", "1"},
+        TextCase{"-x", "-1"}, TextCase{"Tan(2*x)", "2(1+Tan(2x)^2)"}, TextCase{"Sin(x)-(x^2+x)", "Cos(x)-2x-1"},
+        TextCase{"x-Cos(x)", "1+Sin(x)"}, TextCase{"x // a comment", "1"},
+        TextCase{"Cos(x+Ln(x)*Sin(x))", "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))"},
+        // Constants are exact: no rounding, no internal number form.
+        TextCase{"x*(2+3)", "5"}, TextCase{"(2+3)*x^2", "10x"}, TextCase{"x/3", "1/3"}, TextCase{"x*1E-20", "1E-20"},
+        TextCase{"1.5E+300*x^2", "3E+300*x"}, TextCase{"x%", "0.01"}, TextCase{"x^(2/3)", "2/(3x^(1/3))"},
+        // Built-ins the graph has no rule for are evaluated; those it has stay names.
+        TextCase{"5!*x", "120"}, TextCase{"Round(2.6)*x", "3"}, TextCase{"x*Sin(1)", "Sin(1)"},
+        TextCase{"Sin(Exp(1))*x", "Sin(Exp(1))"}, TextCase{"x2^3", "0"},
+        // Like factors: a*a is a^2, x/x is 1, a power of a power one power.
+        TextCase{"x*x", "2x"}, TextCase{"x^2*x^3", "5x^4"}, TextCase{"x/x^3", "-2/x^3"}, TextCase{"(x^2)^3", "6x^5"},
+        TextCase{"Sqrt(x)^2", "1"}, TextCase{"x^0.5*x^0.5", "1"}, TextCase{"Sqr(Sqrt(x))", "1"},
+        // A function name takes a bracketed argument; "^" groups to the left, so a power as exponent keeps its
+        // brackets; a number never runs into what follows it ("2*2^x" is not "22^x", "2*e2" not 2E2).
         TextCase{"2^x", "Ln(2)*2^x"}, TextCase{"Sin(x)^x", "Sin(x)^x*(x*Cos(x)/Sin(x)+Ln(Sin(x)))"},
-        TextCase{"x^x", "x^x*(x/x+Ln(x))"}, TextCase{"2^x^2", "2*2^x*Ln(2)*2^x"},
-        TextCase{"2^(x^2)", "Ln(2)*2^(x^2)*2x*1"}, TextCase{"1^x", "0"},
+        TextCase{"2^x^2", "2Ln(2)*2^(2x)"}, TextCase{"2^(x^2)", "2Ln(2)*x*2^(x^2)"}, TextCase{"1^x", "0"},
+        TextCase{"3*2^x/Ln(2)", "3*2^x"}, TextCase{"e2*x^2", "2*e2*x"}, TextCase{"(1/3)^x", "Ln(1/3)*(1/3)^x"},
+        TextCase{"(-2)^x", "Ln(-2)*(-2)^x"}, TextCase{"Sin(x)^0.25", "Cos(x)/(4Sin(x)^0.75)"},
         // Juxtaposition is a product.
-        TextCase{"2x", "2"}, TextCase{"3x^2", "3*2x*1"},
+        TextCase{"2x", "2"}, TextCase{"3x^2", "6x"},
         // The extended table, with and without a chain factor.
-        TextCase{"Exp(x)", "Exp(x)"}, TextCase{"Exp(2*x)", "Exp(2*x)*2"}, TextCase{"Sqrt(x)", "1/(2*Sqrt(x))"},
-        TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Sin(Exp(1))*x", "Sin(Exp(1))"}, TextCase{"x2^3", "0"},
-        TextCase{"Tanh(3*x)", "(1-(Tanh(3*x))^2)*3"}));
+        TextCase{"Exp(x)", "Exp(x)"}, TextCase{"Exp(2*x)", "2Exp(2x)"}, TextCase{"Sqrt(x)", "1/(2Sqrt(x))"},
+        TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Tanh(3*x)", "3(1-Tanh(3x)^2)"}, TextCase{"Log(2,x)", "1/(Ln(2)*x)"},
+        TextCase{"Cotan(x)", "-1/Sin(x)^2"}));
+
+// Rows checked in from a computer-algebra system: our text, and sympy's derivative at a few points.
+TEST_F(DerivativeTest, AgreesWithTheOracleTable) {
+    const auto rows = test::ReadTable("derivatives.txt");
+    ASSERT_GE(rows.size(), 50u);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 4u);
+        const std::string text = Differentiate(row[0]);
+        EXPECT_EQ(text, row[1]) << row[0];
+        const CompiledExpression d = CompileExpression(text, false, "");
+        const std::vector<long double> points = test::Numbers(row[2]), values = test::Numbers(row[3]);
+        ASSERT_EQ(points.size(), values.size()) << row[0];
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(EvalCompiled(d, "x", points[i])), static_cast<double>(values[i]),
+                        1e-12 * std::max(1.0, std::fabs(static_cast<double>(values[i]))))
+                << row[0] << " at x = " << static_cast<double>(points[i]) << ", derivative " << text;
+    }
+}
 
 TEST_F(DerivativeTest, ExponentKeepsItsDigitsWithFewDecimals) {
     Decimals() = 2;
@@ -69,23 +105,45 @@ TEST_F(DerivativeTest, SyntaxErrorsOfTheInputReachTheCaller) {
     EXPECT_ENGINE_ERROR(Differentiate("x**2"), kind::InOutError, msg::SyntaxStarStar);
 }
 
-TEST_F(DerivativeTest, DeepInputEndsWithAnErrorNotACrash) {
+// A flat sum or product is one node however long it is; only nesting is bounded.
+TEST_F(DerivativeTest, LongFlatInputWorksDeepInputEndsWithAnError) {
     std::string sum = "x";
-    for (int i = 0; i < 300; ++i) sum += "+x";
-    EXPECT_EQ(Differentiate(sum), "301");
-    for (int i = 0; i < 1000; ++i) sum += "+x";
-    EXPECT_ENGINE_ERROR(Differentiate(sum), kind::StackOverflow, msg::NestingTooDeep);
+    for (int i = 0; i < 20000; ++i) sum += "+x";
+    EXPECT_EQ(Differentiate(sum), "20001");
+    std::string product = "x";
+    for (int i = 0; i < 999; ++i) product += "*x";
+    EXPECT_EQ(Differentiate(product), "1000x^999");
+    std::string nested = "x";
+    for (int i = 0; i < 2000; ++i) nested = "Sin(" + nested + ")";
+    EXPECT_ENGINE_ERROR(Differentiate(nested), kind::StackOverflow, msg::NestingTooDeep);
 }
 
-// A 128 KB chain of sums reaches the nesting limit holding only its texts: every level holding a copy of
-// the whole token list took 5 GB before the error. In a child whose address space is bounded to 1 GB more
-// than it has; ASan keeps a huge one of its own.
-TEST_F(DerivativeTest, ALongChainEndsInTheNestingErrorWithinBoundedMemory) {
+// The product rule over n factors written flat has n² factors; half by half it has n·log n, and the
+// derivative of a thousand factors stays well inside the text bound and right in value.
+TEST_F(DerivativeTest, AProductOfAThousandFactors) {
+    std::string product = "(1+x)";
+    for (int k = 2; k <= 1000; ++k) product += "*(1+x/" + std::to_string(k) + ")";
+    const std::string d = Differentiate(product);
+    EXPECT_LT(d.size(), 400000u);
+    const CompiledExpression f = CompileExpression(product, false, "");
+    const CompiledExpression g = CompileExpression(d, false, "");
+    const Extended x = 0.5L, h = 1e-5L;
+    const Extended difference = (EvalCompiled(f, "x", x + h) - EvalCompiled(f, "x", x - h)) / (2 * h);
+    EXPECT_NEAR(static_cast<double>(EvalCompiled(g, "x", x)), static_cast<double>(difference),
+                1e-6 * std::fabs(static_cast<double>(difference)));
+}
+
+// A 128 KB flat sum and a 64,000-deep nesting, each in a child whose address space is bounded to 1 GB more
+// than it has: the sum is one node, the nesting ends in the nesting error. ASan keeps a huge one of its own.
+TEST_F(DerivativeTest, LongInputStaysWithinBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer reserves more address space than any bound leaves";
 #else
     std::string sum = "x";
     for (int i = 0; i < 64000; ++i) sum += "+x";
+    std::string nested;
+    for (int i = 0; i < 64000; ++i) nested += "Sin(";
+    nested += "x" + std::string(64000, ')');
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -95,7 +153,8 @@ TEST_F(DerivativeTest, ALongChainEndsInTheNestingErrorWithinBoundedMemory) {
         const rlimit limit{bound, bound};
         ::setrlimit(RLIMIT_AS, &limit);
         try {
-            Differentiate(sum);
+            if (Differentiate(sum) != "64001") ::_exit(2);
+            Differentiate(nested);
         } catch (const EngineError& e) {
             ::_exit(e.kind() == kind::StackOverflow && e.message() == msg::NestingTooDeep ? 0 : 1);
         } catch (...) {
@@ -109,40 +168,23 @@ TEST_F(DerivativeTest, ALongChainEndsInTheNestingErrorWithinBoundedMemory) {
 #endif
 }
 
-// Brackets around the whole text are dropped in one pass, however many there are; a ")" that closes more
-// than was opened stays the syntax error it is.
+// Brackets around the whole text are dropped however many there are; a ")" that closes more than was
+// opened stays the syntax error it is.
 TEST_F(DerivativeTest, BracketsAroundTheWholeTextAtAnyDepth) {
     for (const int pairs : {1, 2, 30000}) {
         const std::string open(static_cast<std::size_t>(pairs), '('), close(static_cast<std::size_t>(pairs), ')');
-        EXPECT_EQ(Differentiate(open + "x^2" + close), "2x*1") << pairs;
-        EXPECT_EQ(Differentiate(open + "x)*(x" + close), Differentiate("(x)*(x)")) << pairs;
+        EXPECT_EQ(Differentiate(open + "x^2" + close), "2x") << pairs;
+        EXPECT_EQ(Differentiate(open + "x)*(x" + close), "2x") << pairs;
     }
 }
 
-// Each product rule rescans its factors' texts, so a product of a few hundred factors takes seconds: a stop
-// request ends it, however few constants it folds on the way (the seed fuzz/corpus/derivative/deep-product).
+// A stop request ends a derivative, however little it folds on the way (the seed
+// fuzz/corpus/derivative/deep-product).
 TEST_F(DerivativeTest, AStopRequestEndsALongDerivative) {
     std::string product = "(x+1)";
     for (int k = 2; k < 200; ++k) product += "*(x+" + std::to_string(k) + ")";
     RequestStop();
     EXPECT_ENGINE_ERROR(Differentiate(product), kind::Abort, msg::Stopped);
-}
-
-TEST_F(DerivativeTest, ParenthesizeAndMainOperator) {
-    const struct {
-        const char *t, *o, *expected;
-    } cases[] = {
-        {"x", "Ln", "(x)"},           {"2", "Ln", "(2)"},    {"(x+1)", "Ln", "(x+1)"}, {"(x)+(1)", "Ln", "((x)+(1))"},
-        {"Sin(x)", "Ln", "(Sin(x))"}, {"a+b", "*", "(a+b)"}, {"a*b", "/", "(a*b)"},    {"a/b", "*", "a/b"},
-        {"a-b", "-", "(a-b)"},        {"a+b", "+", "a+b"},   {"-3", "*", "-3"},        {"Sin(x)", "*", "Sin(x)"},
-        {"x^2", "^", "(x^2)"},        {"2*x", "^", "(2*x)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Parenthesize(c.t, c.o), c.expected) << c.t << " next to " << c.o;
-
-    const struct {
-        const char *t, *expected;
-    } operators[] = {{"a-b-c", "-"}, {"a^b^c", "^"}, {"Sin(x)*2", "*"}, {"Sin(x)", "Sin"}, {"x", "x"}};
-    for (const auto& c : operators) EXPECT_EQ(MainOperator(c.t), c.expected) << c.t;
 }
 
 // The derivative text, evaluated, must agree with a central difference of the original.
@@ -296,23 +338,25 @@ TEST_F(DerivativeTest, StoredNamesStayInTheText) {
     Memory().Set("pi", " 3.14159265358979E+0000");
     EXPECT_EQ(Differentiate("x/pi"), "1/pi");
     EXPECT_EQ(Differentiate("pi*x"), "pi");
-    EXPECT_EQ(Differentiate("a*x^2"), "a*2x*1");
-    EXPECT_EQ(Differentiate("x^n"), "n*x^(n-1)*1");
+    EXPECT_EQ(Differentiate("a*x^2"), "2a*x");
+    EXPECT_EQ(Differentiate("x^n"), "n*x^(n-1)");
     EXPECT_EQ(Differentiate("a^x"), "Ln(a)*a^x");
 }
 
 TEST_F(DerivativeTest, BracketedConstantFactorsKeepTheirBrackets) {
-    EXPECT_EQ(Differentiate("x^2*(1+Exp(1))"), "(1+Exp(1))*2x*1");
+    EXPECT_EQ(Differentiate("x^2*(1+Exp(1))"), "2(1+Exp(1))*x");
     EXPECT_EQ(Differentiate("Sin(x)*(1+Exp(1))"), "(1+Exp(1))*Cos(x)");
     EXPECT_EQ(Differentiate("(1+Exp(1))*Sin(x)"), "(1+Exp(1))*Cos(x)");
 }
 
 TEST_F(DerivativeTest, ATextThatWouldGrowPastFourMegabytesStops) {
-    // Each Abs copies its whole argument twice into the derivative: 600 of them around a 200 KB sum.
-    const std::string term = "Sin(x*" + std::string(1000, 'a') + ")";
-    std::string t = term;
-    for (int i = 0; i < 200; ++i) t += "+" + term;
-    for (int i = 0; i < 600; ++i) t = "Abs(" + t + ")";
+    // The chain rule writes every inner call once more (a Cos of each): 200 of them around a 200 KB sum come
+    // to 40 MB of text; the graph shares them, the text cannot.
+    const std::string name(1000, 'a');
+    std::string t = "Sin(x*" + name + ")";
+    for (int i = 1; i <= 200; ++i) t += "+Sin(" + std::to_string(i) + "x*" + name + ")"; // unlike terms
+
+    for (int i = 0; i < 200; ++i) t = "Sin(" + t + ")";
     EXPECT_ENGINE_ERROR(Differentiate(t), kind::MathError, msg::DerivativeTooLong);
 }
 

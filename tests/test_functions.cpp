@@ -25,7 +25,7 @@ std::string Shown(const std::string& expression) {
 }
 
 std::string FunctionError(const std::string& name) {
-    return "Lỗi khi xử lí hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
+    return "Lỗi khi xử lý hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
 }
 
 struct ValueCase {
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{0, "Trunc(-2.7)", -2}, ValueCase{0, "Trunc(2.7)", 2}, ValueCase{0, "Round(2.5)", 2},
         ValueCase{0, "Round(-2.5)", -2}, ValueCase{0, "Round(3.5)", 4}, ValueCase{0, "Fac(5)", 120},
         ValueCase{0, "Factorial(5)", 120}, ValueCase{0, "5!", 120}, ValueCase{0, "Fac(0)", 1},
-        ValueCase{0, "Fac(-3)", 1}, ValueCase{0, "Fac(2.5)", 3.75}, ValueCase{0, "Fib(1)", 1},
-        ValueCase{0, "Fib(2)", 1}, ValueCase{0, "Fib(0)", 1}, ValueCase{0, "Fib(10)", 55}, ValueCase{0, "Fib(8.5)", 21},
+        ValueCase{0, "Fac(2.5)", 3.3233509704478425512L}, ValueCase{0, "Fib(1)", 1}, ValueCase{0, "Fib(2)", 1},
+        ValueCase{0, "Fib(0)", 1}, ValueCase{0, "Fib(10)", 55}, ValueCase{0, "Fib(8.5)", 21},
         ValueCase{0, "Fib(9.5)", 55}, ValueCase{0, "Fib(100)", 354224848179261915075.0L}, ValueCase{0, "Count(7)", 1},
         ValueCase{0, "Ran(0)", 0}, ValueCase{0, "Random(-3)", 0}, ValueCase{0, "Rnd(-1E+30)", 0},
         // degrees: the argument of a trigonometric function and the result of an inverse one
@@ -250,9 +250,18 @@ TEST_F(EngineTest, FibonacciIsTheSameWhateverWasComputedBefore) {
                 1.6180339887498949, 1e-12);
 }
 
-TEST_F(EngineTest, FactorialProductStopsAtTheLastFactorAboveOne) {
+// Between the integers the factorial is Γ(x + 1); the values are mpmath's gamma at 30 digits.
+TEST_F(EngineTest, FactorialIsGammaBetweenTheIntegersAndHasNoneAtNegativeIntegers) {
     EXPECT_EQ(FactorialProduct(1), 1);
-    EXPECT_EQ(FactorialProduct(3.5L), 3.5L * 2.5L * 1.5L);
+    EXPECT_EQ(FactorialProduct(20), 2432902008176640000.0L);
+    const std::pair<Extended, Extended> gamma[] = {{3.5L, 11.6317283965674489291442241094L},
+                                                   {-0.5L, 1.77245385090551602729816748334L},
+                                                   {-1.5L, -3.54490770181103205459633496668L},
+                                                   {0.1L, 0.951350769866873183629248717727L},
+                                                   {170.5L, 9.4833675668247993362534054692e307L}};
+    for (const auto& [x, value] : gamma) EXPECT_NEAR(FactorialProduct(x) / value, 1, 1e-15L) << static_cast<double>(x);
+    for (Extended negative : {-1.0L, -3.0L, -1e6L})
+        EXPECT_ENGINE_ERROR(FactorialProduct(negative), "EMathError", "Số nguyên âm không có giai thừa");
     EXPECT_TRUE(std::isfinite(FactorialProduct(1754)));
     EXPECT_ENGINE_ERROR(FactorialProduct(1755), "EOverflow", "Floating point overflow");
 }

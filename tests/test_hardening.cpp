@@ -135,7 +135,7 @@ TEST_F(BadInput, EndlessRecursionEndsInAnError) {
         for (const std::string& d : c.definitions) UserFunctions().Define(d);
         const std::string outcome = Outcome(c.call);
         // A single-number call reports its own function error around the nesting error.
-        EXPECT_TRUE(outcome == kTooDeep || outcome.starts_with("EMathError : Lỗi khi xử lí hàm "))
+        EXPECT_TRUE(outcome == kTooDeep || outcome.starts_with("EMathError : Lỗi khi xử lý hàm "))
             << c.name << ": " << outcome;
         EXPECT_EQ(State().nestingDepth, 0) << c.name;
         // The engine is usable afterwards.

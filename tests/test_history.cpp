@@ -27,7 +27,7 @@ TEST(History, EntriesComeBackAsTheyWere) {
     TempDir dir;
     const std::vector<HistoryEntry> entries = {
         {"a=1+2*3", "7", false},
-        {"Ln(0)", "EMathError : Lỗi khi xử lí hàm Ln\rCó thể đối số nằm ngoài vùng xác định hoặc tràn", true},
+        {"Ln(0)", "EMathError : Lỗi khi xử lý hàm Ln\rCó thể đối số nằm ngoài vùng xác định hoặc tràn", true},
         {"x=\"a\\tb\"\t// tab, backslash", "0", false},
         {"(1,3,4,2)[2]  // số thứ 2 của mảng", "3", false},
     };

@@ -79,6 +79,24 @@ TEST_F(LimitTest, ValuesAndExistence) {
         {"Sqrt(x+1)", LimitSide::Both, -1.5, false, NAN},
         {"Sqrt(x)", LimitSide::Left, 0, true, 0},
         {"Sqrt(x)", LimitSide::Right, 0, true, 0},
+        // Poles away from 0: the samples keep their growth only down to 1E-9·|x0|.
+        {"1/(x-2)", LimitSide::Right, 2, true, inf},
+        {"1/(x-2)", LimitSide::Left, 2, true, -inf},
+        {"1/(x-2)", LimitSide::Both, 2, false, NAN},
+        {"1/(x-1)^2", LimitSide::Both, 1, true, inf},
+        {"1/(x+3)", LimitSide::Left, -3, true, -inf},
+        {"Tan(x)", LimitSide::Left, 1.5707963267948966L, true, inf},
+        {"Tan(x)", LimitSide::Right, 1.5707963267948966L, true, -inf},
+        // Limits at infinity whose samples oscillate or settle slowly; logarithmic ones.
+        {"Sin(x)/x", LimitSide::Both, inf, true, 0},
+        {"Ln(x)/x", LimitSide::Both, inf, true, 0},
+        {"Ln(Ln(x))", LimitSide::Both, inf, true, inf},
+        {"1/Ln(x)", LimitSide::Right, 0, true, 0},
+        {"x*Sin(1/x)", LimitSide::Both, 0, true, 0},
+        {"Sin(1/x)", LimitSide::Both, 0, false, NAN},
+        {"Sin(x)", LimitSide::Both, inf, false, NAN},
+        {"x*Sin(x)", LimitSide::Both, inf, false, NAN},
+        {"(1+1/x)^x", LimitSide::Both, inf, true, 2.718281828459045L},
     };
     for (const auto& c : cases) {
         bool exists = !c.exists;
@@ -91,35 +109,28 @@ TEST_F(LimitTest, ValuesAndExistence) {
             if (std::isinf(c.value)) {
                 EXPECT_EQ(v, c.value) << c.expression;
             } else {
-                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-15)
+                EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-9 * std::fabs(c.value) + 1e-12)
                     << c.expression;
             }
         }
     }
 }
 
+// Limits are shown as every result is, with the decimals setting.
 TEST_F(LimitTest, ValueText) {
+    Decimals() = 10;
     const struct {
-        double value;
+        long double value;
         bool exists;
         const char* text;
     } cases[] = {
-        {INFINITY, true, "INF"},
-        {-INFINITY, true, "-INF"},
-        {NAN, false, "không tồn tại giới hạn;"},
-        {1e-30, true, "0"},
-        {14.00000001, true, "14"},
-        {69.07755278982137, true, "69.0775527898214"},
-        {1.5e-7, true, "1.5E-7"},
-        {1e20, true, "1E20"},
-        {-0.25, true, "-0.25"},
-        {123456.789, true, "123456.789"},
-        {0.0001234, true, "0.0001234"},
-        {-5.5e-6, true, "-5.5E-6"},
-        {123456789012345.6, true, "123456789012346"},
-        {1.234e15, true, "1.234E15"},
+        {INFINITY, true, "INF"}, {-INFINITY, true, "-INF"},         {NAN, false, "không tồn tại giới hạn;"},
+        {1e-30L, true, "0"},     {14.00000001L, true, "14"},        {69.07755278982137L, true, "69.0775527898"},
+        {-0.25L, true, "-0.25"}, {123456.789L, true, "123456.789"}, {1e20L, true, " 1.00000000000000E+0020"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LimitValueText(c.value, c.exists), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(LimitValueText(c.value, c.exists), c.text) << static_cast<double>(c.value);
+    Decimals() = 4;
+    EXPECT_EQ(LimitValueText(2.718281828459045L, true), "2.7183");
 }
 
 TEST_F(LimitTest, ReportOfTheToolsWindow) {

@@ -194,8 +194,6 @@ TEST_P(SystemText, GivesTheTextPagesLines) {
 INSTANTIATE_TEST_SUITE_P(Cases, SystemText,
                          ::testing::Values(TextCase{"[1,2,3,4][3,2,1,4]", {"x1=T1", "x2=2-2T1", "x3=T1"}},
                                            TextCase{"[1,1,1][1,1,2]", {"Hệ vô nghiệm"}},
-                                           // Names without brackets are variables that read as 0: 0 = 1.
-                                           TextCase{"[sin2+cos1,0,1][1,2,4+ln5]", {"Hệ vô nghiệm"}},
                                            TextCase{"[1,2,3,4,5,6,7,8,9,10]",
                                                     {"x1=10-2T1-3T2-4T3-5T4-6T5-7T6-8T7-9T8", "x2=T1", "x3=T2", "x4=T3",
                                                      "x5=T4", "x6=T5", "x7=T6", "x8=T7", "x9=T8"}},

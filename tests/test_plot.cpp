@@ -367,7 +367,7 @@ TEST_F(PlotTest, CommandWritesPicture) {
     const std::vector<std::vector<std::string>> bad = {{"x"},
                                                        {"x", "--output", "a.gif"},
                                                        {"--output", "a.png"},
-                                                       {"x", "--n", "1.5", "--output", "a.png"},
+                                                       {"x", "--n", "-3", "--output", "a.png"},
                                                        {"x", "--size", "0x5", "--output", "a.png"},
                                                        {"x", "--bogus", "--output", "a.png"}};
     for (const auto& args : bad) EXPECT_EQ(cli::CmdPlot(args, io), cli::kUsage) << args.size();

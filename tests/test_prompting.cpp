@@ -20,7 +20,7 @@ TEST_F(EngineTest, AsksOnceStoresTheAnswerAndSubstitutes) {
     EXPECT_EQ(EvalToText("a+a*2", true), " 9.00000000000000E+0000");
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].caption, "Biến a chưa nhập giá trị");
-    EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho a, có thể nhập dạng công thức, nhập mãng, ...");
+    EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho a, có thể nhập dạng công thức, nhập mảng, ...");
     EXPECT_EQ(host.asked[0].defaultText, "");
     EXPECT_EQ(Value("a"), "3");
 }
@@ -31,6 +31,34 @@ TEST_F(EngineTest, CancelledQuestionReadsZeroAndIsAskedAgainNextTime) {
     EXPECT_EQ(Value("a"), "<absent>");
     EvalToText("a", true);
     EXPECT_EQ(host.asked.size(), 2u);
+}
+
+// In a tool a missing name never reads 0: asked when asking is on, an error when off or declined; and the
+// first such name is kept for the tool whose samples swallow errors.
+TEST_F(EngineTest, InAToolAMissingNameIsAskedOrAnError) {
+    const std::string noValue = "Biến k chưa nhập giá trị";
+    {
+        ToolScope tool;
+        host.answers = {"2"};
+        EXPECT_EQ(EvalToText("k*3", true), " 6.00000000000000E+0000");
+        EXPECT_EQ(Value("k"), "2");
+        EXPECT_NO_THROW(ToolScope::Check());
+    }
+    Memory().Delete("k");
+    {
+        ToolScope tool;
+        EXPECT_ENGINE_ERROR(EvalToText("k*3", true), "Exception", noValue); // declined
+        EXPECT_ENGINE_ERROR(ToolScope::Check(), "Exception", noValue);
+    }
+    AskForMissingVariables() = false;
+    {
+        ToolScope tool;
+        EXPECT_ENGINE_ERROR(EvalToText("1+k", true), "Exception", noValue);
+        EXPECT_EQ(host.asked.size(), 2u) << "never asked with asking off";
+    }
+    // Outside a tool the calculator's own rule stands, and nothing is left over from the tool.
+    EXPECT_EQ(EvalToText("1+k", true), " 1.00000000000000E+0000");
+    EXPECT_NO_THROW(ToolScope::Check());
 }
 
 TEST_F(EngineTest, WithAskingOffMissingVariablesAreZero) {

@@ -243,8 +243,10 @@ TEST_F(RootsTest, MissingVariablesAreAskedOnceForTheSignChangePass) {
 TEST_F(RootsTest, ReportOfTheEquationWindow) {
     const std::vector<std::string> lines = SolveEquationReport("x^2-3*x+2", "-10", "10", "100", RootSearchOptions{});
     EXPECT_EQ(lines, (std::vector<std::string>{"Tổng cộng có: 2 Nghiệm, đó là :", "1", "2"}));
-    EXPECT_EQ(SolveEquationReport("x^2+1", "abc", "10", "", RootSearchOptions{}),
-              std::vector<std::string>{"Tổng cộng có: 0 Nghiệm, đó là :"});
+    // The bounds are expressions: the roots at -pi and pi are found though neither end is a number.
+    Memory().Reset();
+    EXPECT_EQ(SolveEquationReport("Sin(x)", "-pi", "pi", "4*25", RootSearchOptions{}),
+              (std::vector<std::string>{"Tổng cộng có: 3 Nghiệm, đó là :", "-3.1415926536", "0", "3.1415926536"}));
 }
 
 TEST_F(RootsTest, RootsCommandPrintsTheReport) {

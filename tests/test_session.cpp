@@ -71,7 +71,9 @@ TEST_F(Session, FirstSaveCreatesTheDataFolderAndTheNextStartReadsIt) {
     Memory().Set("v", "7");
     UserFunctions().Define("Sq(x)=x^2");
     ASSERT_EQ(Failures(SaveSession(files)), "");
-    EXPECT_EQ(ReadAll(dir.dataHome("mem.txt")), "v=7\r\ndigit=10\r\n");
+    // A first run starts as after "reset memory", and saves what it started with.
+    EXPECT_EQ(ReadAll(dir.dataHome("mem.txt")),
+              "pi=3.1415926535897932384626433\r\ne=2.71828182845904523536028747\r\ndigit=10\r\nv=7\r\n");
     EXPECT_EQ(ReadAll(dir.dataHome("function.txt")), "Sq(x)=x^2\r\n");
     EXPECT_FALSE(fs::exists("mem.txt")) << "nothing written into the working folder";
     ResetEngineState();

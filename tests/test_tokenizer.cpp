@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"2(3)", "2 * ( 3 )", "2 3 *"}, TokenCase{"2x", "2 * x", "2 x *"},
         TokenCase{"-2(1+2)^3", "0 - 2 * ( 1 + 2 ) ^ 3", "0 2 1 2 + 3 ^ * -"},
         TokenCase{"(x+1)2", "( x + 1 ) * 2", "x 1 + 2 *"}, TokenCase{"(x+1)y", "( x + 1 ) * y", "x 1 + y *"},
-        TokenCase{"3Sin(x)", "3 * Sin ( x )", "3 x Sin *"}, TokenCase{"x(2)", "X ( 2 )", "2 X"},
+        TokenCase{"3Sin(x)", "3 * Sin ( x )", "3 x Sin *"}, TokenCase{"x(2)", "x * ( 2 )", "x 2 *"},
+        // a name typed small is a function only where one has that name; typed capital it is a call
+        TokenCase{"x(x+1)", "x * ( x + 1 )", "x x 1 + *"}, TokenCase{"X(2)", "X ( 2 )", "2 X"},
+        TokenCase{"sin(x)", "Sin ( x )", "x Sin"}, TokenCase{"2pi(r)", "2 * pi * ( r )", "2 pi * r *"},
         TokenCase{"2*-(3)", "2 * ( 0 - ( 3 ) )", "2 0 3 - *"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"},
         TokenCase{"(a)=5", "( a ) = 5", "a 5 ="}, TokenCase{"5!=7", "5 # 7", "5 7 #"},
         TokenCase{"5%=1", "5 % = 1", "5 % 1 ="}, TokenCase{"1*=2", "1 * = 2", "1 * 2 ="},

@@ -21,7 +21,7 @@ std::string Shown(const std::string& expression) {
 }
 
 std::string FunctionError(const std::string& name) {
-    return "Lỗi khi xử lí hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
+    return "Lỗi khi xử lý hàm " + name + "\rCó thể đối số nằm ngoài vùng xác định hoặc tràn";
 }
 
 struct CallCase {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"K(a)=a*Max(a,3)+ax", "K(2)", "6"}, CallCase{"Sq(x)=Sqrt(x)+x2", "Sq(16)", "4"},
                       // a head with a small first letter answers the capitalised call
                       CallCase{"f(x)=x^2", "f(3)", "9"}, CallCase{"f(x)=x^2", "F(3)", "9"},
-                      // variables of the body are not substituted
+                      // a missing variable of the body is asked for; declined, it reads 0 as in the calculator
                       CallCase{"V(x)=x+y", "V(1)", "1"},
                       // calls nest
                       CallCase{"D(x)=2*x", "D(D(D(1)))", "8"},
@@ -65,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"Q(e)=2e", "Q(3)", "6"}, CallCase{"Q(e)=2e+1", "Q(3)", "20"},
                       CallCase{"R(E)=1E+2+E", "R(1)", "101"}, CallCase{"S(x)=x*1e-2", "S(5)", "0.05"},
                       CallCase{"U(E)=E", "U(1,2)", "1,2"}));
+
+// The body reads the stored variables, as the same text typed in the calculator does.
+TEST_F(EngineTest, BodiesReadStoredVariables) {
+    Memory().Reset();
+    Memory().Set("y", "5");
+    UserFunctions().Define("Area(r)=pi*r^2");
+    UserFunctions().Define("V(x)=x+y");
+    UserFunctions().Define("W(t)=e^t");
+    EXPECT_EQ(Shown("Area(2)"), "12.5663706144"); // 4pi, mpmath
+    EXPECT_EQ(Shown("V(1)"), "6");
+    EXPECT_EQ(Shown("V(1,2)"), "6,7");
+    EXPECT_EQ(Shown("W(1)"), "2.7182818285");
+    // The parameter is the argument's, whatever the memory holds under its name.
+    Memory().Set("r", "100");
+    EXPECT_EQ(Shown("Area(1)"), "3.1415926536");
+}
 
 TEST_F(EngineTest, ElementWiseResultKeepsItsTrailingComma) {
     UserFunctions().Define("Sq(x)=x^2");

@@ -12,53 +12,13 @@
 #include "engine/calculus/extrema.h"
 #include "engine/calculus/integral.h"
 #include "engine/core/errors.h"
+#include "engine/core/field_value.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/state.h"
 
 namespace drovane {
-namespace {
-
-// Fifteen significant digits, plain between 1e-5 and 1e15, otherwise mantissa "E" exponent ("1.5E-7", "2E20").
-std::string GeneralFloatText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    if (value == 0) return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string scientific = buffer;
-    const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
-    const int exponent = std::stoi(scientific.substr(e + 1));
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string text = value < 0 ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
-        if (exponent >= 0) {
-            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                text += digits + std::string(whole - digits.size(), '0');
-            } else {
-                text += digits.substr(0, whole) + "." + digits.substr(whole);
-            }
-        } else {
-            text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        }
-    } else {
-        text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
-        text += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
-    }
-    return text;
-}
-
-} // namespace
-
-int ReadFieldInteger(const std::string& text) {
-    const Extended value = RoundHalfEven(ParseNumber(text));
-    if (!(value >= INT_MIN)) return value > 0 ? INT_MAX : 0;
-    if (value > INT_MAX) return INT_MAX;
-    return static_cast<int>(value);
-}
+namespace {} // namespace
 
 std::vector<std::string> RootReportLines(const TextStack& roots) {
     std::vector<std::string> lines;
@@ -71,9 +31,12 @@ std::vector<std::string> RootReportLines(const TextStack& roots) {
 std::vector<std::string> SolveEquationReport(const std::string& equation, const std::string& fromText,
                                              const std::string& toText, const std::string& nText,
                                              const RootSearchOptions& options) {
-    const Extended from = ParseNumber(fromText), to = ParseNumber(toText);
-    const TextStack roots = FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary,
-                                      options.extremum, ReadFieldInteger(nText));
+    ToolScope tool;
+    const Extended from = FieldValue(fromText, msg::FieldSearchFrom), to = FieldValue(toText, msg::FieldSearchTo);
+    const int n = FieldInteger(nText, msg::FieldDivisions);
+    const TextStack roots =
+        FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary, options.extremum, n);
+    ToolScope::Check();
     return RootReportLines(roots);
 }
 
@@ -83,34 +46,46 @@ std::string ExtremaLine(const TextStack& abscissas, const TextStack& values) {
 
 ExtremaReport ExtremumSearchReport(const std::string& expression, bool maximum, const std::string& fromText,
                                    const std::string& toText, const std::string& nText) {
-    const double from = static_cast<double>(ParseNumber(fromText));
-    const double to = static_cast<double>(ParseNumber(toText));
+    ToolScope tool;
+    const double from = static_cast<double>(FieldValue(fromText, msg::FieldSearchFrom));
+    const double to = static_cast<double>(FieldValue(toText, msg::FieldSearchTo));
+    const int n = FieldInteger(nText, msg::FieldDivisions);
     ExtremaReport report;
-    report.values = FindExtrema(expression, ReadFieldInteger(nText), report.abscissas, maximum, from, to);
+    report.values = FindExtrema(expression, n, report.abscissas, maximum, from, to);
+    ToolScope::Check();
     report.text = ExtremaLine(report.abscissas, report.values);
     return report;
 }
 
 std::string DerivativeReport(const std::string& expression) {
-    return Differentiate(expression);
+    ToolScope tool;
+    std::string derivative = Differentiate(expression);
+    ToolScope::Check();
+    return derivative;
 }
 
-std::string LimitValueText(double value, bool exists) {
+std::string LimitValueText(Extended value, bool exists) {
     if (!exists) return std::string(msg::NoLimit);
-    if (std::isfinite(value) && std::fabs(value - std::nearbyint(value)) < 1e-7) value = std::nearbyint(value);
-    return TrimNumberText(GeneralFloatText(value));
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    // The extrapolation vouches for about 8 digits: an integer that near is the limit.
+    if (std::isfinite(value) && std::fabs(value - std::nearbyint(value)) < 1e-7L) value = std::nearbyint(value);
+    return FormatNumber(true, value);
 }
 
 std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text) {
     Extended x = std::numeric_limits<Extended>::infinity();
     if (target == LimitTarget::MinusInfinity) x = -x;
-    if (target == LimitTarget::Point) x = static_cast<double>(ParseNumber(x0Text));
+    ToolScope tool;
+    if (target == LimitTarget::Point) x = FieldValue(x0Text, msg::FieldLimitPoint);
     bool exists = false;
-    const double value = static_cast<double>(Limit(expression, side, x, exists));
+    const Extended value = Limit(expression, side, x, exists);
+    ToolScope::Check();
     return LimitValueText(value, exists);
 }
 
 std::string IntegralValueText(double value) {
+    // A value that rounds to 0 at the decimals shown is 0, not "-0".
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -static_cast<double>(Decimals()))) value = 0;
     // to_chars writes "." under every locale, where printf would write the desktop locale's comma.
     char buffer[1024];
     const auto written =
@@ -120,9 +95,12 @@ std::string IntegralValueText(double value) {
 
 std::string IntegralReport(const std::string& expression, const std::string& aText, const std::string& bText,
                            const std::string& nText) {
-    const double a = static_cast<double>(ParseNumber(aText));
-    const double b = static_cast<double>(ParseNumber(bText));
-    const Extended r = Integrate(expression, ReadFieldInteger(nText), a, b);
+    ToolScope tool;
+    const double a = static_cast<double>(FieldValue(aText, msg::FieldIntegralFrom));
+    const double b = static_cast<double>(FieldValue(bText, msg::FieldIntegralTo));
+    const int n = FieldInteger(nText, msg::FieldDivisions);
+    const Extended r = Integrate(expression, n, a, b);
+    ToolScope::Check();
     // The field holds a double: narrowing a larger value overflows.
     if (std::fabs(r) > std::numeric_limits<double>::max()) Raise(kind::Overflow, msg::FloatOverflow);
     return IntegralValueText(static_cast<double>(r));

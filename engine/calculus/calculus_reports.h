@@ -12,9 +12,8 @@
 // the texts of their fields, so that both show the same thing.
 namespace drovane {
 
-// A count or subdivision field read as a whole number: what the text gives up to its first bad character,
-// 0 when nothing can be read.
-int ReadFieldInteger(const std::string& text);
+// Every bound, point and count below is read with FieldValue (engine/core/field_value.h): any expression,
+// stored variables included, and an error naming the field for a text that is none.
 
 // Equation window ("Tìm nghiệm").
 struct RootSearchOptions {
@@ -45,8 +44,8 @@ std::string DerivativeReport(const std::string& expression);
 
 // Tab "Giới hạn" ("Tính"): "Kiểu giới hạn" and "Kiểu cận".
 enum class LimitTarget { Point = 0, MinusInfinity = 1, PlusInfinity = 2 };
-// "không tồn tại giới hạn;", or the value with at most 15 significant digits, "INF" or "-INF".
-std::string LimitValueText(double value, bool exists);
+// "không tồn tại giới hạn;", "INF", "-INF", or the value shown as every result is (FormatNumber).
+std::string LimitValueText(Extended value, bool exists);
 std::string LimitReport(const std::string& expression, LimitTarget target, LimitSide side, const std::string& x0Text);
 
 // Tab "Tích phân xác định" ("Tính"): the value in fixed-point notation with Decimals decimals.

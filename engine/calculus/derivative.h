@@ -3,22 +3,11 @@
 
 #include <string>
 
-#include "engine/core/text_stack.h"
-
 namespace drovane {
 
-// The derivative with respect to x, as a text of the expression language.
+// The derivative with respect to x, as a text of the expression language, simplified the way a student
+// writes it: constants folded exactly, like terms and factors gathered, numeric factors in front, shared
+// factors of a quotient cancelled, and no bracket that the language's precedence does not need.
 std::string Differentiate(std::string text);
-
-// The recursive core: the derivative of an infix token list.
-std::string DeriveTokens(TextStack tokens);
-// The tokens joined; a text free of x made of several tokens is replaced by its value.
-std::string TokensToText(const TextStack& tokens);
-// A non-empty text free of x becomes its value; an evaluation error leaves it as it was.
-void FoldConstant(std::string& text);
-// The operand t made ready to stand next to the operator or function name o.
-std::string Parenthesize(const std::string& t, const std::string& o);
-// The outermost operator or function name of t, or t itself when it is a single operand.
-std::string MainOperator(const std::string& t);
 
 } // namespace drovane

@@ -230,6 +230,24 @@ TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
     return roots;
 }
 
+namespace {
+
+// An end given as an expression (-pi, pi) is a rounding away from the root it names, on either side of
+// it: the crossing is looked for across each end, as far as that rounding.
+TextStack EndRoots(const CompiledExpression& f, Extended from, Extended to) {
+    TextStack roots;
+    for (const Extended end : {from, to}) {
+        const Extended d = 1e-12L * std::max({std::fabs(to - from), std::fabs(end), Extended(1e-300L)});
+        Extended fl = 0, fr = 0, root = 0;
+        if (TryEvalCompiledAtX(f, end - d, fl) && TryEvalCompiledAtX(f, end + d, fr) && Opposite(fl, fr) &&
+            RefineCrossing(f, end - d, end + d, fl, fr, root))
+            roots.Push(FormatNumber(false, root));
+    }
+    return roots;
+}
+
+} // namespace
+
 TextStack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to) {
     return SignChangeRoots(CompileToolExpression(equation), n, from, to);
 }
@@ -334,6 +352,7 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
     // One grid for the passes that walk it: each point evaluated once.
     GridSamples grid(f, n, from, to);
     TextStack roots = signChange ? SignChangeRoots(f, grid) : TextStack();
+    if (signChange && n > 0) roots.PushAll(EndRoots(f, from, to));
     if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
     if (extremum)

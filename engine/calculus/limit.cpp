@@ -90,6 +90,19 @@ Estimate Extrapolate(const std::vector<Extended>& s) {
     return best;
 }
 
+// The samples settle where the last ten lie within 1E-10 of their size (x·Sin(1/x) at 0, Sin(x)/x at
+// infinity): the oscillation has died out although no extrapolation agrees. The last sample is the limit.
+bool Settles(const std::vector<Extended>& s, Extended& value) {
+    constexpr std::size_t kTail = 10;
+    if (s.size() < kTail) return false;
+    const auto first = s.end() - static_cast<std::ptrdiff_t>(kTail);
+    const auto [low, high] = std::minmax_element(first, s.end());
+    if (!(*high - *low <= 1e-10L * std::max<Extended>(1, std::fabs(s.back())))) return false;
+    value = s.back();
+    if (std::fabs(value) < 1e-10L) value = 0;
+    return true;
+}
+
 // The limit along the samples: ±infinity when they grow without bound, else the extrapolated value.
 Estimate AlongSequence(const std::vector<Extended>& s) {
     Estimate e;
@@ -117,7 +130,22 @@ Estimate AlongSequence(const std::vector<Extended>& s) {
         }
     }
     if (end < 3) return e;
-    return Extrapolate(std::vector<Extended>(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end)));
+    // Differences that grow along the tail belong to no limit: the epsilon algorithm would extrapolate a
+    // growing geometric sequence (1/h beside a pole) to its antilimit 0.
+    if (end >= 6) {
+        Extended logRatio = 0;
+        int terms = 0;
+        for (std::size_t k = std::max<std::size_t>(2, end > 11 ? end - 10 : 2); k < end; ++k) {
+            const Extended previous = std::fabs(s[k - 1] - s[k - 2]), next = std::fabs(s[k] - s[k - 1]);
+            if (previous == 0 || next == 0) continue;
+            logRatio += std::log(next / previous);
+            ++terms;
+        }
+        if (terms >= 4 && logRatio / terms > std::log(1.2L)) return e;
+    }
+    e = Extrapolate(std::vector<Extended>(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end)));
+    if (!e.exists) e.exists = Settles(s, e.value);
+    return e;
 }
 
 // Samples f at each point; failures before the first success are skipped (a function defined only far
@@ -146,13 +174,49 @@ Extended TowardsInfinity(int k, Extended, int sigma) {
     return sigma * std::ldexp(1.0L, k);
 }
 
+// Logarithmic behaviour (1/Ln(x) at 0, Ln(Ln(x)) at infinity) changes by the same step, or by steps that
+// shrink geometrically, only when the exponent itself doubles: h = 2^-(2^k) down to 2^-8192, x = 2^(2^k)
+// up to 2^8192. Only at 0 does the extended range reach that close.
+constexpr int kDoublingSamples = 13;
+
+Extended VeryNearZero(int k, Extended, int sigma) {
+    return sigma * std::ldexp(1.0L, -(2 << k));
+}
+
+Extended VeryFar(int k, Extended, int sigma) {
+    return sigma * std::ldexp(1.0L, 2 << k);
+}
+
 Estimate AtInfinity(const CompiledExpression& f, bool positive) {
-    return AlongSequence(Sample(f, kInfinitySamples, TowardsInfinity, 0, positive ? 1 : -1));
+    const int sigma = positive ? 1 : -1;
+    Estimate e = AlongSequence(Sample(f, kInfinitySamples, TowardsInfinity, 0, sigma));
+    if (!e.exists) e = AlongSequence(Sample(f, kDoublingSamples, VeryFar, 0, sigma));
+    return e;
 }
 
 Estimate OneSided(const CompiledExpression& f, Extended x, int sigma) {
-    Estimate e = AlongSequence(Sample(f, kPointSamples, NearPoint, x, sigma));
+    const std::vector<Extended> samples = Sample(f, kPointSamples, NearPoint, x, sigma);
+    Estimate e;
+    // Beside a point away from 0 the abscissas keep 15 digits, so x − x0 has few of them below
+    // 1E-9·|x0|: a pole's growth shows on the samples before that.
+    if (x != 0) {
+        const Extended h0 = 0.125L * std::max<Extended>(1, std::fabs(x));
+        std::size_t kept = 0;
+        while (kept < samples.size() && std::ldexp(h0, -static_cast<int>(kept)) >= 1e-9L * std::fabs(x)) ++kept;
+        Extended direction = 0;
+        if (Diverges(std::vector<Extended>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept)),
+                     direction)) {
+            e.exists = true;
+            e.value = direction * kInfinity;
+            return e;
+        }
+    }
+    e = AlongSequence(samples);
     if (e.exists) return e;
+    if (x == 0) {
+        e = AlongSequence(Sample(f, kDoublingSamples, VeryNearZero, 0, sigma));
+        if (e.exists) return e;
+    }
     // A side on which nothing can be evaluated leaves the value at the point itself, where there is one.
     Extended fallback = 0;
     if (Sample(f, 1, NearPoint, x, sigma).empty() && TryEvalCompiledAtX(f, x, fallback)) {

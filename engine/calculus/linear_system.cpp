@@ -8,6 +8,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/stop.h"
 
 namespace drovane {
@@ -224,6 +225,7 @@ std::string SquareGroups(std::string_view text) {
 } // namespace
 
 LinearSystem ReadSystemText(std::string_view source) {
+    ToolScope tool;
     const std::string squared = SquareGroups(source);
     const std::string_view text = squared;
     const auto groups = Groups(text);
@@ -241,13 +243,14 @@ LinearSystem ReadSystemText(std::string_view source) {
         }
         const int coefficients = static_cast<int>(items.size()) - 1;
         for (int j = 1; j <= coefficients; ++j)
-            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], false);
-        system.a[i][system.n + 1] = EvalToNumber(items.back(), false);
+            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], true);
+        system.a[i][system.n + 1] = EvalToNumber(items.back(), true);
     }
     return system;
 }
 
 LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m) {
+    ToolScope tool;
     LinearSystem system;
     system.m = std::max(m, 0);
     system.n = std::max(n, 0);
@@ -257,7 +260,7 @@ LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, 
         const auto& row = cells[static_cast<std::size_t>(i) - 1];
         for (int j = 1; j <= system.n + 1 && static_cast<std::size_t>(j) <= row.size(); ++j) {
             const std::string& cell = row[static_cast<std::size_t>(j) - 1];
-            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, false);
+            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, true);
         }
     }
     return system;

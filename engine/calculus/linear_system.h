@@ -31,11 +31,12 @@ struct LinearSystem {
 };
 
 // The text form "[1,2,3,4][3,2,1,4]": one group per equation, the first group's commas fix n, every item
-// an expression evaluated without substitution. A short group has its last item as the constant and
+// an expression with the stored variables read (a
+// missing one asked for, or an error, as in every tool). A short group has its last item as the constant and
 // zeros for its missing coefficients; in a long group everything after the n-th comma is the constant.
 LinearSystem ReadSystemText(std::string_view text);
 // The grid: cells[i-1][j-1] for equation i = 1..m and column j = 1..n+1 (the last is the constant);
-// an empty or absent cell is 0, any other cell is evaluated without substitution.
+// an empty or absent cell is 0, any other cell is evaluated as an item of the text form.
 LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, int n, int m);
 
 // "x<i>=<constant>+<coefficient>T<p>…" as both pages of the window write it.

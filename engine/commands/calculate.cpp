@@ -1,17 +1,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/commands/calculate.h"
 
+#include <cctype>
+#include <string_view>
+
+#include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
+#include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 
 namespace drovane {
+namespace {
+
+bool IsNameText(std::string_view t) {
+    if (t.empty() || !std::isalpha(static_cast<unsigned char>(t[0]))) return false;
+    for (char ch : t)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view t) {
+    const std::size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    return b == std::string_view::npos ? std::string_view() : t.substr(b, e - b + 1);
+}
+
+// "F(x)=x^2+1" or "Area(r)=pi*r^2" as a student types it: a name that is no built-in, its parameters, "="
+// and a body. The definition is the text without comments and outer blanks.
+bool TypedDefinition(const std::string& input, std::string& definition) {
+    std::string text = input;
+    try {
+        StripComments(text);
+    } catch (const EngineError&) {
+        return false;
+    }
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos || eq + 1 >= text.size() || text[eq + 1] == '=') return false;
+    const std::string_view head = Trimmed(std::string_view(text).substr(0, eq));
+    const std::string_view body = Trimmed(std::string_view(text).substr(eq + 1));
+    const std::size_t open = head.find('(');
+    if (body.empty() || open == std::string_view::npos || head.back() != ')') return false;
+    const std::string_view name = Trimmed(head.substr(0, open));
+    if (!IsNameText(name)) return false;
+    std::string capital(name);
+    capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+    if (IsFunctionName(capital) && !UserFunctions().Defines(capital)) return false; // "Sin(x)=0" compares
+    std::string_view params = head.substr(open + 1, head.size() - open - 2);
+    std::string parameters;
+    for (;;) {
+        const std::size_t comma = params.find(',');
+        const std::string_view p = Trimmed(params.substr(0, comma));
+        if (!IsNameText(p)) return false;
+        parameters += (parameters.empty() ? "" : ",") + std::string(p);
+        if (comma == std::string_view::npos) break;
+        params.remove_prefix(comma + 1);
+    }
+    definition = capital + "(" + parameters + ")=" + std::string(body);
+    return true;
+}
+
+} // namespace
 
 Calculation Calculate(const std::string& input, bool ask) {
     Calculation c;
     if (input.empty()) return c;
     StopScope stopScope;
+    // A definition typed as such defines the function and leaves ans alone.
+    if (std::string definition; TypedDefinition(input, definition))
+        return RunCommandInto(c, [&] {
+            UserFunctions().Define(definition);
+            c.result = c.display = definition;
+        });
     {
         ScopedValue<bool> asking(AskForMissingVariables(), ask);
         RunCommandInto(c, [&] {

@@ -16,7 +16,8 @@ using Calculation = CommandResult;
 // (cut to 500 characters when longer than 1000), or display alone when `ans` was absent; on failure
 // nothing but the assignments made before the error changes. AskForMissingVariables is restored in
 // both cases. A stop request made before the call is forgotten. `ask` false (the terminal's --no-ask)
-// lets missing variables stand for 0 instead of asking.
+// lets missing variables stand for 0 instead of asking. A user-function definition ("F(x)=x^2+1", a name
+// that is no built-in) defines the function instead: `display` is the definition, ans is left alone.
 Calculation Calculate(const std::string& input, bool ask = true);
 
 } // namespace drovane

@@ -14,6 +14,9 @@ namespace drovane {
 // Built-ins first; other names go to the user-function store.
 std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList);
 
+// Whether `name`, as the tokenizer writes a call (capital first letter), calls a built-in or a user function.
+bool IsFunctionName(std::string_view name);
+
 // The single-number rule of a built-in, for evaluators that keep numbers as values and apply a rule
 // many times: nullptr when the name has no such rule (user functions, list-only names), so the caller
 // goes by text. ApplyNumberRule raises the errors ApplyFunction raises for `name`; its result still

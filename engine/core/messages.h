@@ -27,7 +27,7 @@ inline constexpr std::string_view Brackets = "Dấu đóng ngoặc, mở ngoặc
 // Evaluator
 inline constexpr std::string_view SyntaxNotUnderstood = "Lỗi cú pháp, chương trình không hiểu ở:";
 inline constexpr std::string_view DivideByZero = "Lỗi chia cho 0";
-inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lủy thừa";
+inline constexpr std::string_view PowerError = "Lỗi khi xử lý hàm lũy thừa";
 inline constexpr std::string_view NestingTooDeep = "Lỗi tính toán, lồng nhau quá sâu";
 inline constexpr std::string_view ListTooLong = "Lỗi tính toán, mảng quá dài";
 
@@ -35,7 +35,7 @@ inline constexpr std::string_view ListTooLong = "Lỗi tính toán, mảng quá 
 inline constexpr std::string_view AskCaptionBefore = "Biến ";
 inline constexpr std::string_view AskCaptionAfter = " chưa nhập giá trị";
 inline constexpr std::string_view AskPromptBefore = "Nhập giá trị mới cho ";
-inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mãng, ...";
+inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mảng, ...";
 // After the question's caption, when drovane-calc has no terminal to ask on.
 inline constexpr std::string_view NoTerminalToAsk = ", không có thiết bị đầu cuối để hỏi (--no-ask: lấy bằng 0)";
 // drovane-calc's results could not be written; the system's reason follows.
@@ -74,12 +74,12 @@ inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã r
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 
 // Number tools: base conversion, prime table, exact factorial
-inline constexpr std::string_view BaseBadDigit = "Chuổi vào không đúng với cơ sở "; // followed by the base
+inline constexpr std::string_view BaseBadDigit = "Chuỗi vào không đúng với cơ số "; // followed by the base
 inline constexpr std::string_view BaseOutOfRange = "Cơ số phải từ 2 đến 18";
 inline constexpr std::string_view PrimeFileUnreadable = "Lỗi đọc File "; // followed by the file name
 inline constexpr std::string_view PrimeTableMissing = "Chưa tải gói số nguyên tố";
 inline constexpr std::string_view PrimeIndexOutside = "Số thứ tự nằm ngoài bảng số nguyên tố";
-inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chử số";
+inline constexpr std::string_view FactorialCaption = "Tính giai thừa với đầy đủ chữ số";
 inline constexpr std::string_view FactorialPrompt = "Bạn cần tính giai thừa của bao nhiêu (2..5000)";
 inline constexpr std::string_view FactorialDefault = "1000";
 inline constexpr std::string_view FactorialTooLarge = "Chỉ tính được giai thừa chính xác của n không quá 1000000";
@@ -92,7 +92,8 @@ inline constexpr std::string_view SystemTextForm =
     "ví dụ [1,1,2][1,-1,0] hoặc (1,1,2)(1,-1,0) cho x1+x2=2, x1-x2=0";
 
 // Built-in functions
-inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lí hàm ";
+inline constexpr std::string_view FactorialOfNegative = "Số nguyên âm không có giai thừa";
+inline constexpr std::string_view FunctionErrorHead = "Lỗi khi xử lý hàm ";
 inline constexpr std::string_view FunctionErrorTail = "Có thể đối số nằm ngoài vùng xác định hoặc tràn";
 inline constexpr std::string_view IfArguments = "Lỗi đối số của hàm IF, 3 đối số, đối số 1 là biểu thức điều kiện, 2,3 "
                                                 "lần lượt thực hiện nếu bt đó đúng hoặc sai";
@@ -115,9 +116,26 @@ inline constexpr std::string_view UserFunctionArguments =
 
 // Main window: the status panel after a live evaluation, and the fields of every window
 inline constexpr std::string_view StatusFinished = "Kết thúc";
-inline constexpr std::string_view StatusErrorPrefix = "Lổi: ";                         // before the error's message
+inline constexpr std::string_view StatusErrorPrefix = "Lỗi: ";                         // before the error's message
 inline constexpr std::string_view NotAWholeNumber = " không phải là số nguyên hợp lệ"; // after the quoted text
 inline constexpr std::string_view NotARealNumber = " không phải là số thực hợp lệ";    // after the quoted text
+
+// The bounds, points, steps and sizes the tools take, as their errors name them
+inline constexpr std::string_view FieldSearchFrom = "Đầu đoạn tìm";
+inline constexpr std::string_view FieldSearchTo = "Cuối đoạn tìm";
+inline constexpr std::string_view FieldDivisions = "Số đoạn chia";
+inline constexpr std::string_view FieldLimitPoint = "Xo";
+inline constexpr std::string_view FieldIntegralFrom = "Cận dưới a";
+inline constexpr std::string_view FieldIntegralTo = "Cận trên b";
+inline constexpr std::string_view FieldPlotX1 = "x1";
+inline constexpr std::string_view FieldPlotX2 = "x2";
+inline constexpr std::string_view FieldPlotY1 = "y1";
+inline constexpr std::string_view FieldPlotY2 = "y2";
+inline constexpr std::string_view FieldPlotT1 = "T1";
+inline constexpr std::string_view FieldPlotT2 = "T2";
+inline constexpr std::string_view FieldPlotDivisions = "Chia";
+inline constexpr std::string_view FieldUnknowns = "n";
+inline constexpr std::string_view FieldEquations = "m";
 
 // Files the windows open and save
 inline constexpr std::string_view FileNotOpened = "Không mở được tệp ";   // followed by the path

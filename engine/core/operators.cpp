@@ -107,6 +107,15 @@ Extended PostfixOperator(char first, Extended v) {
 }
 
 Extended FactorialProduct(Extended v) {
+    if (std::isnan(v)) return v;
+    if (v != std::floor(v)) {
+        // Between the integers the factorial is Γ(v + 1), as in every other calculator; its poles are the
+        // negative integers, which have none.
+        const Extended g = std::tgamma(v + 1);
+        if (!std::isfinite(g)) Raise(kind::Overflow, msg::FloatOverflow);
+        return g;
+    }
+    if (v < 0) Raise(kind::MathError, msg::FactorialOfNegative);
     Extended r = 1;
     for (Extended f = v; f > 1; f -= 1) {
         r *= f;

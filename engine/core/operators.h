@@ -99,7 +99,8 @@ Lone LoneOperator(std::string_view token);
 bool IsPostfixOperator(char first);
 Extended PostfixOperator(char first, Extended v);
 
-// v * (v-1) * (v-2) * ... over the factors above 1 (1 for v <= 1); EOverflow past the extended range.
+// v! : v * (v-1) * ... * 1 for a whole v >= 0, Γ(v + 1) between the integers; EMathError for a negative
+// integer, EOverflow past the extended range.
 Extended FactorialProduct(Extended v);
 
 } // namespace drovane

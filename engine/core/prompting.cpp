@@ -3,12 +3,33 @@
 
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 
 namespace drovane {
+namespace {
+
+[[noreturn]] void NoValue(const std::string& name) {
+    if (State().missingName.empty()) State().missingName = name;
+    Raise(kind::Exception, std::string(msg::AskCaptionBefore) + name + std::string(msg::AskCaptionAfter));
+}
+
+} // namespace
+
+ToolScope::ToolScope() {
+    if (State().toolDepth++ == 0) State().missingName.clear();
+}
+
+ToolScope::~ToolScope() {
+    if (--State().toolDepth == 0) State().missingName.clear();
+}
+
+void ToolScope::Check() {
+    if (!State().missingName.empty()) NoValue(State().missingName);
+}
 
 void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
     std::vector<std::string> asked;
@@ -28,6 +49,8 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
         if (i < n && tokens[i + 1] == "=") continue;
         std::string value;
         const bool found = Memory().Get(name, value);
+        const bool inTool = State().toolDepth > 0;
+        if (!found && inTool && !AskForMissingVariables()) NoValue(name);
         if (found || !AskForMissingVariables()) {
             tokens[i] = EvalToText(value, true);
             continue;
@@ -35,6 +58,7 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
         bool already = false;
         for (const std::string& a : asked) already = already || a == name;
         if (already) {
+            if (inTool) NoValue(name);
             tokens[i].assign(1, '0');
             continue;
         }
@@ -43,6 +67,7 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
         const std::string prompt = std::string(msg::AskPromptBefore) + name + std::string(msg::AskPromptAfter);
         const std::string answer = AskHostForVariable(name, caption, prompt);
         if (answer.empty()) {
+            if (inTool) NoValue(name);
             tokens[i].assign(1, '0');
             continue;
         }

@@ -37,6 +37,8 @@ void ResetEngineState() {
     s.decimals = 10;
     s.angleFactor = 1.0L;
     s.askForMissingVariables = true;
+    s.toolDepth = 0;
+    s.missingName.clear();
     s.fibonacciCache.clear();
     s.host = nullptr;
     s.nestingDepth = 0;

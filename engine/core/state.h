@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/host.h"
@@ -35,6 +36,10 @@ struct EngineState {
     uint8_t decimals = 10;
     Extended angleFactor = 1.0L;
     bool askForMissingVariables = true;
+    // Inside a tool (ToolScope of prompting.h): a name without a value is an error, and the first one met
+    // is kept so that a tool whose samples swallow errors still reports it.
+    int toolDepth = 0;
+    std::string missingName;
     std::vector<Extended> fibonacciCache;
     Host* host = nullptr; // nullptr: nobody to ask, every input box returns its default
     int nestingDepth = 0;

@@ -203,8 +203,16 @@ TextStack Tokenize(std::string text) {
             while (j < n && IsNameChar(text[j])) ++j;
             std::string name = text.substr(i, j - i);
             product(false);
-            if (j >= n || text[j] != '(') {
-                if (const std::size_t digits = BracketlessCallDigits(name); digits != 0) {
+            const bool typedSmall = name[0] >= 'a' && name[0] <= 'z';
+            const bool bracket = j < n && text[j] == '(';
+            std::string capital = name;
+            capital[0] = ToUpper(capital[0]);
+            // "x(x+1)": a name typed small that no function has is a variable multiplying the bracket, as
+            // students write it; a function keeps its call whatever the case it was typed in.
+            const bool call =
+                bracket && !(typedSmall && AggregateForm(capital) == Form::None && !IsFunctionName(capital));
+            if (!call) {
+                if (const std::size_t digits = bracket ? 0 : BracketlessCallDigits(name); digits != 0) {
                     // "Sin3" is Sin(3): the call's number runs on into the text after the name ("Sin3.5").
                     std::size_t end = j;
                     while (end < n && (text[end] == '.' || (text[end] >= '0' && text[end] <= '9'))) ++end;
@@ -219,11 +227,11 @@ TextStack Tokenize(std::string text) {
                 // Every variable has a small first letter, but for Loop's running result.
                 if (name != kLoopResultName) name[0] = ToLower(name[0]);
                 out.Push(std::move(name));
-                last = Last::Other;
+                last = bracket ? Last::Value : Last::Other;
                 i = j;
                 continue;
             }
-            name[0] = ToUpper(name[0]);
+            name = std::move(capital);
             const Form form = AggregateForm(name);
             if (form == Form::None) {
                 out.Push(std::move(name));

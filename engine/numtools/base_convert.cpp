@@ -183,6 +183,11 @@ std::string ToBase(std::string_view text, int base) {
 std::string ConvertBase(std::string_view text, int oldBase, int newBase) {
     CheckBase(oldBase);
     CheckBase(newBase);
+    // A sign is no digit of any base: "-10" is the negative of "10" in every base.
+    if (text.size() > 1 && text[0] == '-' && text[1] != '-') {
+        std::string magnitude = ConvertBase(text.substr(1), oldBase, newBase);
+        return magnitude == "0" || magnitude.starts_with('-') ? magnitude : "-" + magnitude;
+    }
     const Extended value = ValueInBase(text, oldBase);
     return Written(oldBase == 10 ? ParseNumber(text) : value, newBase);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
@@ -216,10 +217,14 @@ private:
     }
 
     bool Near(const CurvePoint& a, const CurvePoint& b) const {
+        auto near = [&](Extended ax, Extended ay, Extended bx, Extended by) {
+            return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        };
+        if (near(a.px, a.py, b.px, b.py)) return true; // most steps: no clipping needed
         Extended ax = a.px, ay = a.py, bx = b.px, by = b.py;
         if (!ClipSegment(ax, ay, bx, by, -kEdge, -kEdge, view_.width + kEdge, view_.height + kEdge))
             return true; // nothing of it shows
-        return std::fabs(by - ay) <= kNear && (!measureX_ || std::fabs(bx - ax) <= kNear);
+        return near(ax, ay, bx, by);
     }
     // From beyond one edge to beyond the opposite one.
     bool Across(const CurvePoint& a, const CurvePoint& b) const {
@@ -469,6 +474,7 @@ std::string ReplaceVariableName(const std::string& text, const std::string& name
 }
 
 void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
+    ToolScope tool;
     PlotView view{r.x1, r.x2, r.y1, r.y2, surface.Width(), surface.Height()};
     Drawer d(surface, view, lastPen);
     d.SetPen({colour::Black, PenStyle::Dotted, 1});
@@ -483,6 +489,7 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
         DrawOrdinary(d, cycle, r, view);
     else if (r.mode == 1)
         DrawParametric(d, cycle, r, view);
+    ToolScope::Check();
 }
 
 void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen) {

@@ -78,6 +78,10 @@ void VariableStore::Reset() {
     stored_.clear();
     deleted_.clear();
     cleared_ = true;
+    SetDefaults();
+}
+
+void VariableStore::SetDefaults() {
     Set("pi", "3.1415926535897932384626433");
     Set("e", "2.71828182845904523536028747");
     Set("digit", std::to_string(static_cast<int>(Decimals())));

@@ -26,6 +26,8 @@ public:
     void SetRecord(const Variable& record) { Set(record.name, record.value); }
     void Delete(const std::string& name);
     void Reset();
+    // pi, e and digit as Reset stores them, without discarding anything: a first run's memory.
+    void SetDefaults();
     // False with errno set when the file could not be written; the old file is then left whole.
     bool SaveToFile(const std::string& path) const; // private: 0600
     // Merges the file's records in. Values are taken as text: a `digit` line sets the decimals only when

@@ -127,6 +127,8 @@ SessionFiles SessionFiles::Default() {
 
 void LoadSession(const SessionFiles& files) {
     RemoveStaleTemporaries({files.memory, files.functions});
+    struct stat memoryFile;
+    const bool firstRun = ::stat(files.memory.c_str(), &memoryFile) != 0 && errno == ENOENT;
     TightenProgramFolders();
     g_notes.clear(); // a new run's start
     g_loaded.clear();
@@ -136,6 +138,9 @@ void LoadSession(const SessionFiles& files) {
     NoteUnreadableLines(files.functions, UserFunctions().LoadFromFile(files.functions));
     Memory().ForgetChanges();
     UserFunctions().ForgetChanges();
+    // Without a memory file the run starts as after "reset memory", so that pi and e are known; they count
+    // as this run's own records and are saved with it.
+    if (firstRun) Memory().SetDefaults();
 }
 
 std::string SaveFailure::Message() const {

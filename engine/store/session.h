@@ -19,7 +19,8 @@ struct SessionFiles {
 };
 
 // Loads both stores and takes the decimals from `digit`; a file that is missing, unreadable or no regular
-// file leaves its store as it was. Removes the temporaries a killed save left beside them. Nothing is
+// file leaves its store as it was, and without a memory file at all the memory starts with pi, e and digit
+// as "reset memory" leaves them. Removes the temporaries a killed save left beside them. Nothing is
 // computed: every stored value is taken as text.
 void LoadSession(const SessionFiles& files);
 

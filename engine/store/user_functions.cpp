@@ -121,6 +121,15 @@ std::vector<std::string> UserFunctionStore::MergedOver(std::vector<std::string> 
     return onFile;
 }
 
+bool UserFunctionStore::Defines(const std::string& name) const {
+    const std::string key = WithCapital(name);
+    for (const std::string& line : definitions_) {
+        const std::string capital = WithCapital(TextBefore(line, "="));
+        if (capital == key || capital.starts_with(key + "(")) return true;
+    }
+    return false;
+}
+
 std::string UserFunctionStore::CallFunction(const std::string& name, const std::string& argument) {
     NestingGuard guard; // a definition that calls itself never ends on its own
     CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
@@ -140,18 +149,19 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
     const std::string params = ParameterText(head);
     TextStack p = SplitList(params, ',');
     TextStack a = SplitList(argument, ',');
-    if (p.empty()) return EvalToText(body + "(" + argument + ")", false);
+    // The body reads the stored variables (Area(r)=pi*r^2), as an expression typed in the calculator does.
+    if (p.empty()) return EvalToText(body + "(" + argument + ")", true);
     if (p.count() == a.count()) {
         // One parameter after the other, so a later one also meets the text put in for an earlier one.
         for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + a[i] + ")");
-        return EvalToText(body, false);
+        return EvalToText(body, true);
     }
     if (p.count() == 1 && a.count() >= 2) {
-        CompiledExpression program = CompileExpression(body, false, "");
         // The tokenizer writes a variable with a small first letter: a parameter "E" is the token "e".
         std::string variable = params;
         if (!variable.empty() && variable[0] >= 'A' && variable[0] <= 'Z')
             variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
+        CompiledExpression program = CompileExpression(body, true, variable);
         std::string result;
         for (int i = 1; i <= a.count(); ++i) {
             CheckStop();

@@ -14,6 +14,8 @@ public:
     bool FindDefinition(const std::string& key, int& index) const;
     void DeleteDefinition(const std::string& line);
     std::string CallFunction(const std::string& name, const std::string& argument);
+    // Whether CallFunction finds a definition for the name (matched as it matches it).
+    bool Defines(const std::string& name) const;
     // Takes the file's lines as the definitions; returns how many are none (no "=", blank lines aside),
     // which stay in the file as they are.
     std::size_t LoadFromFile(const std::string& path);

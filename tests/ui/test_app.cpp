@@ -351,6 +351,68 @@ TEST_F(AppTest, HelpWindowEndsWithTheVersionAndTheLicence) {
     }
 }
 
+// A stored value the display cannot take, a line that is no record, and the history and settings files
+// as FIFOs: the program starts, lists what it can, says once what it could not read, and saves.
+TEST_F(AppTest, OddFilesNeitherAbortNorHangTheStart) {
+    WriteAll(dir.dataHome("mem.txt"), "big=1e5000\r\nnot a record\r\nq=1\r\n");
+    const std::filesystem::path state = dir.path() / "state";
+    std::filesystem::create_directories(state / "drovane");
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::mkfifo((state / "drovane" / "history").c_str(), 0600);
+    ::mkfifo((state / "drovane" / "settings").c_str(), 0600);
+    host.allowSecondCopy = true;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        ui::MainWindow* w = ui::MainWindow::First();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < w->HistoryCount(); ++i) listed << w->HistoryLine(i);
+        QTimer::singleShot(0, [w] { w->close(); }); // after the notes
+    });
+    app::RunProgram(*qApp);
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_TRUE(listed.join('\n').contains(QStringLiteral("big=1e5000  (không hiển thị được: ")))
+        << listed.join('\n').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("q=1")));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Không đọc được 1 dòng của tệp " + dir.dataHome("mem.txt") +
+                                                      "; các dòng ấy được giữ nguyên trong tệp"});
+    EXPECT_EQ(Mem(), "big=1e5000\r\nq=1\r\ndigit=10\r\nnot a record\r\n");
+}
+
+// The X server goes away under the program: Qt ends it through exit(), and what it held is saved first
+// (the state outlives the handler that saves it).
+TEST_F(ProgramProcess, LosingTheDisplaySavesFirst) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    QProcess xvfb;
+    xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"}); // the server picks a free display
+    ASSERT_TRUE(xvfb.waitForStarted(10000));
+    QByteArray number;
+    for (int i = 0; i < 400 && !number.contains('\n'); ++i) {
+        xvfb.waitForReadyRead(25);
+        number += xvfb.readAllStandardOutput();
+    }
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb is up";
+    const int display = number.trimmed().toInt();
+    WriteAll(dir.dataHome("mem.txt"), "a=5\r\ndigit=4.6\r\n");
+    process.setProgram(DROVANE_APP_BINARY);
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path().string()));
+    process.setProcessEnvironment(env);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    for (int i = 0; i < 400 && !LockHeld(); ++i) QTest::qWait(25);
+    ASSERT_TRUE(LockHeld()) << "the program is up";
+    QTest::qWait(300); // its window is mapped
+    xvfb.kill();
+    xvfb.waitForFinished(10000);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+        << "no abort: " << process.readAllStandardError().toStdString();
+    EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n");
+}
+
 TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
     ui::HelpWindow box;
     EXPECT_EQ(GuideText(box), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));

@@ -35,6 +35,8 @@ TEST_F(BaseWindowTest, Conversions) {
                  {"1100.01", 2, 10, "12.25"},
                  {"FF", 16, 10, "255"},
                  {"14", 10, 16, "E"},
+                 {"-10", 10, 2, "-1010"},
+                 {"-FF", 16, 10, "-255"},
                  {"0.1", 3, 10, "0.333333333333333"},
                  {"not a number", 7, 7, "not a number"}};
     for (const Case& c : cases) {
@@ -54,9 +56,9 @@ TEST_F(BaseWindowTest, AnInvalidDigitKeepsThePreviousResult) {
         const char* number;
         int from;
         const char* message;
-    } cases[] = {{"fg", 16, "Chuổi vào không đúng với cơ sở 16"},
-                 {"1.2", 2, "Chuổi vào không đúng với cơ sở 2"},
-                 {"-5", 10, "Chuổi vào không đúng với cơ sở 10"}};
+    } cases[] = {{"fg", 16, "Chuỗi vào không đúng với cơ số 16"},
+                 {"1.2", 2, "Chuỗi vào không đúng với cơ số 2"},
+                 {"5-", 10, "Chuỗi vào không đúng với cơ số 10"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         host.messages.clear();

@@ -54,19 +54,19 @@ TEST_F(EquationWindowTest, DefaultsListTheRootsUnderTheCountLine) {
                                                              "3.1415926536\n6.2831853072\n9.4247779608"));
 }
 
-TEST_F(EquationWindowTest, ReadsTheIntervalLeniently) {
+TEST_F(EquationWindowTest, ReadsTheIntervalAsExpressions) {
     EXPECT_EQ(Solve("x^2-3*x+2"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n1\n2"));
-    // "abc" reads as 0 and "2.5xyz" as 2.5: -5 and 3 lie outside, 2 inside.
-    w->txtA->setText("abc");
-    w->txtB->setText("2.5xyz");
-    struct Case {
-        const char* equation;
-        int roots;
-    } cases[] = {{"x+5", 0}, {"x-3", 0}, {"x-2", 1}, {"(x-1)*(x-2)", 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.equation);
-        EXPECT_TRUE(Solve(c.equation).startsWith(QString::fromUtf8("Tổng cộng có: %1 Nghiệm, đó là :").arg(c.roots)));
-    }
+    Memory().Reset();
+    w->txtA->setText("-pi");
+    w->txtB->setText("pi/2+0.5");
+    w->txtN->setText("10*10");
+    EXPECT_EQ(Solve("Sin(x)"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n-3.1415926536\n0"));
+    EXPECT_TRUE(host.messages.empty());
+    // A field that is no expression is named, and the result area keeps what it had.
+    const QString before = w->RichEdit1->toPlainText();
+    w->txtB->setText("2+");
+    EXPECT_EQ(Solve("x-2"), before);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Cuối đoạn tìm: '2+' không phải là số thực hợp lệ"});
 }
 
 TEST_F(EquationWindowTest, AnErrorLeavesTheResultAreaAsItWas) {

@@ -83,7 +83,7 @@ TEST_F(KeptHistoryTest, EarlierCalculationsComeBackBelowALineNewestFirst) {
                                       "!\t1/0\tEDivByZero : Lỗi chia cho 0\n"
                                       "=\tSqrt(16)\t4\n"
                                       "=\t2+3\t5\n"
-                                      "!\tLn(0)\tEMathError : Lỗi khi xử lí hàm Ln\\rCó thể đối số nằm ngoài vùng xác "
+                                      "!\tLn(0)\tEMathError : Lỗi khi xử lý hàm Ln\\rCó thể đối số nằm ngoài vùng xác "
                                       "định hoặc tràn\n");
 }
 

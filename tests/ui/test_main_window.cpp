@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
     Type("1/0");
     const QString previewBefore = Preview();
     const QString panel0Before = Panel(0);
-    EXPECT_TRUE(Panel(1).startsWith(QStringLiteral("Lổi: ")));
+    EXPECT_TRUE(Panel(1).startsWith(QStringLiteral("Lỗi: ")));
     Enter();
     ASSERT_GE(window->HistoryCount(), 3);
     EXPECT_EQ(window->HistoryLine(0), "----------------");
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
     EXPECT_TRUE(window->HistoryLine(2).contains(" : ")) << window->HistoryLine(2).toStdString();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(window->HistoryColour(i), kRed) << i;
     EXPECT_FALSE(Panel(1).isEmpty());
-    EXPECT_FALSE(Panel(1).startsWith(QStringLiteral("Lổi: "))) << "the bare message";
+    EXPECT_FALSE(Panel(1).startsWith(QStringLiteral("Lỗi: "))) << "the bare message";
     EXPECT_EQ(Preview(), previewBefore);
     EXPECT_EQ(Panel(0), panel0Before);
     EXPECT_EQ(Var("ans"), "<absent>");
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, PressAsksForAMissingVariableButTypingNever) {
     Enter();
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].caption, "Biến k chưa nhập giá trị");
-    EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho k, có thể nhập dạng công thức, nhập mãng, ...");
+    EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho k, có thể nhập dạng công thức, nhập mảng, ...");
     EXPECT_EQ(window->HistoryLine(1), "=5");
     EXPECT_TRUE(AskForMissingVariables()) << "the setting is restored";
 }
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, UserFunctionCommands) {
 TEST_F(MainWindowTest, NumberTools) {
     host.answers = {"5", "abc"};
     Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)"));
-    EXPECT_EQ(host.asked[0].caption, "Tính giai thừa với đầy đủ chử số");
+    EXPECT_EQ(host.asked[0].caption, "Tính giai thừa với đầy đủ chữ số");
     EXPECT_EQ(host.asked[0].defaultText, "1000");
     EXPECT_EQ(window->HistoryLine(0), "5!=120");
     const int lines = window->HistoryCount();

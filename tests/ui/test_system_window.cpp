@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "engine/core/state.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/linear_system/linear_system_window.h"
 
@@ -53,13 +54,14 @@ TEST_F(SystemWindowTest, StartsOnTheGridSizedForThreeVariablesAndTwoEquations) {
 }
 
 TEST_F(SystemWindowTest, TextPageSolutions) {
+    Memory().Reset(); // pi is read from the memory
     struct Case {
         const char* system;
         const char* lines;
     } cases[] = {{"[1,2,3,4][3,2,1,4]", "x1=T1\nx2=2-2T1\nx3=T1"},
                  {"[1,1,1][1,1,2]", "Hệ vô nghiệm"},
                  {"[1,2,3,4][3,2,1]", "x1=-1.5+1.5T1\nx2=2.75-2.25T1\nx3=T1"},
-                 {"[sin2+cos1,0,1][1,2,4+ln5]", "Hệ vô nghiệm"}};
+                 {"[pi,1,1][1,1,2]", "x1=-0.4669422069\nx2=2.4669422069"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.system);
         EXPECT_EQ(SolveText(c.system), QString::fromUtf8(c.lines));

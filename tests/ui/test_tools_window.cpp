@@ -53,14 +53,14 @@ TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
     EXPECT_EQ(w->RadioGroup1Items->checkedId(), 0);
     EXPECT_EQ(w->RadioGroupXoItems->checkedId(), 2);
     EXPECT_EQ(w->leFX->text(), "x^2");
-    EXPECT_EQ(w->leN->text(), "1000");
+    EXPECT_EQ(w->leN->text(), "10");
     EXPECT_EQ(w->ComboBox1->count(), 8);
 }
 
 TEST_F(ToolsWindowTest, EachTabComputesItsDefault) {
     Decimals() = 4;
     w->btOK->click();
-    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Ln(x)*Cos(x)+Sin(x)/x)");
+    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))");
     w->Button3->click();
     EXPECT_EQ(w->leRESULT->text(), "2.3333");
     w->Button7->click();

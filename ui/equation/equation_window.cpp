@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -75,8 +74,6 @@ EquationWindow::EquationWindow(QWidget* parent) : QMainWindow(parent) {
     top->addWidget(txtB, 2, 2);
     top->addWidget(new QLabel(QString::fromUtf8("Số đoạn chia ra")), 2, 3);
     txtN = new QLineEdit("100");
-    txtN->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), txtN));
-    txtN->setMaxLength(6);
     top->addWidget(txtN, 2, 4);
     auto* decimals = new QHBoxLayout;
     decimals->addWidget(new QLabel(QString::fromUtf8("Độ chính xác")));

@@ -22,6 +22,7 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "engine/core/field_value.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
@@ -175,8 +176,6 @@ void GraphWindow::BuildPanel() {
     LabeledEdit1 = LabeledEdit(QString::fromUtf8("Các hàm số ( cách nhau dấu chấm phẩy)"),
                                QString::fromUtf8("Sin(x); Cos(x); x"), grid, 0, 0, 4);
     LabeledEdit6 = LabeledEdit(QString::fromUtf8("Chia"), "500", grid, 0, 4);
-    LabeledEdit6->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), LabeledEdit6));
-    LabeledEdit6->setMaxLength(5);
     LabeledEdit2 = LabeledEdit("x1=", "-10", grid, 2, 0);
     LabeledEdit3 = LabeledEdit("x2=", "10", grid, 2, 1);
     LabeledEdit4 = LabeledEdit("y1=", "-10", grid, 2, 2);
@@ -305,10 +304,10 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-double GraphWindow::BoxValue(QLineEdit* box) const {
+double GraphWindow::BoxValue(QLineEdit* box, std::string_view field) const {
     const QVariant written = box->property("drovaneValue");
     if (written.isValid() && box->property("drovaneText").toString() == box->text()) return written.toDouble();
-    return static_cast<double>(ParseNumber(S(box->text())));
+    return static_cast<double>(FieldValue(S(box->text()), field));
 }
 
 void GraphWindow::WriteBox(QLineEdit* box, double value) {
@@ -319,7 +318,8 @@ void GraphWindow::WriteBox(QLineEdit* box, double value) {
 }
 
 PlotLimits GraphWindow::EditLimits() const {
-    return {BoxValue(LabeledEdit2), BoxValue(LabeledEdit3), BoxValue(LabeledEdit4), BoxValue(LabeledEdit5)};
+    return {BoxValue(LabeledEdit2, msg::FieldPlotX1), BoxValue(LabeledEdit3, msg::FieldPlotX2),
+            BoxValue(LabeledEdit4, msg::FieldPlotY1), BoxValue(LabeledEdit5, msg::FieldPlotY2)};
 }
 
 void GraphWindow::WriteLimits(const PlotLimits& l) {
@@ -359,7 +359,7 @@ void GraphWindow::DrawText(const QString& source) {
         picture_ = QImage();
         limits_ = EditLimits();
         PlotRequest request;
-        request.divisions = StrictInt(LabeledEdit6->text());
+        request.divisions = FieldInteger(S(LabeledEdit6->text()), msg::FieldPlotDivisions);
         request.x1 = limits_.x1;
         request.x2 = limits_.x2;
         request.y1 = limits_.y1;
@@ -369,8 +369,8 @@ void GraphWindow::DrawText(const QString& source) {
         const bool parametric = PageControl1->currentIndex() == 1;
         if (parametric) {
             request.mode = 1;
-            request.t1 = StrictFloat(Edit1->text());
-            request.t2 = StrictFloat(Edit2->text());
+            request.t1 = FieldValue(S(Edit1->text()), msg::FieldPlotT1);
+            request.t2 = FieldValue(S(Edit2->text()), msg::FieldPlotT2);
         } else {
             request.mode = 0;
             request.t1 = 0;

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <string_view>
+
 #include "engine/plot/plot.h"
 
 class QAction;
@@ -114,7 +116,7 @@ private:
     void DrawText(const QString& source);
     void PanBy(PanDirection direction);
     PlotLimits EditLimits() const;
-    double BoxValue(QLineEdit* box) const;
+    double BoxValue(QLineEdit* box, std::string_view field) const;
     void WriteBox(QLineEdit* box, double value);
     void WriteLimits(const PlotLimits& limits);
     PlotView View() const;

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "engine/calculus/linear_system.h"
+#include "engine/core/field_value.h"
+#include "engine/core/messages.h"
 #include "ui/common/long_work.h"
 #include "ui/common/tool_support.h"
 #include "ui/common/window_look.h"
@@ -67,7 +69,7 @@ LinearSystemWindow::LinearSystemWindow(QWidget* parent) : QMainWindow(parent) {
     setFont(DesignFont());
     PageControl1 = new QTabWidget;
     PageControl1->setDocumentMode(true);
-    PageControl1->addTab(BuildTextPage(), QString::fromUtf8("Kiểu nhập mãng"));
+    PageControl1->addTab(BuildTextPage(), QString::fromUtf8("Kiểu nhập mảng"));
     PageControl1->addTab(BuildGridPage(), QString::fromUtf8("Kiểu nhập bằng StringGrids"));
     PageControl1->setCurrentIndex(1);
     setCentralWidget(PageControl1);
@@ -166,8 +168,8 @@ void LinearSystemWindow::Button1Click() {
 
 void LinearSystemWindow::BitBtn1Click() {
     RunCommand([&] {
-        const int n = StrictInt(Edit1->text()) & 0xFF;
-        const int m = StrictInt(Edit2->text()) & 0xFF;
+        const int n = FieldInteger(S(Edit1->text()), msg::FieldUnknowns) & 0xFF;
+        const int m = FieldInteger(S(Edit2->text()), msg::FieldEquations) & 0xFF;
         std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(m));
         for (int i = 0; i < m; ++i) {
             for (int j = 0; j <= n; ++j) {

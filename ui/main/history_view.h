@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QTextEdit>
 
 #include <string>
 #include <vector>
 
 namespace drovane::ui {
+
+// The colours of the history's lines: an input, a result, an error.
+inline const QColor kInputColour(0, 0, 0);
+inline const QColor kResultColour(0, 128, 0);
+inline const QColor kErrorColour(255, 0, 0);
 
 // The main window's history: read-only lines, the newest on top, each with its colour and alignment.
 class HistoryView : public QTextEdit {

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -32,10 +31,6 @@ namespace {
 const char* const kDerivativeSamples[] = {
     "Sin(x)",         "Sin(x)+Cos(x)",      "Tan(x)",        "Ln(x+Tan(x))", "Cos(Sin(x)+Tan(Ln(x)*x))",
     "x+Tan(x)*Ln(x)", "2x+Tan(x)*x+Sin(x)", "Asin(x+2Ln(x))"};
-
-void DigitsOnly(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-}
 
 // A labelled edit: the label above the edit.
 QLineEdit* Labeled(QGridLayout* grid, const char* label, const char* text, int row, int column, int span = 1) {
@@ -112,7 +107,6 @@ QWidget* ToolsWindow::BuildExtremumTab() {
     grid->addWidget(EdB, 2, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("Đoạn chia:")), 2, 3);
     EdN = new QLineEdit("100");
-    DigitsOnly(EdN);
     grid->addWidget(EdN, 2, 4);
     EdANSWER = new QLineEdit;
     grid->addWidget(EdANSWER, 3, 0, 1, 6);
@@ -183,9 +177,7 @@ QWidget* ToolsWindow::BuildIntegralTab() {
     leFX = Labeled(grid, "Hàm số:", "x^2", 0, 0, 4);
     leA = Labeled(grid, "a=", "1", 2, 0);
     leB = Labeled(grid, "b=", "2", 2, 1);
-    leN = Labeled(grid, "n=", "1000", 2, 2);
-    DigitsOnly(leN);
-    leN->setMaxLength(5);
+    leN = Labeled(grid, "n=", "10", 2, 2);
     leRESULT = Labeled(grid, "Kết quả tính", "", 4, 0, 2);
     Button3 = new QPushButton(QString::fromUtf8("Tính"));
     Button6 = new QPushButton(QString::fromUtf8("Vẽ"));

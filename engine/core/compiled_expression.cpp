@@ -1,0 +1,426 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Compiled expressions and the block sampler of evaluator.h.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
+#include "engine/core/messages.h"
+#include "engine/core/number_read.h"
+#include "engine/core/number_run.h"
+#include "engine/core/operators.h"
+#include "engine/core/prompting.h"
+#include "engine/core/state.h"
+#include "engine/core/stop.h"
+#include "engine/core/tokenizer.h"
+
+namespace drovane {
+
+using namespace evaluation;
+
+struct CompiledExpression::Cache {
+    std::string name;
+    std::vector<FastOp> ops;
+    std::vector<Slot> slots;
+    std::vector<std::string> results;
+    std::vector<Extended> values; // the stack of a run on numbers only
+    bool numeric = false;         // no step can need texts
+    bool built = false;
+    bool busy = false;
+};
+
+struct CompiledAccess {
+    // The cache for this name; nullptr when the expression is already being evaluated further up.
+    static CompiledExpression::Cache* CacheFor(const CompiledExpression& c, const std::string& name) {
+        if (!c.cache_) c.cache_ = std::make_unique<CompiledExpression::Cache>();
+        CompiledExpression::Cache& cache = *c.cache_;
+        if (cache.busy) return nullptr;
+        if (!cache.built || cache.name != name) Build(c.program_, name, cache);
+        return &cache;
+    }
+
+    static void Build(const TextStack& program, const std::string& name, CompiledExpression::Cache& cache) {
+        cache.name = name;
+        cache.built = true;
+        cache.ops.clear();
+        cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
+        cache.ops.push_back({Code::Ignore}); // position 0 is never used
+        cache.numeric = true;
+        for (int i = 1; i <= program.count(); ++i) {
+            const FastOp op = Classify(program[i], TokenKind(program[i]), &name);
+            if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
+            cache.ops.push_back(op);
+        }
+        cache.values.resize(cache.ops.size());
+    }
+};
+
+namespace {
+
+// The cache a run uses, held busy while the run lasts.
+class PreparedCache {
+public:
+    PreparedCache(const CompiledExpression& compiled, const std::string& name)
+        : shared_(CompiledAccess::CacheFor(compiled, name)) {
+        // A private cache only for a run inside a run of the same program.
+        if (!shared_) CompiledAccess::Build(compiled.program(), name, local_.emplace());
+        cache_ = shared_ ? shared_ : &*local_;
+        cache_->busy = true;
+    }
+    ~PreparedCache() { cache_->busy = false; }
+    PreparedCache(const PreparedCache&) = delete;
+    PreparedCache& operator=(const PreparedCache&) = delete;
+
+    CompiledExpression::Cache& operator*() const { return *cache_; }
+
+private:
+    CompiledExpression::Cache* shared_;
+    std::optional<CompiledExpression::Cache> local_;
+    CompiledExpression::Cache* cache_;
+};
+
+// A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
+Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+    Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
+    Extended* top = base;
+    auto pop = [&] {
+        if (top == base) Raise(kind::Overflow, msg::PopEmpty);
+        return *--top;
+    };
+    const int n = program.count();
+    for (int i = 1; i <= n; ++i) {
+        const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+        switch (op.code) {
+        case Code::Literal:
+            *top++ = op.value;
+            break;
+        case Code::X:
+            *top++ = xValue;
+            break;
+        case Code::Postfix: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
+            break;
+        }
+        case Code::Binary:
+            if (top - base <= 1) {
+                const Extended v = pop();
+                *top++ = LoneOperator(program[i]) == Lone::Negate ? RoundToInternalForm(-v) : v;
+            } else {
+                const Extended y = pop();
+                const Extended x = pop();
+                const NumericResult r = ApplyNumeric(op.op, x, y);
+                *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
+            }
+            break;
+        case Code::Function: {
+            const Extended v = pop();
+            *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return top == base ? 0 : top[-1];
+}
+
+// One run at x, whose value as the program sees it is xValue. Returns the result text through `text`
+// when wanted; returns the value otherwise.
+Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache, const std::string& name,
+                     const Extended& x, const Extended& xValue, std::string* text) {
+    if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
+    cache.slots.clear();
+    cache.results.clear();
+    const int n = program.count();
+    NumberRun run{cache.slots, cache.results};
+    run.x = x;
+    run.xValue = xValue;
+    // A text such as "Nan" is no number token: only the text evaluator treats it right.
+    int handover = 1;
+    if (std::isfinite(x)) {
+        handover = 0;
+        for (int i = 1; i <= n && handover == 0; ++i) {
+            const Step step = run.Apply(cache.ops[static_cast<std::size_t>(i)], program[i]);
+            if (step == Step::Handover)
+                handover = i;
+            else if (step == Step::HandoverAfter && i < n)
+                handover = i + 1;
+        }
+    }
+    if (handover == 0) {
+        if (cache.slots.empty()) {
+            if (text) *text = std::string();
+            return 0;
+        }
+        const Slot& top = cache.slots.back();
+        if (text) {
+            *text = run.Text(top);
+            return 0; // the text is the result; it need not be a readable number
+        }
+        return run.Value(top);
+    }
+    std::vector<std::string> st = run.Texts();
+    // The rest of the program, with the variable replaced as the text semantics say.
+    TextStack rest;
+    for (int i = handover; i <= n; ++i) rest.Push(program[i] == name ? run.XText() : program[i]);
+    RunProgram(rest, 1, st);
+    std::string result = st.empty() ? std::string() : std::move(st.back());
+    if (text) {
+        *text = std::move(result);
+        return 0;
+    }
+    return ParseNumber(result);
+}
+
+Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
+    NestingGuard guard;
+    PreparedCache cache(compiled, name);
+    const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
+    return RunCompiled(compiled.program(), *cache, name, x, xValue, text);
+}
+
+} // namespace
+
+CompiledExpression::CompiledExpression() = default;
+CompiledExpression::CompiledExpression(TextStack program) : program_(std::move(program)) {}
+CompiledExpression::~CompiledExpression() = default;
+CompiledExpression::CompiledExpression(CompiledExpression&&) noexcept = default;
+CompiledExpression& CompiledExpression::operator=(CompiledExpression&&) noexcept = default;
+CompiledExpression::CompiledExpression(const CompiledExpression& other) : program_(other.program_) {}
+CompiledExpression& CompiledExpression::operator=(const CompiledExpression& other) {
+    if (this != &other) {
+        program_ = other.program_;
+        cache_.reset();
+    }
+    return *this;
+}
+
+CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName) {
+    NestingGuard guard;
+    TextStack infix = Tokenize(std::move(text));
+    if (substitute) AskMissingVariables(infix, excludedName);
+    return CompiledExpression(ToPostfix(infix));
+}
+
+Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x) {
+    return EvalCompiledImpl(program, name, x, nullptr);
+}
+
+std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x) {
+    std::string text;
+    EvalCompiledImpl(program, name, x, &text);
+    return text;
+}
+
+namespace {
+const std::string& NameX() {
+    static const std::string x = "x";
+    return x;
+}
+} // namespace
+
+bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value) {
+    try {
+        value = EvalCompiled(program, NameX(), x);
+        return true;
+    } catch (const EngineError& e) {
+        // These end the caller's loop, not one sample.
+        if (EndsEvaluation(e)) throw;
+        return false;
+    }
+}
+
+namespace {
+// A value of a block run for every sample: a column, or one value for all (a literal), by the mask.
+struct Operand {
+    const Extended* data;
+    std::size_t mask; // ~0 for a column, 0 for one value
+    const Extended& At(std::size_t j) const { return data[j & mask]; }
+};
+} // namespace
+
+struct CompiledSampler::Run {
+    Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {
+        const CompiledExpression::Cache& c = *cache;
+        if (!c.numeric) return;
+        // The deepest the stack grows: every literal and x pushes one value, every operator keeps or
+        // lowers the depth.
+        int values = 0;
+        for (const FastOp& op : c.ops) {
+            if (op.code == Code::Literal || op.code == Code::X) ++values;
+            if (op.code == Code::Function && !IsPureNumberRule(op.rule)) return;
+        }
+        // At most a few thousand values in the columns: long programs keep short blocks.
+        block = std::clamp(4096 / static_cast<int>(c.ops.size()), 1, 256);
+        if (block > 1) columns.resize(static_cast<std::size_t>(values + 1) * static_cast<std::size_t>(block));
+    }
+    NestingGuard guard;
+    const CompiledExpression& program;
+    const std::string name;
+    PreparedCache cache;
+    int block = 1;
+    // The stack of a block run, one column of `block` values per depth, and the block's x values last.
+    std::vector<Extended> columns;
+    std::vector<Operand> operands;
+};
+
+namespace {
+
+// RunNumeric at count values of x at once (count <= block), each step of the program over every sample
+// before the next step: the long chains of dependent operations of the samples are independent of each
+// other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
+// samples from there on are left alone. xColumn holds the values of x as the program sees them. Each step
+// computes over the block first and rounds its results in one pass after.
+int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache& cache, const Extended* xColumn,
+                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
+    auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
+    int limit = count;
+    // step(j) for every sample before the limit; a sample whose step fails becomes the limit.
+    auto each = [&limit](auto step) {
+        for (int j = 0; j < limit; ++j) {
+            try {
+                step(static_cast<std::size_t>(j));
+            } catch (const EngineError& e) {
+                if (EndsEvaluation(e)) throw;
+                limit = j;
+            }
+        }
+    };
+    operands.clear();
+    const int n = program.count();
+    for (int i = 1; i <= n && limit > 0; ++i) {
+        const FastOp& op = cache.ops[static_cast<std::size_t>(i)];
+        // A pop from the empty stack fails at the same step of every sample, so at the first.
+        const bool pops = op.code == Code::Postfix || op.code == Code::Binary || op.code == Code::Function;
+        if (pops && operands.empty()) return 0;
+        const std::size_t depth = operands.size();
+        switch (op.code) {
+        case Code::Literal:
+            operands.push_back({&op.value, 0});
+            break;
+        case Code::X:
+            operands.push_back({xColumn, ~std::size_t{0}});
+            break;
+        case Code::Postfix: {
+            const Operand v = operands.back();
+            Extended* const out = column(depth - 1);
+            each([&](std::size_t j) { out[j] = PostfixOperator(op.first, v.At(j)); });
+            RoundToInternalForm(out, static_cast<std::size_t>(limit));
+            operands.back() = {out, ~std::size_t{0}};
+            break;
+        }
+        case Code::Binary:
+            if (depth == 1) {
+                Lone lone;
+                try {
+                    lone = LoneOperator(program[i]);
+                } catch (const EngineError& e) {
+                    if (EndsEvaluation(e)) throw;
+                    return 0;
+                }
+                if (lone == Lone::Negate) {
+                    const Operand v = operands.back();
+                    Extended* const out = column(0);
+                    for (int j = 0; j < limit; ++j) out[j] = -v.At(static_cast<std::size_t>(j));
+                    RoundToInternalForm(out, static_cast<std::size_t>(limit));
+                    operands.back() = {out, ~std::size_t{0}};
+                }
+            } else {
+                const Operand y = operands.back();
+                operands.pop_back();
+                const Operand x = operands.back();
+                Extended* const out = column(depth - 2);
+                bool computed = true; // the kind of result is the operator's: all or none are rounded
+                each([&](std::size_t j) {
+                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j));
+                    out[j] = r.value;
+                    computed &= r.is == NumericResult::Is::Value;
+                });
+                if (computed) RoundToInternalForm(out, static_cast<std::size_t>(limit));
+                operands.back() = {out, ~std::size_t{0}};
+            }
+            break;
+        case Code::Function: {
+            const Operand v = operands.back();
+            Extended* const out = column(depth - 1);
+            each([&](std::size_t j) { out[j] = ApplyNumberRule(op.rule, program[i], v.At(j)); });
+            RoundToInternalForm(out, static_cast<std::size_t>(limit));
+            operands.back() = {out, ~std::size_t{0}};
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // Copied as bytes: an x87 load and store for each value would cost more than the rest of the copy.
+    if (!operands.empty() && operands.back().mask != 0)
+        std::memcpy(values, operands.back().data, static_cast<std::size_t>(limit) * sizeof(Extended));
+    else
+        std::fill(values, values + limit, operands.empty() ? Extended{0} : operands.back().At(0));
+    return limit;
+}
+
+} // namespace
+
+CompiledSampler::CompiledSampler(const CompiledExpression& program, const std::string& name)
+    : run_(std::make_unique<Run>(program, name)) {}
+CompiledSampler::~CompiledSampler() = default;
+
+Extended CompiledSampler::At(const Extended& x) {
+    CompiledExpression::Cache& cache = *run_->cache;
+    if (cache.numeric && std::isfinite(x)) return RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+    const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
+    return RunCompiled(run_->program.program(), cache, run_->name, x, xValue, nullptr);
+}
+
+bool CompiledSampler::TryAt(const Extended& x, Extended& value) {
+    try {
+        value = At(x);
+        return true;
+    } catch (const EngineError& e) {
+        if (EndsEvaluation(e)) throw;
+        return false;
+    }
+}
+
+int CompiledSampler::Ahead() const {
+    return run_->block;
+}
+
+int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) {
+    Run& run = *run_;
+    const int block = run.block;
+    Extended* const xColumn = block > 1 ? &run.columns[run.columns.size() - static_cast<std::size_t>(block)] : nullptr;
+    for (int done = 0; done < count;) {
+        const int size = std::min(block, count - done);
+        const Extended* const x = xs + done;
+        // A value beyond the range goes by text, one sample at a time. Its exponent bits tell it apart
+        // without an x87 compare and branch for each value.
+        bool finite = block > 1;
+        for (int j = 0; j < size; ++j) {
+            uint16_t signAndExponent;
+            std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x[j]) + 8, sizeof signAndExponent);
+            finite &= (signAndExponent & 0x7FFF) != 0x7FFF;
+        }
+        int ok = 0;
+        if (finite) {
+            std::memcpy(xColumn, x, static_cast<std::size_t>(size) * sizeof(Extended));
+            RoundToInternalForm(xColumn, static_cast<std::size_t>(size));
+            ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
+                                   block, run.operands);
+        } else {
+            while (ok < size && TryAt(x[ok], values[done + ok])) ++ok;
+        }
+        done += ok;
+        if (ok < size) return done;
+    }
+    return count;
+}
+
+} // namespace drovane
