@@ -94,7 +94,7 @@ for k in range(1, n + 1):
 print(roots)
 EOF
 # A store for the row that saves, as a session leaves it: a few variables and one user function.
-printf 'a\n2\nb\n3\ndigit\n15\n' >mem.seed
+printf 'a=2\r\nb=3\r\ndigit=15\r\n' >mem.seed
 printf 'f(x)=x^2+1\n' >function.seed
 
 # Each row: its title, its tools, for each tool a command (words separated by tabs, run without a shell),
@@ -128,6 +128,7 @@ add one bc one.bc 7 bc -q
 add one calc /dev/null 7 calc -q '1+2*3'
 add one python3 /dev/null 7 "$py" -c 'print(1+2*3)'
 add save drovane /dev/null 7 "$drovane" --no-ask '1+2*3'
+add save native /dev/null 7 "$native/native_save"
 add many drovane exprs.drovane '' "$drovane" --no-save --no-ask
 add many native exprs.drovane '' "$native/native_calc"
 add many qalc /dev/null '' qalc -defaults -t -f exprs.lower
@@ -272,9 +273,8 @@ for row in "${rows[@]}"; do
     one) target="faster than bc and calc; ≤ 1.1× native"
       for tool in bc calc; do t="${med[one,$tool]:-}"; [ -z "$t" ] || le "$d" "$t" || met=no; done
       le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.1 }')" || met=no ;;
-    save) target="≤ 1.3× the --no-save run"
-      ratioCell="$(ratio "$d" "${med[one,drovane]}")× the --no-save run"
-      le "$d" "$(awk -v n="${med[one,drovane]}" 'BEGIN { print n * 1.3 }')" || met=no ;;
+    save) target="≤ 1.1× a native durable save"
+      le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.1 }')" || met=no ;;
     many) target="≤ 1.5× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.5 }')" || met=no ;;
     sum) target="≤ 1.3× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.3 }')" || met=no ;;
     integrate) target="≤ 1.2× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.2 }')" || met=no ;;

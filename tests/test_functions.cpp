@@ -162,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(SingleNumber, FunctionErrors,
                                            ErrorCase{"Exp(100000)", "EMathError", FunctionError("Exp")},
                                            ErrorCase{"Fac(1755)", "EMathError", FunctionError("Fac")},
                                            ErrorCase{"Fib(30000)", "EMathError", FunctionError("Fib")},
-                                           ErrorCase{"Khong(1)", "EMathError", FunctionError("Khong")},
+                                           ErrorCase{"Khong(1)", "Exception", "Chưa định nghĩa hàm:Khong"},
                                            ErrorCase{"Min(3)", "EMathError", FunctionError("Min")},
                                            ErrorCase{"Nck(5)", "EMathError", FunctionError("Nck")},
-                                           ErrorCase{"SIN(1)", "EMathError", FunctionError("SIN")}));
+                                           ErrorCase{"SIN(1)", "Exception", "Chưa định nghĩa hàm:SIN"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, FunctionErrors,

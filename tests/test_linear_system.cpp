@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculus/exact_system.h"
 #include "engine/calculus/linear_system.h"
 #include "engine/core/messages.h"
+#include "engine/core/state.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -16,7 +18,7 @@ using Lines = std::vector<std::string>;
 using Rows = std::vector<std::vector<Extended>>;
 
 LinearSystem FromRows(const Rows& rows, int n) {
-    LinearSystem s{NewMatrix(static_cast<int>(rows.size()), n + 1), static_cast<int>(rows.size()), n};
+    LinearSystem s{NewMatrix(static_cast<int>(rows.size()), n + 1), static_cast<int>(rows.size()), n, {}};
     for (int i = 1; i <= s.m; ++i)
         for (int j = 1; j <= n + 1; ++j) s.a[i][j] = rows[i - 1][j - 1];
     return s;
@@ -299,6 +301,47 @@ TEST_F(EngineTest, RealSystemsLeaveASmallResidual) {
             for (auto& v : row) v = value(random);
         ExpectSolves(rows, n, Solve(FromRows(rows, n)));
     }
+}
+
+// The entries that have exact values, as fractions; the rest is the engine's to evaluate.
+TEST_F(EngineTest, ExactEntriesAreFractions) {
+    Memory().Reset();
+    Memory().Set("h", " 2.50000000000000E-0001");
+    const struct {
+        const char* text;
+        const char* fraction; // nullptr: none
+    } cases[] = {{"1/3", "1/3"},       {" 0.1 ", "1/10"},
+                 {"-2^2", "-4"},       {"2^3^2", "64"},
+                 {"2^-1", "1/2"},      {"(1/2)^-2", "4"},
+                 {"2e-1", "1/5"},      {"1E-10", "1/10000000000"},
+                 {"2(3)(4)", "24"},    {"(1)(2)", "2"},
+                 {"4h", "1"},          {"pi", "31415926535897932384626433/10000000000000000000000000"},
+                 {"2pi-2*pi", "0"},    {"Pi", "31415926535897932384626433/10000000000000000000000000"},
+                 {"Sqrt(2)", nullptr}, {"2^0.5", nullptr},
+                 {"k", nullptr},       {"1/0", nullptr},
+                 {"1,2", nullptr},     {"", nullptr},
+                 {"2+", nullptr},      {"1.2.3", nullptr}};
+    for (const auto& c : cases) {
+        std::string fraction;
+        const bool exact = ExactEntry(c.text, fraction);
+        EXPECT_EQ(exact, c.fraction != nullptr) << c.text;
+        if (exact && c.fraction) {
+            EXPECT_EQ(fraction, c.fraction) << c.text;
+        }
+    }
+}
+
+// Exact fractions tell a singular system by exact zeros; entries without exact values (Sqrt) go the
+// extended way, where a tolerance decides. Expected values: sympy (exact).
+TEST_F(EngineTest, SystemsOfExactAndOfRoundedEntries) {
+    Memory().Reset();
+    EXPECT_EQ(SolveSystemText("[1,1,2][1,1.000000000001,2.000000000001]"), (Lines{"x1=1", "x2=1"}));
+    EXPECT_EQ(SolveSystemText("[1,2,3,1][4,5,6,2][7,8,9.000001,3]"),
+              (Lines{"x1=-0.3333333333", "x2=0.6666666667", "x3=0"}));
+    EXPECT_EQ(SolveSystemText("[pi,1,1][2pi,2,2]"), (Lines{"x1=0.3183098862-0.3183098862T1", "x2=T1"}));
+    EXPECT_EQ(SolveSystemText("[Sqrt(2),2,1][1,Sqrt(2),3]"), (Lines{"Hệ vô nghiệm"}));
+    EXPECT_EQ(SolveSystemText("[Sqrt(2),1,1][1,Sqrt(2),2]"), (Lines{"x1=-0.5857864376", "x2=1.8284271247"}));
+    EXPECT_EQ(SolveSystemGrid({{"1/3", "1/7", "1"}, {"1/5", "1/11", "2"}}, 2, 2), (Lines{"x1=-112.5", "x2=269.5"}));
 }
 
 } // namespace

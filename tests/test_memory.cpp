@@ -80,11 +80,12 @@ TEST_F(EngineTest, LoadMergesLineByLine) {
     Memory().Set("q", "0");
     WriteAll("mem.txt", "x = 5\r\na=b=c\r\nabc\r\n\r\nq=1\r\nq=2\r\ndigit=4.6\r\nt=\t 9 \t\r\n");
     EXPECT_EQ(Memory().LoadFromFile("mem.txt"), 1u) << "one line could not be read";
-    // "abc" holds no record: taken as abc=abc it would refer to itself for ever; the blank line is nothing.
-    EXPECT_EQ(Listing(), "keep=1;q=2;x =5;a=b=c;digit=4.6;t=9;");
+    // "abc" holds no record: taken as abc=abc it would refer to itself for ever. The empty line is the
+    // record of the empty name.
+    EXPECT_EQ(Listing(), "keep=1;q=2;x =5;a=b=c;=;digit=4.6;t=9;");
     EXPECT_EQ(Decimals(), 5);
     EXPECT_EQ(Memory().LoadFromFile("absent.txt"), 0u);
-    EXPECT_EQ(Memory().count(), 6);
+    EXPECT_EQ(Memory().count(), 7);
 }
 
 // Loading computes nothing: a digit that is no number (one that would compute for ever among them) is kept

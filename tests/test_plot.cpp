@@ -121,6 +121,30 @@ TEST_F(PlotTest, SavedPictureShowsCurvesUpToTheirBreaks) {
     }
 }
 
+// Steepness alone never lifts the pen: lines y = k (x - 0.01) crossing zero between two samples, up to
+// slopes where halving reaches the evaluator's 15 digits, have a pixel beside them in every row.
+TEST_F(PlotTest, SteepLinesDrawnWholeAtAnySlope) {
+    const struct {
+        const char* formula;
+        double slope, zero;
+    } lines[] = {{"0; 25*(x-0.01)", 25, 0.01},
+                 {"0; 10^6*(x-0.01)", 1e6, 0.01},
+                 {"0; 10^12*(x-0.01)", 1e12, 0.01},
+                 {"0; 10^18*x", 1e18, 0}};
+    for (const auto& line : lines) {
+        PlotRequest r;
+        r.formulas = line.formula;
+        const RasterSurface s = Draw(r);
+        int missing = 0;
+        for (int row = 0; row < 560; ++row) {
+            const double y = 10 - 20 * (row + 0.5) / 560, x = y / line.slope + line.zero;
+            const int column = static_cast<int>(std::lround(700 * (x + 10) / 20));
+            missing += Count(s, colour::Red, column - 2, column + 2, row, row) == 0;
+        }
+        EXPECT_EQ(missing, 0) << line.formula;
+    }
+}
+
 // "Nối tất cả các điểm" joins every sample, across the poles too.
 TEST_F(PlotTest, JoinAllJoinsAcrossPoles) {
     PlotRequest r;

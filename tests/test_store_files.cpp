@@ -36,7 +36,7 @@ protected:
 // Lines that hold no record are skipped, said once with their count and file, and kept as they were at
 // the next save; a line without "=" no longer becomes a name equal to itself.
 TEST_F(StoreFiles, UnreadableLinesAreToldOnceAndKept) {
-    WriteAll("mem.txt", "a=1\r\nabc\r\n\r\nb=2\r\n\x01\x02 damaged\r\n");
+    WriteAll("mem.txt", "a=1\r\nabc\r\nb=2\r\n\x01\x02 damaged\r\n");
     WriteAll("function.txt", "F(x)=x^2\r\nno definition\r\n");
     const test::CliResult r = test::RunCli({"--memory", "mem.txt", "--functions", "function.txt", "abc"});
     EXPECT_EQ(r.err,

@@ -107,7 +107,7 @@ TEST_F(EngineTest, UserFunctionErrors) {
     // With a single number the evaluator reports its own function error instead.
     EXPECT_ENGINE_ERROR(EvalToText("Tenham(3)", false), "EMathError", FunctionError("Tenham"));
     EXPECT_ENGINE_ERROR(EvalToText("Khong(1,2)", false), "Exception", "Chưa định nghĩa hàm:Khong");
-    EXPECT_ENGINE_ERROR(EvalToText("Khong(1)", false), "EMathError", FunctionError("Khong"));
+    EXPECT_ENGINE_ERROR(EvalToText("Khong(1)", false), "Exception", "Chưa định nghĩa hàm:Khong");
     // An empty body names the whole head.
     EXPECT_ENGINE_ERROR(EvalToText("Rong(1,2)", false), "Exception", "Chưa định nghĩa hàm:Rong(x)");
     // Errors of the body propagate unchanged for a list argument.

@@ -19,14 +19,14 @@ drovane::ui::GraphWindow* Window(int areaWidth, int areaHeight) {
         drovane::ui::ShowToolWindow(drovane::ui::ToolWindow::Graph);
         return drovane::ui::TheGraphWindow();
     }();
-    w->resize(w->width() + areaWidth - w->Image1->width(), w->height() + areaHeight - w->Image1->height());
+    w->resize(w->width() + areaWidth - w->area_->width(), w->height() + areaHeight - w->area_->height());
     QApplication::processEvents();
     return w;
 }
 
 void BM_GraphRedraw(benchmark::State& state) {
     auto* w = Window(700, 560);
-    w->LabeledEdit1->setText("Sin(x); Cos(x); x");
+    w->formulaEdit_->setText("Sin(x); Cos(x); x");
     for (auto _ : state) {
         w->Draw();
         benchmark::DoNotOptimize(w->picture().constBits());
@@ -37,13 +37,13 @@ BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_GraphResizeRedraw(benchmark::State& state) {
     auto* w = Window(700, 560);
-    w->LabeledEdit1->setText("Sin(x); Cos(x); x");
+    w->formulaEdit_->setText("Sin(x); Cos(x); x");
     w->Draw();
     int step = 0;
     for (auto _ : state) {
         // One mouse move of a resize drag: the area grows or shrinks by a few pixels and is redrawn.
         const int d = (step++ % 20) * 4;
-        w->resize(w->width() + 700 + d - w->Image1->width(), w->height() + 560 + d - w->Image1->height());
+        w->resize(w->width() + 700 + d - w->area_->width(), w->height() + 560 + d - w->area_->height());
         QApplication::processEvents();
     }
 }

@@ -31,15 +31,15 @@ void BM_LiveKeystroke(benchmark::State& state) {
     drovane::Memory().Reset();
     MainWindow window(false);
     window.show();
-    window.CbInput->setEditText(example);
-    window.btOKClick(); // assignments in the example exist from here on, as they would for a user
-    window.CbInput->setEditText(example);
-    window.CbInput->lineEdit()->end(false);
+    window.inputList_->setEditText(example);
+    window.Compute(); // assignments in the example exist from here on, as they would for a user
+    window.inputList_->setEditText(example);
+    window.inputList_->lineEdit()->end(false);
     auto key = [&](int code, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(window.CbInput, &press);
-        QApplication::sendEvent(window.CbInput, &release);
+        QApplication::sendEvent(window.inputList_, &press);
+        QApplication::sendEvent(window.inputList_, &release);
     };
     for (auto _ : state) {
         key(Qt::Key_Space, QStringLiteral(" "));

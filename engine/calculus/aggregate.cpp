@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/calculus/aggregate.h"
 
+#include <cctype>
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,16 +20,6 @@
 namespace drovane {
 namespace {
 
-// Only an "E" or "e" inside a number (after its digits, before an exponent's digits) is an exponent mark,
-// as the tokenizer reads it: this keeps the "E" of an inserted " 2.00000000000000E+0000" out of reach,
-// while a parameter named "E" is still a name in "E+E".
-bool IsExponentMark(std::string_view text, std::size_t i) {
-    if ((text[i] != 'E' && text[i] != 'e') || i == 0 || !(IsDigit(text[i - 1]) || text[i - 1] == '.')) return false;
-    std::size_t k = i + 1;
-    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-    return k < text.size() && IsDigit(text[k]);
-}
-
 // The body of a range shape and its "[name,from,to]" read out.
 struct Range {
     std::string body;
@@ -41,6 +33,18 @@ struct Range {
     Raise(kind::MathError, msg::SumFailed);
 }
 
+std::string TrimText(const std::string& t) {
+    const std::size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+}
+
+bool IsPlainName(const std::string& t) {
+    if (t.empty() || !std::isalpha(static_cast<unsigned char>(t[0]))) return false;
+    for (char c : t)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
 Range SplitRange(const std::string& group) {
     // The last "[" opens the bracket, so the body itself may index ("b[2]").
     std::size_t open = group.rfind('[');
@@ -48,7 +52,20 @@ Range SplitRange(const std::string& group) {
     if (open == std::string::npos || size < open + 3) BadGroup();
     Range r;
     if (open >= 2) r.body = group.substr(1, open - 2);
-    TextStack items = SplitList(EvalToText(group.substr(open + 1, size - 2 - (open + 1)), false), ',');
+    const std::string bracket = group.substr(open + 1, size - 2 - (open + 1));
+    // The bounds read the stored variables ("[x,1,n]"); the name before them stays a name.
+    const std::size_t comma = bracket.find(',');
+    const std::string name = comma == std::string::npos ? std::string() : TrimText(bracket.substr(0, comma));
+    if (IsPlainName(name)) {
+        const TextStack bounds = SplitList(EvalToText(bracket.substr(comma + 1), true), ',');
+        if (bounds.count() < 2) BadGroup();
+        r.name = name;
+        r.name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r.name[0])));
+        r.from = RoundToInt64(ParseNumber(bounds[1]));
+        r.to = RoundToInt64(ParseNumber(bounds[2]));
+        return r;
+    }
+    TextStack items = SplitList(EvalToText(bracket, false), ',');
     if (items.count() < 3) BadGroup();
     r.name = items[1];
     r.from = RoundToInt64(ParseNumber(items[2]));
@@ -60,7 +77,8 @@ Range SplitRange(const std::string& group) {
 template <typename Use> void ForEachValue(const Range& r, Use use) {
     if (r.from > r.to) return;
     if (IsPlainExpression(r.body)) {
-        const CompiledExpression program = CompileExpression(r.body, false, "");
+        // The body reads the stored variables but its own (Sum(pi*x,[x,1,3]), Sum(k*x,[x,1,3])).
+        const CompiledExpression program = CompileExpression(r.body, true, r.name);
         CompiledSampler sampler(program, r.name);
         for (int64_t k = r.from;; ++k) {
             CheckStop();
@@ -95,33 +113,12 @@ template <typename Body> std::string ReplacingErrors(std::string_view message, B
 
 } // namespace
 
-std::string ReplaceWholeName(std::string_view text, std::string_view name, std::string_view replacement) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!IsNameStart(text[i]) || IsExponentMark(text, i)) {
-            out += text[i++];
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < text.size() && IsNameChar(text[end])) ++end;
-        std::string_view word = text.substr(i, end - i);
-        if (word == name)
-            out += replacement;
-        else
-            out += word;
-        i = end;
-    }
-    return out;
-}
-
 Extended SubstituteAndEvaluate(const std::string& body, const std::string& name, Extended value) {
     if (body.empty()) return 0;
     std::string bracketed = "(";
     bracketed += FormatNumber(false, value);
     bracketed += ')';
-    return EvalToNumber(ReplaceWholeName(body, name, bracketed), false);
+    return EvalToNumber(ReplaceWholeName(body, name, bracketed), true);
 }
 
 std::string ExpandSum(const std::string& group) {
@@ -165,7 +162,7 @@ std::string ExpandArray(const std::string& group) {
 std::string ExpandLoop(const std::string& group) {
     std::size_t open = group.find('[');
     if (open == std::string::npos || group.size() < open + 3) Raise(kind::MathError, msg::LoopFailed);
-    Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), false));
+    Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), true));
     if (count > INT32_MAX) Raise(kind::MathError, msg::LoopFailed);
     int64_t repeats = count < 1 ? 0 : static_cast<int64_t>(count);
     // The body keeps its "(" without the ")"; the entry point closes it.

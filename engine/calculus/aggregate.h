@@ -16,8 +16,4 @@ std::string ExpandLoop(const std::string& argument);
 // Puts "(" k ")" in place of the name in the body and evaluates the text without substitution.
 Extended SubstituteAndEvaluate(const std::string& body, const std::string& name, Extended value);
 
-// Replaces the name where the tokenizer would read it as that name on its own: "x" in "2x" and "(x)",
-// not in "Exp", "x2" or "ax". Case-sensitive, like every comparison of names.
-std::string ReplaceWholeName(std::string_view text, std::string_view name, std::string_view replacement);
-
 } // namespace drovane

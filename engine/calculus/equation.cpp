@@ -341,6 +341,23 @@ TextStack SharpenTouchingRoots(const std::string& equation, const CompiledExpres
     return sharpened;
 }
 
+// The "[" of Eqn's interval: after a "," at the group's own level, so that a "[" inside the equation (an
+// inner form's range, an index) is not taken for it.
+std::size_t IntervalBracket(std::string_view group) {
+    std::size_t found = std::string_view::npos;
+    int depth = 0;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const char c = group[i];
+        if (c == '(' || c == '[') {
+            if (c == '[' && depth == 1 && i > 0 && group[i - 1] == ',') found = i;
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Extended from, Extended to, bool stationary,
@@ -373,11 +390,12 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
     ExpandInnerForms(text);
 
     std::string equation = text;
-    const std::size_t open = text.find('[');
+    const std::size_t open = IntervalBracket(text);
     if (open != std::string::npos) {
-        const std::size_t close = text.find(']');
+        const std::size_t close = text.find(']', open);
         const std::size_t last = close == std::string::npos || close < open ? text.size() : close;
-        const TextStack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), false), ',');
+        // The interval and count read the stored variables, as every bound of a tool does.
+        const TextStack items = SplitList(EvalToText(text.substr(open + 1, last - open - 1), true), ',');
         // The leading "(" and the "," before "[" are not part of the equation.
         equation = open >= 2 ? text.substr(1, open - 2) : std::string();
         if (items.count() >= 2) {

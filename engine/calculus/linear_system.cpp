@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/calculus/exact_system.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
@@ -180,7 +181,10 @@ std::vector<std::string> Lines(LinearSystem system, std::string_view noSolution)
     int k = 0;
     bool consistent = true;
     Matrix x;
-    SolveLinearSystem(system.a, system.m, system.n, k, consistent, x);
+    if (!system.exact.empty() && system.m <= kExactSystemLimit && system.n <= kExactSystemLimit)
+        SolveExactSystem(system.exact, system.m, system.n, k, consistent, x);
+    else
+        SolveLinearSystem(system.a, system.m, system.n, k, consistent, x);
     if (!consistent) return {std::string(noSolution)};
     std::vector<std::string> lines;
     for (int i = 1; i <= system.n; ++i) lines.push_back(SolutionLine(x, i, k));
@@ -222,6 +226,30 @@ std::string SquareGroups(std::string_view text) {
     return out;
 }
 
+// Every entry evaluated by the engine, and kept as an exact fraction too while each has one.
+class EntryReader {
+public:
+    EntryReader(LinearSystem& system) : system_(system) {
+        system_.exact.assign(static_cast<std::size_t>(system.m) * (static_cast<std::size_t>(system.n) + 1), "0");
+    }
+    ~EntryReader() {
+        if (!allExact_) system_.exact.clear();
+    }
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+
+    void Read(int i, int j, const std::string& text) {
+        system_.a[i][j] = EvalToNumber(text, true);
+        const std::size_t at = (static_cast<std::size_t>(i) - 1) * (static_cast<std::size_t>(system_.n) + 1) +
+                               static_cast<std::size_t>(j) - 1;
+        if (allExact_ && !ExactEntry(text, system_.exact[at])) allExact_ = false;
+    }
+
+private:
+    LinearSystem& system_;
+    bool allExact_ = true;
+};
+
 } // namespace
 
 LinearSystem ReadSystemText(std::string_view source) {
@@ -234,17 +262,19 @@ LinearSystem ReadSystemText(std::string_view source) {
     const std::string_view firstGroup = text.substr(0, text.find(']'));
     system.n = static_cast<int>(std::count(firstGroup.begin(), firstGroup.end(), ','));
     system.a = NewMatrix(system.m, system.n + 1);
-    for (int i = 1; i <= system.m; ++i) {
-        std::vector<std::string> items = SplitItems(groups[static_cast<std::size_t>(i) - 1]);
-        if (static_cast<int>(items.size()) > system.n + 1) {
-            for (std::size_t j = static_cast<std::size_t>(system.n) + 1; j < items.size(); ++j)
-                items[static_cast<std::size_t>(system.n)] += "," + items[j];
-            items.resize(static_cast<std::size_t>(system.n) + 1);
+    {
+        EntryReader entries(system);
+        for (int i = 1; i <= system.m; ++i) {
+            std::vector<std::string> items = SplitItems(groups[static_cast<std::size_t>(i) - 1]);
+            if (static_cast<int>(items.size()) > system.n + 1) {
+                for (std::size_t j = static_cast<std::size_t>(system.n) + 1; j < items.size(); ++j)
+                    items[static_cast<std::size_t>(system.n)] += "," + items[j];
+                items.resize(static_cast<std::size_t>(system.n) + 1);
+            }
+            const int coefficients = static_cast<int>(items.size()) - 1;
+            for (int j = 1; j <= coefficients; ++j) entries.Read(i, j, items[static_cast<std::size_t>(j) - 1]);
+            entries.Read(i, system.n + 1, items.back());
         }
-        const int coefficients = static_cast<int>(items.size()) - 1;
-        for (int j = 1; j <= coefficients; ++j)
-            system.a[i][j] = EvalToNumber(items[static_cast<std::size_t>(j) - 1], true);
-        system.a[i][system.n + 1] = EvalToNumber(items.back(), true);
     }
     return system;
 }
@@ -255,12 +285,15 @@ LinearSystem ReadSystemGrid(const std::vector<std::vector<std::string>>& cells, 
     system.m = std::max(m, 0);
     system.n = std::max(n, 0);
     system.a = NewMatrix(system.m, system.n + 1);
-    for (int i = 1; i <= system.m; ++i) {
-        if (static_cast<std::size_t>(i) > cells.size()) break;
-        const auto& row = cells[static_cast<std::size_t>(i) - 1];
-        for (int j = 1; j <= system.n + 1 && static_cast<std::size_t>(j) <= row.size(); ++j) {
-            const std::string& cell = row[static_cast<std::size_t>(j) - 1];
-            if (!cell.empty()) system.a[i][j] = EvalToNumber(cell, true);
+    {
+        EntryReader entries(system);
+        for (int i = 1; i <= system.m; ++i) {
+            if (static_cast<std::size_t>(i) > cells.size()) break;
+            const auto& row = cells[static_cast<std::size_t>(i) - 1];
+            for (int j = 1; j <= system.n + 1 && static_cast<std::size_t>(j) <= row.size(); ++j) {
+                const std::string& cell = row[static_cast<std::size_t>(j) - 1];
+                if (!cell.empty()) entries.Read(i, j, cell);
+            }
         }
     }
     return system;

@@ -28,6 +28,9 @@ struct LinearSystem {
     Matrix a;
     int m = 0; // equations
     int n = 0; // variables
+    // Row after row, the n + 1 entries of each equation as exact fractions "p/q" (ExactEntry of
+    // exact_system.h); empty when one of them has no exact value.
+    std::vector<std::string> exact;
 };
 
 // The text form "[1,2,3,4][3,2,1,4]": one group per equation, the first group's commas fix n, every item

@@ -293,17 +293,26 @@ bool LogarithmRule(const TextStack& items, std::string& result) {
     return true;
 }
 
+// A negative integer, where the factorial has a pole: n! there is an error, and 1/k! is 0, so that a
+// choice of more than there is (Nck(5,7)) counts none.
+bool IsFactorialPole(Extended v) {
+    return v < 0 && v == std::floor(v);
+}
+
 bool NckRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
-    result = Internal(FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
+    if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
+    const bool none = IsFactorialPole(k) || IsFactorialPole(n - k);
+    result = Internal(none ? 0 : FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
     return true;
 }
 
 bool NpkRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
-    result = Internal(FactorialProduct(n) / FactorialProduct(n - k));
+    if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
+    result = Internal(IsFactorialPole(n - k) ? 0 : FactorialProduct(n) / FactorialProduct(n - k));
     return true;
 }
 

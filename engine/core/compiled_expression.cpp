@@ -17,6 +17,7 @@
 #include "engine/core/prompting.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
 
 namespace drovane {
@@ -178,8 +179,16 @@ Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache,
     return ParseNumber(result);
 }
 
+Extended EvalPerPoint(const CompiledExpression& compiled, const Extended& x, std::string* text) {
+    std::string result = compiled.perPoint()(x);
+    if (!text) return ParseNumber(result);
+    *text = std::move(result);
+    return 0;
+}
+
 Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string& name, Extended x, std::string* text) {
     NestingGuard guard;
+    if (compiled.perPoint()) return EvalPerPoint(compiled, x, text);
     PreparedCache cache(compiled, name);
     const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
     return RunCompiled(compiled.program(), *cache, name, x, xValue, text);
@@ -189,13 +198,16 @@ Extended EvalCompiledImpl(const CompiledExpression& compiled, const std::string&
 
 CompiledExpression::CompiledExpression() = default;
 CompiledExpression::CompiledExpression(TextStack program) : program_(std::move(program)) {}
+CompiledExpression::CompiledExpression(PointEvaluator perPoint) : perPoint_(std::move(perPoint)) {}
 CompiledExpression::~CompiledExpression() = default;
 CompiledExpression::CompiledExpression(CompiledExpression&&) noexcept = default;
 CompiledExpression& CompiledExpression::operator=(CompiledExpression&&) noexcept = default;
-CompiledExpression::CompiledExpression(const CompiledExpression& other) : program_(other.program_) {}
+CompiledExpression::CompiledExpression(const CompiledExpression& other)
+    : program_(other.program_), perPoint_(other.perPoint_) {}
 CompiledExpression& CompiledExpression::operator=(const CompiledExpression& other) {
     if (this != &other) {
         program_ = other.program_;
+        perPoint_ = other.perPoint_;
         cache_.reset();
     }
     return *this;
@@ -203,6 +215,20 @@ CompiledExpression& CompiledExpression::operator=(const CompiledExpression& othe
 
 CompiledExpression CompileExpression(std::string text, bool substitute, const std::string& excludedName) {
     NestingGuard guard;
+    if (!excludedName.empty() && FormsUseName(text, excludedName)) {
+        // Stored variables are asked for at the first value only: a question cancelled once is not asked
+        // again at every point of a sweep.
+        auto asked = std::make_shared<bool>(!substitute);
+        return CompiledExpression([text, substitute, excludedName, asked](const Extended& x) {
+            std::string bracketed = "(";
+            bracketed += FormatNumber(false, x);
+            bracketed += ')';
+            const std::string point = ReplaceWholeName(text, excludedName, bracketed);
+            ScopedValue<bool> ask(AskForMissingVariables(), AskForMissingVariables() && !*asked);
+            *asked = true;
+            return EvalToText(point, substitute);
+        });
+    }
     TextStack infix = Tokenize(std::move(text));
     if (substitute) AskMissingVariables(infix, excludedName);
     return CompiledExpression(ToPostfix(infix));
@@ -247,6 +273,7 @@ struct Operand {
 
 struct CompiledSampler::Run {
     Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {
+        if (p.perPoint()) return; // one value at a time, through its text
         const CompiledExpression::Cache& c = *cache;
         if (!c.numeric) return;
         // The deepest the stack grows: every literal and x pushes one value, every operator keeps or
@@ -373,6 +400,7 @@ CompiledSampler::CompiledSampler(const CompiledExpression& program, const std::s
 CompiledSampler::~CompiledSampler() = default;
 
 Extended CompiledSampler::At(const Extended& x) {
+    if (run_->program.perPoint()) return EvalPerPoint(run_->program, x, nullptr);
     CompiledExpression::Cache& cache = *run_->cache;
     if (cache.numeric && std::isfinite(x)) return RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
     const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;

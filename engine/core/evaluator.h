@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     CompiledExpression(const CompiledExpression&);
     CompiledExpression& operator=(const CompiledExpression&);
 
+    // An expression worked out afresh from its text at every value, for one whose aggregate forms use
+    // the variable: compiled once, the forms would be worked out once, with the variable unset.
+    using PointEvaluator = std::function<std::string(const Extended& x)>;
+    explicit CompiledExpression(PointEvaluator perPoint);
+    const PointEvaluator& perPoint() const noexcept { return perPoint_; }
+
     const TextStack& program() const noexcept { return program_; }
 
     struct Cache; // the evaluator's own
@@ -36,6 +43,7 @@ public:
 private:
     friend struct CompiledAccess;
     TextStack program_;
+    PointEvaluator perPoint_;
     mutable std::unique_ptr<Cache> cache_;
 };
 

@@ -213,6 +213,8 @@ template <typename Rule> auto ReportingFunctionError(const std::string& name, Ru
 std::string ApplyFunction(const std::string& name, const std::string& argument, bool isList) {
     const Builtin* f = FindBuiltin(name);
     if (isList) return ApplyToList(f, name, argument);
+    // A name that is no function at all is said as such, not as a failure of its argument.
+    if (!f && !UserFunctions().Defines(name)) Raise(kind::Exception, std::string(msg::UndefinedFunction) + name);
     return ReportingFunctionError(name, [&] {
         if (f && f->single) return Internal(f->single(ParseNumber(argument)));
         return UserFunctions().CallFunction(name, argument);

@@ -23,4 +23,8 @@ inline bool IsNameChar(char c) {
 // an occurrence whose "(" opens the argument list of a name is left alone ("Exp(1)" keeps its bracket).
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, bool keepCalls = false);
 
+// Replaces the name where the tokenizer would read it as that name on its own: "x" in "2x" and "(x)",
+// not in "Exp", "x2" or "ax". Case-sensitive, like every comparison of names.
+std::string ReplaceWholeName(std::string_view text, std::string_view name, std::string_view replacement);
+
 } // namespace drovane

@@ -347,6 +347,39 @@ TextStack ToPostfix(const TextStack& infix, int* rootPosition) {
     return std::move(collect.output);
 }
 
+bool FormsUseName(std::string_view text, const std::string& name) {
+    const std::string t(text);
+    for (std::size_t i = 0; i < t.size();) {
+        if (!IsNameStart(t[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < t.size() && IsNameChar(t[j])) ++j;
+        std::string word = t.substr(i, j - i);
+        word[0] = ToUpper(word[0]);
+        const Form form = j < t.size() && t[j] == '(' ? AggregateForm(word) : Form::None;
+        if (form == Form::None) {
+            i = j;
+            continue;
+        }
+        const int close = FindClosingBracket(t, static_cast<int>(j) + 1);
+        const std::size_t end = close == 0 ? t.size() : static_cast<std::size_t>(close);
+        const std::string group = t.substr(j, end - j);
+        const bool holds = ReplaceWholeName(group, name, "").size() != group.size();
+        std::string bound;
+        if (form == Form::Sum || form == Form::Array) {
+            const std::size_t open = group.rfind('[');
+            if (open != std::string::npos) bound = group.substr(open + 1, group.find(',', open) - open - 1);
+        } else if (form == Form::Equation) {
+            bound = "x";
+        }
+        if (holds && bound != name) return true;
+        i = end;
+    }
+    return false;
+}
+
 bool IsPlainExpression(std::string_view text) {
     static constexpr std::array<std::string_view, 8> forms = {"Eqn",   "Equation", "Solve", "Sum",
                                                               "Summa", "Array",    "Loop",  "Loops"};

@@ -27,5 +27,8 @@ protected:
 int ToPostfix(const TextStack& infix, PostfixSink& sink);
 TextStack ToPostfix(const TextStack& infix, int* rootPosition = nullptr);
 bool IsPlainExpression(std::string_view text);
+// Whether an aggregate form in the text uses the name as a free variable: Sum and Array not over the name
+// itself, Eqn when the name is not its own x, Loop whenever it holds the name.
+bool FormsUseName(std::string_view text, const std::string& name);
 
 } // namespace drovane

@@ -159,10 +159,11 @@ private:
 
 // Between two samples the plotter follows the curve by halving: a step whose ends lie farther apart on the
 // screen than kNear is halved until it is near enough, so that steep stretches come out smooth. A step that
-// is still long after kDepth halvings is a break: the function jumps there or runs off to infinity, and the
-// pen lifts. Where a value fails, halving finds the edge of the domain and the curve runs up to it.
+// is still long once it can be halved no more (the evaluator's resolution, or kDepth halvings) is a break:
+// the function jumps there or runs off to infinity, and the pen lifts. Where a value fails, halving finds the edge of
+// the domain and the curve runs up to it.
 constexpr Extended kNear = 2; // pixels
-constexpr int kDepth = 48;    // halvings of one sample step: 0.04 comes down to 1.4e-16
+constexpr int kDepth = 64;    // halvings of one sample step at most: 0.04 comes down to 2e-21
 constexpr int kBudget = 1024; // evaluations per pixel column of a step, for curves that wave faster than any step
 constexpr Extended kEdge = 2; // pixels around the surface where the curve is still followed closely
 
@@ -233,10 +234,11 @@ private:
         };
         return opposite(a.py, b.py, view_.height) || (measureX_ && opposite(a.px, b.px, view_.width));
     }
-    // The middle of a step, or false when the arithmetic has none between its ends.
+    // The middle of a step, or false when the evaluator cannot tell it from the ends: it rounds its
+    // variable to 15 significant digits.
     static bool Middle(const CurvePoint& a, const CurvePoint& b, Extended& m) {
         m = (a.t + b.t) / 2;
-        return m != a.t && m != b.t;
+        return m != a.t && m != b.t && std::fabs(b.t - a.t) > std::fabs(m) * 1e-16L;
     }
 
     // Both ends defined, the pen at a; it ends at b.

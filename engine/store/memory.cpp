@@ -133,9 +133,10 @@ std::size_t VariableStore::LoadFromFile(const std::string& path) {
     bool sawDigit = false;
     std::size_t unreadable = 0;
     for (const std::string& line : lines) {
-        // A line without "=" would become a name equal to itself, which overflows the stack when used.
-        if (line.find('=') == std::string::npos) {
-            unreadable += line.find_first_not_of(" \t") != std::string::npos;
+        // A line without "=" would become a name equal to itself, which overflows the stack when used. An
+        // empty line is the record of the empty name.
+        if (!line.empty() && line.find('=') == std::string::npos) {
+            ++unreadable;
             continue;
         }
         const Variable record = ParseLine(line);

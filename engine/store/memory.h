@@ -32,7 +32,8 @@ public:
     bool SaveToFile(const std::string& path) const; // private: 0600
     // Merges the file's records in. Values are taken as text: a `digit` line sets the decimals only when
     // it reads as a number, so that loading never computes. Returns how many lines held no record (no
-    // "="; blank lines aside): they are skipped, and a session save keeps them in the file.
+    // "=", an empty line being the record of the empty name): they are skipped, and a session save keeps
+    // them in the file.
     std::size_t LoadFromFile(const std::string& path);
 
     int count() const noexcept { return static_cast<int>(items_.size()); }

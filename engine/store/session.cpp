@@ -65,13 +65,9 @@ SaveFailure SaveMerged(const std::string& path,
     return result;
 }
 
-// A line of mem.txt that holds a record: a name, "=" and a value.
+// A line of mem.txt that holds a record: a name, "=" and a value; an empty line is the empty name's.
 bool IsRecordLine(const std::string& line) {
-    return line.find('=') != std::string::npos;
-}
-
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
+    return line.empty() || line.find('=') != std::string::npos;
 }
 
 } // namespace
@@ -175,7 +171,7 @@ std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
             for (std::string& line : lines) {
                 if (IsRecordLine(line))
                     onFile.push_back(VariableStore::ParseLine(line));
-                else if (!IsBlank(line))
+                else
                     unreadable.push_back(std::move(line));
             }
             lines.clear();

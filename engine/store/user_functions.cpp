@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/calculus/aggregate.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/text_helpers.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {

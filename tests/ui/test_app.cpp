@@ -160,8 +160,8 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
         ASSERT_NE(w, nullptr);
         shown = w->isVisible();
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Máy tính bỏ túi Drovane"));
-        w->CbInput->setEditText("c=3");
-        w->btOKClick();
+        w->inputList_->setEditText("c=3");
+        w->Compute();
         w->close();
     });
     EXPECT_EQ(app::RunProgram(*qApp), 0);
@@ -179,8 +179,8 @@ TEST_F(AppTest, ExitCommandSavesLikeClosing) {
     app::InstallExitHandlers(*qApp); // the shell's way out, which the exit items call
     app::EngineStartUp();
     ui::MainWindow window(false);
-    window.CbInput->setEditText("z=9");
-    window.btOKClick();
+    window.inputList_->setEditText("z=9");
+    window.Compute();
     window.FindAction(QStringLiteral("Thoát khỏi chương trình"))->trigger();
     app::SetProcessExit(nullptr);
     EXPECT_EQ(exitCode, 0);
@@ -217,15 +217,15 @@ TEST_P(SignalInTheWindow, Saves) {
     QTimer::singleShot(0, [&] {
         ui::MainWindow* w = ui::MainWindow::First();
         ASSERT_NE(w, nullptr);
-        w->CbInput->setEditText("a=5");
-        w->btOKClick();
+        w->inputList_->setEditText("a=5");
+        w->Compute();
         if (!moment.input) {
             ::raise(signalNumber);
             return;
         }
         QTimer::singleShot(100, [signalNumber] { ::raise(signalNumber); }); // reached while computing
-        w->CbInput->setEditText(QString::fromUtf8(moment.input));
-        w->btOKClick();
+        w->inputList_->setEditText(QString::fromUtf8(moment.input));
+        w->Compute();
     });
     app::RunProgram(*qApp);
     app::SetProcessExit(nullptr);
@@ -251,8 +251,8 @@ TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
     host.allowSecondCopy = true;
     QTimer::singleShot(0, [] {
         ui::MainWindow* w = ui::MainWindow::First();
-        w->CbInput->setEditText("a=5");
-        w->btOKClick();
+        w->inputList_->setEditText("a=5");
+        w->Compute();
         w->close();
     });
     app::RunProgram(*qApp);
@@ -330,7 +330,7 @@ TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
 
 // The window's text without the version and licence lines it ends with; those are checked once.
 QString GuideText(const ui::HelpWindow& box) {
-    const QString text = box.RichEdit1->toPlainText();
+    const QString text = box.helpText_->toPlainText();
     const QString about = QStringLiteral("\n\nDrovane ");
     EXPECT_TRUE(text.contains(about)) << text.toStdString();
     return text.left(text.lastIndexOf(about));
@@ -342,7 +342,7 @@ TEST_F(AppTest, HelpWindowEndsWithTheVersionAndTheLicence) {
         if (loaded) {
             ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
         }
-        const QString text = box.RichEdit1->toPlainText();
+        const QString text = box.helpText_->toPlainText();
         const QString tail = text.mid(text.lastIndexOf(QStringLiteral("\n\nDrovane ")) + 2);
         EXPECT_TRUE(tail.startsWith(
             QStringLiteral("Drovane %1\nCopyright (C) 2026 ").arg(QString::fromUtf8(kVersion.data(), kVersion.size()))))
@@ -422,11 +422,11 @@ TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
              R"({\rtf1\ansi{\colortbl ;\red255\green0\blue0;}{\b\fs32 Ti\u234?u \u273?\u7873?}\par{\cf1 do}\par})");
     ASSERT_TRUE(box.LoadHelp());
     EXPECT_EQ(GuideText(box), QStringLiteral("Tiêu đề\ndo"));
-    QTextCursor c(box.RichEdit1->document());
+    QTextCursor c(box.helpText_->document());
     c.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 16.0);
-    box.RichEdit1->setPlainText("edited");
+    box.helpText_->setPlainText("edited");
     box.LoadHelp();
     EXPECT_EQ(GuideText(box), QStringLiteral("Tiêu đề\ndo")) << "edits are lost on the next read";
 }
@@ -434,10 +434,10 @@ TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
 TEST_F(AppTest, DeliveredHelpRendersInTheHelpWindow) {
     ui::HelpWindow box;
     ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
-    const QString text = box.RichEdit1->toPlainText();
+    const QString text = box.helpText_->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Máy tính bỏ túi Drovane")));
     EXPECT_TRUE(text.contains(QStringLiteral("Hàm tự định nghĩa")));
-    EXPECT_GT(box.RichEdit1->document()->blockCount(), 50);
+    EXPECT_GT(box.helpText_->document()->blockCount(), 50);
 }
 
 } // namespace

@@ -18,15 +18,15 @@ protected:
         ui::ShowToolWindow(ui::ToolWindow::Base);
     }
     void Bases(int from, int to) {
-        w->CbOldBase->setCurrentText(QString::number(from));
-        w->CbNewBase->setCurrentText(QString::number(to));
+        w->fromBaseList_->setCurrentText(QString::number(from));
+        w->toBaseList_->setCurrentText(QString::number(to));
     }
     ui::BaseWindow* w = nullptr;
 };
 
 TEST_F(BaseWindowTest, Conversions) {
-    EXPECT_EQ(w->CbOldBase->currentText(), "10");
-    EXPECT_EQ(w->CbNewBase->currentText(), "2");
+    EXPECT_EQ(w->fromBaseList_->currentText(), "10");
+    EXPECT_EQ(w->toBaseList_->currentText(), "2");
     struct Case {
         const char* number;
         int from, to;
@@ -41,17 +41,17 @@ TEST_F(BaseWindowTest, Conversions) {
                  {"not a number", 7, 7, "not a number"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        w->EdOldNumber->setText(c.number);
+        w->numberEdit_->setText(c.number);
         Bases(c.from, c.to);
-        w->BtConvert->click();
-        EXPECT_EQ(w->EdNewBase->text(), c.result);
+        w->convertButton_->click();
+        EXPECT_EQ(w->resultEdit_->text(), c.result);
     }
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(BaseWindowTest, AnInvalidDigitKeepsThePreviousResult) {
-    w->BtConvert->click();
-    const QString before = w->EdNewBase->text();
+    w->convertButton_->click();
+    const QString before = w->resultEdit_->text();
     struct Case {
         const char* number;
         int from;
@@ -62,26 +62,26 @@ TEST_F(BaseWindowTest, AnInvalidDigitKeepsThePreviousResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         host.messages.clear();
-        w->EdOldNumber->setText(c.number);
+        w->numberEdit_->setText(c.number);
         Bases(c.from, 8);
-        w->BtConvert->click();
-        EXPECT_EQ(w->EdNewBase->text(), before);
+        w->convertButton_->click();
+        EXPECT_EQ(w->resultEdit_->text(), before);
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
     }
 }
 
 TEST_F(BaseWindowTest, SwapExchangesTheBasesOnlyAndChoosingABaseConverts) {
-    w->EdNewBase->setText("untouched");
-    w->Button2->click();
-    EXPECT_EQ(w->CbOldBase->currentText(), "2");
-    EXPECT_EQ(w->CbNewBase->currentText(), "10");
-    EXPECT_EQ(w->EdNewBase->text(), "untouched");
+    w->resultEdit_->setText("untouched");
+    w->swapButton_->click();
+    EXPECT_EQ(w->fromBaseList_->currentText(), "2");
+    EXPECT_EQ(w->toBaseList_->currentText(), "10");
+    EXPECT_EQ(w->resultEdit_->text(), "untouched");
 
-    w->EdOldNumber->setText("255");
-    w->CbOldBase->setCurrentText("10");
-    w->CbNewBase->setCurrentText("16");
-    emit w->CbNewBase->activated(w->CbNewBase->currentIndex());
-    EXPECT_EQ(w->EdNewBase->text(), "FF");
+    w->numberEdit_->setText("255");
+    w->fromBaseList_->setCurrentText("10");
+    w->toBaseList_->setCurrentText("16");
+    emit w->toBaseList_->activated(w->toBaseList_->currentIndex());
+    EXPECT_EQ(w->resultEdit_->text(), "FF");
 }
 
 } // namespace

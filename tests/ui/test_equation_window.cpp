@@ -24,73 +24,73 @@ protected:
         ui::ShowToolWindow(ui::ToolWindow::Equation);
     }
     QString Solve(const QString& equation) {
-        w->txtEQN->setText(equation);
-        w->Button1->click();
-        return w->RichEdit1->toPlainText();
+        w->formulaEdit_->setText(equation);
+        w->findRootsButton_->click();
+        return w->rootsText_->toPlainText();
     }
     ui::EquationWindow* w = nullptr;
 };
 
 TEST_F(EquationWindowTest, StartsWithTheDesignDefaults) {
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Giải phương trình"));
-    EXPECT_EQ(w->txtEQN->text(), "(x-1)*Sin(x)");
-    EXPECT_EQ(w->txtA->text(), "-10");
-    EXPECT_EQ(w->txtB->text(), "10");
-    EXPECT_EQ(w->txtN->text(), "100");
-    EXPECT_EQ(w->ComboBox1->currentText(), QString::fromUtf8("Ví dụ"));
-    EXPECT_EQ(w->ComboBox1->count(), 10);
-    EXPECT_EQ(w->ComboBoxDecimal->count(), 16);
-    EXPECT_EQ(w->ComboBoxDecimal->itemText(15), "15");
-    EXPECT_TRUE(w->CheckBox1->isChecked());
-    EXPECT_TRUE(w->CheckBox2->isChecked());
-    EXPECT_FALSE(w->CheckBox3->isChecked());
-    EXPECT_TRUE(w->CheckBox4->isChecked());
+    EXPECT_EQ(w->formulaEdit_->text(), "(x-1)*Sin(x)");
+    EXPECT_EQ(w->fromEdit_->text(), "-10");
+    EXPECT_EQ(w->toEdit_->text(), "10");
+    EXPECT_EQ(w->divisionsEdit_->text(), "100");
+    EXPECT_EQ(w->examplesList_->currentText(), QString::fromUtf8("Ví dụ"));
+    EXPECT_EQ(w->examplesList_->count(), 10);
+    EXPECT_EQ(w->decimalsList_->count(), 16);
+    EXPECT_EQ(w->decimalsList_->itemText(15), "15");
+    EXPECT_TRUE(w->signChangeRootsBox_->isChecked());
+    EXPECT_TRUE(w->discontinuityRootsBox_->isChecked());
+    EXPECT_FALSE(w->stationaryRootsBox_->isChecked());
+    EXPECT_TRUE(w->extremumRootsBox_->isChecked());
 }
 
 TEST_F(EquationWindowTest, DefaultsListTheRootsUnderTheCountLine) {
-    w->Button1->click();
-    EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("Tổng cộng có: 8 Nghiệm, đó là :\n"
-                                                             "-9.4247779608\n-6.2831853072\n-3.1415926536\n0\n1\n"
-                                                             "3.1415926536\n6.2831853072\n9.4247779608"));
+    w->findRootsButton_->click();
+    EXPECT_EQ(w->rootsText_->toPlainText(), QString::fromUtf8("Tổng cộng có: 8 Nghiệm, đó là :\n"
+                                                              "-9.4247779608\n-6.2831853072\n-3.1415926536\n0\n1\n"
+                                                              "3.1415926536\n6.2831853072\n9.4247779608"));
 }
 
 TEST_F(EquationWindowTest, ReadsTheIntervalAsExpressions) {
     EXPECT_EQ(Solve("x^2-3*x+2"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n1\n2"));
     Memory().Reset();
-    w->txtA->setText("-pi");
-    w->txtB->setText("pi/2+0.5");
-    w->txtN->setText("10*10");
+    w->fromEdit_->setText("-pi");
+    w->toEdit_->setText("pi/2+0.5");
+    w->divisionsEdit_->setText("10*10");
     EXPECT_EQ(Solve("Sin(x)"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n-3.1415926536\n0"));
     EXPECT_TRUE(host.messages.empty());
     // A field that is no expression is named, and the result area keeps what it had.
-    const QString before = w->RichEdit1->toPlainText();
-    w->txtB->setText("2+");
+    const QString before = w->rootsText_->toPlainText();
+    w->toEdit_->setText("2+");
     EXPECT_EQ(Solve("x-2"), before);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Cuối đoạn tìm: '2+' không phải là số thực hợp lệ"});
 }
 
 TEST_F(EquationWindowTest, AnErrorLeavesTheResultAreaAsItWas) {
     Solve("x^2-3*x+2");
-    const QString before = w->RichEdit1->toPlainText();
+    const QString before = w->rootsText_->toPlainText();
     Solve("x-Eqn(x+Eqn(x^2+1))"); // the inner equation has no root
-    EXPECT_EQ(w->RichEdit1->toPlainText(), before);
+    EXPECT_EQ(w->rootsText_->toPlainText(), before);
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"Phương trình con vô nghiệm, ko giải pt ngoài đc, chương trình dừng"});
 }
 
 TEST_F(EquationWindowTest, ChoosingAnExampleCopiesItWithItsComment) {
     const QString example = QString::fromUtf8("Sqrt(x+1) // hàm ko liên tục, nghiệm tại điểm gián đoạn");
-    const int index = w->ComboBox1->findText(example);
+    const int index = w->examplesList_->findText(example);
     ASSERT_EQ(index, 5);
-    w->ComboBox1->setCurrentIndex(index);
-    emit w->ComboBox1->textActivated(example);
-    EXPECT_EQ(w->txtEQN->text(), example);
-    EXPECT_TRUE(w->RichEdit1->toPlainText().isEmpty()); // nothing is solved
+    w->examplesList_->setCurrentIndex(index);
+    emit w->examplesList_->textActivated(example);
+    EXPECT_EQ(w->formulaEdit_->text(), example);
+    EXPECT_TRUE(w->rootsText_->toPlainText().isEmpty()); // nothing is solved
 }
 
 TEST_F(EquationWindowTest, DecimalsSelectorSetsAndFollowsTheSetting) {
-    w->ComboBoxDecimal->setCurrentIndex(4);
-    emit w->ComboBoxDecimal->activated(4);
+    w->decimalsList_->setCurrentIndex(4);
+    emit w->decimalsList_->activated(4);
     EXPECT_EQ(Decimals(), 4);
     std::string digit;
     ASSERT_TRUE(Memory().Get("digit", digit));
@@ -100,39 +100,39 @@ TEST_F(EquationWindowTest, DecimalsSelectorSetsAndFollowsTheSetting) {
     Decimals() = 7; // changed in the main window meanwhile
     w->hide();
     ui::ShowToolWindow(ui::ToolWindow::Equation);
-    EXPECT_EQ(w->ComboBoxDecimal->currentText(), "07");
+    EXPECT_EQ(w->decimalsList_->currentText(), "07");
 }
 
 TEST_F(EquationWindowTest, CapitalisesAFunctionNameWhenItsBracketIsTyped) {
-    w->txtEQN->clear();
-    QTest::keyClicks(w->txtEQN, "x*sin(x)+log10(x)+cos2");
-    EXPECT_EQ(w->txtEQN->text(), "x*Sin(x)+log10(x)+cos2");
+    w->formulaEdit_->clear();
+    QTest::keyClicks(w->formulaEdit_, "x*sin(x)+log10(x)+cos2");
+    EXPECT_EQ(w->formulaEdit_->text(), "x*Sin(x)+log10(x)+cos2");
 }
 
 TEST_F(EquationWindowTest, DrawShowsTheEquationInTheGraphWindow) {
     auto* graph = FindWindow<ui::GraphWindow>();
     ASSERT_NE(graph, nullptr);
-    w->txtEQN->setText("x^2-4");
-    w->Button3->click();
+    w->formulaEdit_->setText("x^2-4");
+    w->plotButton_->click();
     EXPECT_TRUE(graph->isVisible());
-    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    EXPECT_EQ(graph->formulaEdit_->text(), "x^2-4");
     EXPECT_TRUE(graph->hasDrawn());
 
     // With the parametric tab active the equation becomes the parametric text.
-    graph->PageControl1->setCurrentIndex(1);
-    w->Button3->click();
-    EXPECT_EQ(graph->Edit3->text(), "x^2-4");
-    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    graph->tabs_->setCurrentIndex(1);
+    w->plotButton_->click();
+    EXPECT_EQ(graph->parametricFormulaEdit_->text(), "x^2-4");
+    EXPECT_EQ(graph->formulaEdit_->text(), "x^2-4");
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(EquationWindowTest, CloseHidesAndKeepsTheTexts) {
     Solve("x^2-3*x+2");
-    w->Button2->click();
+    w->closeButton_->click();
     EXPECT_FALSE(w->isVisible());
     ui::ShowToolWindow(ui::ToolWindow::Equation);
-    EXPECT_EQ(w->txtEQN->text(), "x^2-3*x+2");
-    EXPECT_FALSE(w->RichEdit1->toPlainText().isEmpty());
+    EXPECT_EQ(w->formulaEdit_->text(), "x^2-3*x+2");
+    EXPECT_FALSE(w->rootsText_->toPlainText().isEmpty());
 }
 
 } // namespace

@@ -28,14 +28,13 @@ protected:
         ASSERT_NE(w, nullptr);
         ui::ShowToolWindow(ui::ToolWindow::Graph);
         // A drawing area 700 pixels wide and 480 high.
-        w->resize(w->width() + 700 - w->Image1->width(), w->height() + 480 - w->Image1->height());
+        w->resize(w->width() + 700 - w->area_->width(), w->height() + 480 - w->area_->height());
         QApplication::processEvents();
-        ASSERT_EQ(w->Image1->size(), QSize(700, 480));
+        ASSERT_EQ(w->area_->size(), QSize(700, 480));
     }
     QString Edits() const {
-        return QStringList{w->LabeledEdit2->text(), w->LabeledEdit3->text(), w->LabeledEdit4->text(),
-                           w->LabeledEdit5->text()}
-            .join(" ");
+        return QStringList{w->xFromEdit_->text(), w->xToEdit_->text(), w->yFromEdit_->text(), w->yToEdit_->text()}.join(
+            " ");
     }
     // The limit boxes show the display form, from its start.
     static QString Shown(double a, double b, double c, double d) {
@@ -60,18 +59,18 @@ protected:
 TEST_F(GraphWindowTest, MenusCarryTheirCaptions) {
     QStringList main, context;
     for (QAction* a : w->menuBar()->actions().first()->menu()->actions()) main << a->text();
-    for (QAction* a : w->PopupMenu1->actions()) context << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : w->areaMenu_->actions()) context << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(w->menuBar()->actions().first()->text(), QString::fromUtf8("Thực đơn"));
     EXPECT_EQ(main.join("|"), QString::fromUtf8("Vẽ|Đặt lại cở|Ẩn/ Hiện Panel|Lưu thành hình|Đóng"));
     EXPECT_EQ(context.join("|"), QString::fromUtf8("Phóng to|Thu nhỏ|Đặt mặc định|Đặt lại hệ số phóng to thu nhỏ|Vẽ "
                                                    "lại|Nối tất cả các điểm|-|Đóng lại|-|Thoát chương trình"));
-    EXPECT_EQ(w->ComboBox1->count(), 15);
-    EXPECT_EQ(w->ComboBox1->currentText(), QString::fromUtf8("Hàm mẩu:"));
+    EXPECT_EQ(w->samplesList_->count(), 15);
+    EXPECT_EQ(w->samplesList_->currentText(), QString::fromUtf8("Hàm mẩu:"));
 }
 
 TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
     EXPECT_TRUE(w->picture().isNull()); // nothing before the first drawing
-    w->Button1->click();
+    w->drawButton_->click();
     ASSERT_EQ(w->picture().size(), QSize(700, 480));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(ColourNear(0, 7, 0, 0, 0));               // the y-axis
@@ -83,15 +82,15 @@ TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
 
 TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
     // Before the first drawing the limits are 0: the edits are only rewritten.
-    w->Button3->click();
+    w->panRightButton_->click();
     EXPECT_EQ(Edits(), Shown(-10, 10, -10, 10));
     struct Case {
         QToolButton* button;
         double x1, x2, y1, y2;
-    } cases[] = {{w->Button3, -9, 11, -10, 10},
-                 {w->Button4, -11, 9, -10, 10},
-                 {w->Button6, -10, 10, -9, 11},
-                 {w->Button5, -10, 10, -11, 9}};
+    } cases[] = {{w->panRightButton_, -9, 11, -10, 10},
+                 {w->panLeftButton_, -11, 9, -10, 10},
+                 {w->panUpButton_, -10, 10, -9, 11},
+                 {w->panDownButton_, -10, 10, -11, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->arrowType());
         w->ResetLimits();
@@ -102,18 +101,18 @@ TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
 }
 
 TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
-    w->Button1->click();
-    w->PressLeft(QPoint(350, 240), w->Image1->mapToGlobal(QPoint(350, 240)));
-    EXPECT_TRUE(w->PopupMenu1->isVisible());
-    w->PopupMenu1->hide();
-    w->ZoomInClick();
+    w->drawButton_->click();
+    w->PressLeft(QPoint(350, 240), w->area_->mapToGlobal(QPoint(350, 240)));
+    EXPECT_TRUE(w->areaMenu_->isVisible());
+    w->areaMenu_->hide();
+    w->ZoomInAtClick();
     EXPECT_EQ(w->limits(), (PlotLimits{-5, 5, -5, 5}));
     EXPECT_EQ(Edits(), Shown(-5, 5, -5, 5));
 
     w->ResetLimits();
-    w->PressLeft(QPoint(350, 240), w->Image1->mapToGlobal(QPoint(350, 240)));
-    w->PopupMenu1->hide();
-    w->ZoomOutClick();
+    w->PressLeft(QPoint(350, 240), w->area_->mapToGlobal(QPoint(350, 240)));
+    w->areaMenu_->hide();
+    w->ZoomOutAtClick();
     EXPECT_EQ(w->limits(), (PlotLimits{-20, 20, -20, 20}));
 
     // The wheel zooms around the pointer: a quarter across becomes the centre.
@@ -123,7 +122,7 @@ TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
     w->Wheel(QPoint(350, 240), -1);
     EXPECT_EQ(w->limits(), (PlotLimits{-15, 5, -5, 15}));
     EXPECT_EQ(Edits(), "-15 5 -5 15");
-    for (QLineEdit* box : {w->LabeledEdit2, w->LabeledEdit3, w->LabeledEdit4, w->LabeledEdit5})
+    for (QLineEdit* box : {w->xFromEdit_, w->xToEdit_, w->yFromEdit_, w->yToEdit_})
         EXPECT_EQ(box->cursorPosition(), 0) << "the start shows, not the tail";
 
     // A limit the box cannot show exactly is kept exactly while the box is left alone.
@@ -150,9 +149,9 @@ TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
         w->ResetLimits();
         w->PressRight(c.from);
         w->DragRight((c.from + c.to) / 2);
-        EXPECT_FALSE(w->Image1->band.isNull()); // the rubber band shows while dragging
+        EXPECT_FALSE(w->area_->band.isNull()); // the rubber band shows while dragging
         w->ReleaseRight(c.to);
-        EXPECT_TRUE(w->Image1->band.isNull());
+        EXPECT_TRUE(w->area_->band.isNull());
         EXPECT_EQ(w->limits(), c.expected);
         EXPECT_EQ(Edits(), Shown(c.expected.x1, c.expected.x2, c.expected.y1, c.expected.y2));
     }
@@ -167,7 +166,7 @@ TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
               QStringList({QString::fromUtf8("Hình JPEG (*.jpg)"), QString::fromUtf8("Hình Bít mép (*.bmp)"),
                            QString::fromUtf8("Hình PNG (*.png)")}));
 
-    w->Button1->click();
+    w->drawButton_->click();
     struct Case {
         int filter;
         const char* typed;
@@ -194,7 +193,7 @@ TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
 }
 
 TEST_F(GraphWindowTest, AsksBeforeOverwritingTheFileActuallyWritten) {
-    w->Button1->click();
+    w->drawButton_->click();
     const std::string target = dir.file("graph.PNG");
     WriteAll(target, "old");
     host.saveFilter = 2;
@@ -231,18 +230,18 @@ TEST_F(GraphWindowTest, ResizeRedrawsOnlyAfterAFirstDrawing) {
     w->resize(w->width() + 50, w->height() + 30);
     QApplication::processEvents();
     EXPECT_TRUE(w->picture().isNull());
-    w->Button1->click();
+    w->drawButton_->click();
     w->resize(w->width() + 100, w->height() + 40);
     QApplication::processEvents();
-    EXPECT_EQ(w->picture().size(), w->Image1->size());
+    EXPECT_EQ(w->picture().size(), w->area_->size());
     EXPECT_EQ(w->picture().size(), QSize(850, 550));
 
     // Hiding the panel gives the drawing its room.
     w->TogglePanel();
     QApplication::processEvents();
-    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->controlPanel_->isVisible());
     EXPECT_GT(w->picture().height(), 550);
-    EXPECT_EQ(w->picture().size(), w->Image1->size());
+    EXPECT_EQ(w->picture().size(), w->area_->size());
 }
 
 TEST_F(GraphWindowTest, ErrorsAreShownAndStopTheDrawing) {
@@ -255,26 +254,26 @@ TEST_F(GraphWindowTest, ErrorsAreShownAndStopTheDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x2);
         host.messages.clear();
-        w->LabeledEdit3->setText(c.x2);
-        w->LabeledEdit6->setText(c.divisions);
-        w->Button1->click();
+        w->xToEdit_->setText(c.x2);
+        w->divisionsEdit_->setText(c.divisions);
+        w->drawButton_->click();
         EXPECT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(w->picture().isNull(), !c.pictureLeft);
     }
 }
 
 TEST_F(GraphWindowTest, ParametricTabDrawsPairs) {
-    w->PageControl1->setCurrentIndex(1);
-    w->Edit3->setText("Sin(t); Cos(t)");
-    w->Button1->click();
+    w->tabs_->setCurrentIndex(1);
+    w->parametricFormulaEdit_->setText("Sin(t); Cos(t)");
+    w->drawButton_->click();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(ColourNear(1, 0, 0, 0, 0)); // a black unit circle
     EXPECT_TRUE(ColourNear(0, -1, 0, 0, 0));
     EXPECT_TRUE(ColourNear(0.5, 0.5, 255, 255, 255));
 
     host.messages.clear();
-    w->Edit1->setText("zero");
-    w->Button1->click();
+    w->tFromEdit_->setText("zero");
+    w->drawButton_->click();
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
@@ -285,9 +284,9 @@ TEST_F(GraphWindowTest, SavedPictureShowsCurvesUpToTheirBreaks) {
     int n = 0;
     for (const CurveCase& c : BreakingCurves()) {
         const std::string name = dir.file("curve" + std::to_string(++n));
-        w->PageControl1->setCurrentIndex(c.parametric ? 1 : 0);
-        (c.parametric ? w->Edit3 : w->LabeledEdit1)->setText(QString::fromStdString(AsSecondCurve(c)));
-        w->Button1->click();
+        w->tabs_->setCurrentIndex(c.parametric ? 1 : 0);
+        (c.parametric ? w->parametricFormulaEdit_ : w->formulaEdit_)->setText(QString::fromStdString(AsSecondCurve(c)));
+        w->drawButton_->click();
         host.saveName = QString::fromStdString(name);
         w->SavePicture();
         const QImage saved = QImage(QString::fromStdString(name + ".PNG")).convertToFormat(QImage::Format_RGB32);
@@ -305,15 +304,15 @@ TEST_F(GraphWindowTest, SavedPictureShowsCurvesUpToTheirBreaks) {
 }
 
 TEST_F(GraphWindowTest, SampleListCopiesAndDraws) {
-    emit w->ComboBox1->textActivated("Tan(x)");
-    EXPECT_EQ(w->LabeledEdit1->text(), "Tan(x)");
+    emit w->samplesList_->textActivated("Tan(x)");
+    EXPECT_EQ(w->formulaEdit_->text(), "Tan(x)");
     EXPECT_TRUE(w->hasDrawn());
     EXPECT_TRUE(ColourNear(0.5, std::tan(0.5), 0, 0, 0));
 }
 
 TEST_F(GraphWindowTest, MarkPointCirclesWithTheNextCurvesColour) {
-    w->LabeledEdit1->setText("x^2; x");
-    w->Button1->click();
+    w->formulaEdit_->setText("x^2; x");
+    w->drawButton_->click();
     // After a black and a red curve the pen has turned blue.
     w->MarkPoint(2, 4);
     EXPECT_TRUE(ColourNear(2, 4, 255, 255, 255));
@@ -322,10 +321,10 @@ TEST_F(GraphWindowTest, MarkPointCirclesWithTheNextCurvesColour) {
 }
 
 TEST_F(GraphWindowTest, PointerCoordinatesInTheStatusBar) {
-    w->Button1->click();
+    w->drawButton_->click();
     w->MovePointer(QPoint(175, 360));
-    EXPECT_EQ(w->StatusPanel0->text(), "-5");
-    EXPECT_EQ(w->StatusPanel1->text(), "-5");
+    EXPECT_EQ(w->xPanel_->text(), "-5");
+    EXPECT_EQ(w->yPanel_->text(), "-5");
 }
 
 } // namespace

@@ -36,14 +36,14 @@ protected:
         window->show();
     }
     QAction* ViewerItem(const QString& caption) const {
-        for (QAction* a : window->PopupMenuViewer->actions())
+        for (QAction* a : window->historyMenu_->actions())
             if (a->text() == caption) return a;
         return nullptr;
     }
     QStringList Added() const {
         QStringList items;
-        for (int i = static_cast<int>(ui::MainWindow::Examples().size()); i < window->CbInput->count(); ++i)
-            items << window->CbInput->itemText(i);
+        for (int i = static_cast<int>(ui::MainWindow::Examples().size()); i < window->inputList_->count(); ++i)
+            items << window->inputList_->itemText(i);
         return items;
     }
 };
@@ -70,10 +70,10 @@ TEST_F(KeptHistoryTest, EarlierCalculationsComeBackBelowALineNewestFirst) {
             << i;
     }
     EXPECT_EQ(Added(), (QStringList{"a=1+2*3", "Sqrt(16)"})) << "the drop-down holds what computed";
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("Sqrt(16)"));
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("1/0"));
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), QStringLiteral("Sqrt(16)"));
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), QStringLiteral("1/0"));
 
     Compute("2+3");
     Compute("Ln(0)");
@@ -106,9 +106,9 @@ TEST_F(KeptHistoryTest, ForgettingClearsThePaneTheRecallAndTheKeptFile) {
     EXPECT_EQ(window->HistoryCount(), 0);
     EXPECT_EQ(ReadAll(HistoryFile()), "");
     EXPECT_TRUE(Added().isEmpty());
-    window->CbInput->setEditText("typed");
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), QStringLiteral("typed")) << "nothing left to recall";
+    window->inputList_->setEditText("typed");
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), QStringLiteral("typed")) << "nothing left to recall";
     Compute("1+1");
     app::EngineShutdown();
     EXPECT_EQ(ReadAll(HistoryFile()), "=\t1+1\t2\n") << "what follows is kept again";
@@ -160,8 +160,8 @@ protected:
         window = std::make_unique<ui::MainWindow>(false);
         window->show();
         window->activateWindow();
-        edit = window->CbInput->lineEdit();
-        keys = window->CbInput; // it has the focus: the window system gives it the keys, not its line edit
+        edit = window->inputList_->lineEdit();
+        keys = window->inputList_; // it has the focus: the window system gives it the keys, not its line edit
         keys->setFocus();
     }
     QListWidget* List() const { return ui::NameCompleterList(edit); }
@@ -185,7 +185,7 @@ TEST_F(CompletionTest, OffersNckAfterNcAndTabTakesIt) {
     QTest::keyClick(keys, Qt::Key_Tab);
     EXPECT_FALSE(Open());
     EXPECT_EQ(edit->text(), QStringLiteral("1+Nck("));
-    EXPECT_EQ(window->focusWidget(), window->CbInput) << "Tab did not move on";
+    EXPECT_EQ(window->focusWidget(), window->inputList_) << "Tab did not move on";
     QTest::keyClicks(keys, "5,2)");
     QTest::keyClick(keys, Qt::Key_Return);
     EXPECT_EQ(window->HistoryLine(0), QStringLiteral("1+Nck(5,2)"));
@@ -240,9 +240,9 @@ TEST_F(CompletionTest, NeverInsideANumberOrACommentAndEnterStillComputes) {
 TEST_F(CompletionTest, EveryFormulaFieldOfTheToolWindowsCompletes) {
     ui::CreateToolWindows();
     std::vector<QLineEdit*> fields;
-    if (auto* t = FindWindow<ui::ToolsWindow>()) fields.push_back(t->edFUNCTION);
-    if (auto* e = FindWindow<ui::EquationWindow>()) fields.push_back(e->txtEQN);
-    if (auto* g = FindWindow<ui::GraphWindow>()) fields.push_back(g->LabeledEdit1);
+    if (auto* t = FindWindow<ui::ToolsWindow>()) fields.push_back(t->extremumFormulaEdit_);
+    if (auto* e = FindWindow<ui::EquationWindow>()) fields.push_back(e->formulaEdit_);
+    if (auto* g = FindWindow<ui::GraphWindow>()) fields.push_back(g->formulaEdit_);
     ASSERT_EQ(fields.size(), 3u);
     for (QLineEdit* field : fields) {
         field->window()->show();

@@ -27,40 +27,40 @@ protected:
 };
 
 TEST_F(LongWorkTest, EscStopsARootSearchAndLosesNothing) {
-    w->RichEdit1->setPlainText("earlier result");
-    w->txtEQN->setText("x-Loop(1,[100000000])"); // a hundred million repetitions: minutes of work
+    w->rootsText_->setPlainText("earlier result");
+    w->formulaEdit_->setText("x-Loop(1,[100000000])"); // a hundred million repetitions: minutes of work
     QString busy;
     bool held = true;
     QTimer::singleShot(100, w, [&] {
         busy = w->statusBar()->currentMessage();
-        QTest::mouseClick(w->Button2, Qt::LeftButton); // "Đóng" does not act meanwhile
+        QTest::mouseClick(w->closeButton_, Qt::LeftButton); // "Đóng" does not act meanwhile
         held = w->isVisible();
-        QTest::keyClick(w->txtEQN, Qt::Key_Escape);
+        QTest::keyClick(w->formulaEdit_, Qt::Key_Escape);
     });
-    w->Button1->click();
+    w->findRootsButton_->click();
     EXPECT_EQ(busy, QString::fromUtf8(ui::kBusyText));
     EXPECT_TRUE(held);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(host.messages, std::vector<std::string>{"Đã dừng tính toán"});
-    EXPECT_EQ(w->RichEdit1->toPlainText(), "earlier result");
+    EXPECT_EQ(w->rootsText_->toPlainText(), "earlier result");
     EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
     EXPECT_FALSE(ui::LongWorkRunning());
     EXPECT_FALSE(StopRequested());
 
     // The next search runs normally.
-    w->txtEQN->setText("x-1");
-    w->Button1->click();
-    EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("Tổng cộng có: 1 Nghiệm, đó là :\n1"));
+    w->formulaEdit_->setText("x-1");
+    w->findRootsButton_->click();
+    EXPECT_EQ(w->rootsText_->toPlainText(), QString::fromUtf8("Tổng cộng có: 1 Nghiệm, đó là :\n1"));
 }
 
 TEST_F(LongWorkTest, AClosedWindowStopsTheWorkAndThenCloses) {
-    w->txtEQN->setText("x-Loop(1,[100000000])");
+    w->formulaEdit_->setText("x-Loop(1,[100000000])");
     bool openDuringWork = false;
     QTimer::singleShot(100, w, [&] {
         w->close(); // the close box, Alt+F4 or "Đóng lại"
         openDuringWork = w->isVisible();
     });
-    w->Button1->click();
+    w->findRootsButton_->click();
     EXPECT_TRUE(openDuringWork);
     EXPECT_TRUE(host.messages.empty()) << "the stop the close asked for needs no word";
     QApplication::processEvents();

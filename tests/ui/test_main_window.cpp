@@ -36,10 +36,10 @@ protected:
         window = std::make_unique<ui::MainWindow>(false);
         window->show();
     }
-    void Type(const QString& text) { QTest::keyClicks(window->CbInput, text); }
-    void Enter() { QTest::keyClick(window->CbInput, Qt::Key_Return); }
-    QString Preview() const { return window->EdPreview->text(); }
-    QString Panel(int i) const { return (i == 0 ? window->StatusPanel0 : window->StatusPanel1)->text(); }
+    void Type(const QString& text) { QTest::keyClicks(window->inputList_, text); }
+    void Enter() { QTest::keyClick(window->inputList_, Qt::Key_Return); }
+    QString Preview() const { return window->previewEdit_->text(); }
+    QString Panel(int i) const { return (i == 0 ? window->resultPanel_ : window->messagePanel_)->text(); }
     std::string Var(const std::string& name) const {
         std::string v;
         return Memory().Get(name, v) ? v : "<absent>";
@@ -72,9 +72,9 @@ TEST_F(MainWindowTest, TypingAndEnterPutTheEntryOnTopOfTheHistory) {
     EXPECT_EQ(FormatListText(Var("a")), "7");
     EXPECT_EQ(Var("ans"), " 7.00000000000000E+0000"); // kept in full, shown in display form
     EXPECT_EQ(Panel(0).toStdString(), Var("a"));
-    EXPECT_EQ(window->CbInput->itemText(window->CbInput->count() - 1), "a=1+2*3");
-    EXPECT_EQ(window->CbInput->count(), 47);
-    EXPECT_TRUE(window->CbInput->hasFocus() || !QApplication::focusWidget());
+    EXPECT_EQ(window->inputList_->itemText(window->inputList_->count() - 1), "a=1+2*3");
+    EXPECT_EQ(window->inputList_->count(), 47);
+    EXPECT_TRUE(window->inputList_->hasFocus() || !QApplication::focusWidget());
 }
 
 TEST_F(MainWindowTest, CreationListsTheMemory) {
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
 
 TEST_F(MainWindowTest, EmptyInputPreviewsZeroAndPressDoesNothing) {
     Type("5");
-    QTest::keyClick(window->CbInput, Qt::Key_Backspace);
+    QTest::keyClick(window->inputList_, Qt::Key_Backspace);
     EXPECT_EQ(Preview(), "0");
     EXPECT_EQ(Panel(1), QStringLiteral("Kết thúc"));
     const int lines = window->HistoryCount();
@@ -142,14 +142,14 @@ TEST_F(MainWindowTest, AggregateWordsAreNotEvaluatedWhileTyping) {
         {"Loop(1,[2])", false}, {"sum(1,2)", true},      {"2*4", true},
     };
     for (const LiveCase& c : cases) {
-        window->EdPreview->setText("before");
-        window->CbInput->setEditText(QString::fromUtf8(c.input)); // pasted, not typed
+        window->previewEdit_->setText("before");
+        window->inputList_->setEditText(QString::fromUtf8(c.input)); // pasted, not typed
         EXPECT_EQ(Preview() != "before", c.evaluated) << c.input;
     }
-    window->CbInput->setEditText(QString());
-    window->EdPreview->setText("before");
+    window->inputList_->setEditText(QString());
+    window->previewEdit_->setText("before");
     Type("sum(1,2)"); // typed: its "(" makes "Sum(", and evaluation stops from then on
-    EXPECT_EQ(window->CbInput->currentText(), "Sum(1,2)");
+    EXPECT_EQ(window->inputList_->currentText(), "Sum(1,2)");
     EXPECT_NE(Preview(), "3");
 }
 
@@ -175,27 +175,27 @@ TEST_F(MainWindowTest, PressAsksForAMissingVariableButTypingNever) {
 
 TEST_F(MainWindowTest, DecimalsSelector) {
     Type("1/3");
-    window->ComboBoxDecimal->setCurrentIndex(5);
+    window->decimalsList_->setCurrentIndex(5);
     EXPECT_EQ(Decimals(), 5);
     EXPECT_EQ(Var("digit"), "5");
     EXPECT_EQ(Preview(), "0.33333");
     Compute("digit=20");
     EXPECT_EQ(Decimals(), 20);
-    EXPECT_EQ(window->ComboBoxDecimal->currentIndex(), -1) << "its list ends at 15";
+    EXPECT_EQ(window->decimalsList_->currentIndex(), -1) << "its list ends at 15";
 }
 
 TEST_F(MainWindowTest, BracketCapitalisesTheNameBeforeIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"sin(", "Sin("}, {"1+asin(", "1+Asin("}, {"log10(", "log10("}, {"(", "("}, {"Cos(", "Cos("}};
     for (const auto& [typed, shown] : cases) {
-        window->CbInput->setEditText(QString());
+        window->inputList_->setEditText(QString());
         Type(QString::fromUtf8(typed));
-        EXPECT_EQ(window->CbInput->currentText().toStdString(), shown) << typed;
+        EXPECT_EQ(window->inputList_->currentText().toStdString(), shown) << typed;
     }
 }
 
 TEST_F(MainWindowTest, InputTypesOverASelectionLikeEveryFormulaField) {
-    ExpectFormulaFieldTyping(window->CbInput, window->CbInput->lineEdit());
+    ExpectFormulaFieldTyping(window->inputList_, window->inputList_->lineEdit());
 }
 
 TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
     ui::MainWindow* first = ui::MainWindow::CreateFirst();
     first->show();
     QAction* toggle = nullptr;
-    for (QAction* a : first->PopupMenuSmall->actions())
+    for (QAction* a : first->smallMenu_->actions())
         if (a->text() == QStringLiteral("Hiện ẩn cửa sổ")) toggle = a;
     ASSERT_NE(toggle, nullptr);
     toggle->trigger();
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, HideShowWithoutATrayMinimisesAndBringsBack) {
 TEST_F(MainWindowTest, ALongResultIsShownAndCopiedWholeAndThePanelsKeepTheirPlace) {
     QApplication::processEvents();
     const QSize before = window->size();
-    const int barHeight = window->StatusBar1->height();
+    const int barHeight = window->statusBar_->height();
     Compute("Range(1,20000)");
     QApplication::processEvents();
     // Digits of 1..9, 10..99, ..., 10000..20000 and the 19999 commas between them: far past a line edit's
@@ -228,12 +228,12 @@ TEST_F(MainWindowTest, ALongResultIsShownAndCopiedWholeAndThePanelsKeepTheirPlac
     window->CopyPreview();
     EXPECT_EQ(QApplication::clipboard()->text().size(), whole);
     EXPECT_EQ(window->size(), before);
-    EXPECT_EQ(window->StatusBar1->height(), barHeight);
+    EXPECT_EQ(window->statusBar_->height(), barHeight);
     EXPECT_FALSE(Panel(0).contains('\n'));
 
     Compute("7");
     QApplication::processEvents();
-    EXPECT_GE(window->StatusPanel0->width(), window->StatusPanel0->fontMetrics().horizontalAdvance(Panel(0)))
+    EXPECT_GE(window->resultPanel_->width(), window->resultPanel_->fontMetrics().horizontalAdvance(Panel(0)))
         << "the raw result shows whole: " << Panel(0).toStdString();
 }
 
@@ -241,21 +241,21 @@ TEST_F(MainWindowTest, TheHistoryOpensAtItsTop) {
     for (int i = 0; i < 60; ++i) Memory().Set("v" + std::to_string(i), std::to_string(i));
     Open();
     QApplication::processEvents();
-    ASSERT_GT(window->Viewer->verticalScrollBar()->maximum(), 0) << "the listing is taller than the pane";
-    EXPECT_EQ(window->Viewer->verticalScrollBar()->value(), 0);
+    ASSERT_GT(window->history_->verticalScrollBar()->maximum(), 0) << "the listing is taller than the pane";
+    EXPECT_EQ(window->history_->verticalScrollBar()->value(), 0);
     EXPECT_EQ(window->HistoryLine(1), QStringLiteral("Trạng thái bộ nhớ:"));
 }
 
 TEST_F(MainWindowTest, ExamplesListIsAsWideAsItsLongestItem) {
     int widest = 0;
     for (const QString& e : ui::MainWindow::Examples())
-        widest = std::max(widest, window->CbInput->view()->fontMetrics().horizontalAdvance(e));
-    EXPECT_GE(window->CbInput->view()->minimumWidth(), widest);
+        widest = std::max(widest, window->inputList_->view()->fontMetrics().horizontalAdvance(e));
+    EXPECT_GE(window->inputList_->view()->minimumWidth(), widest);
 }
 
 TEST_F(MainWindowTest, TabLeavesTheHistory) {
-    EXPECT_TRUE(window->Viewer->tabChangesFocus());
-    EXPECT_TRUE(window->EdPreview->isReadOnly());
+    EXPECT_TRUE(window->history_->tabChangesFocus());
+    EXPECT_TRUE(window->previewEdit_->isReadOnly());
 }
 
 TEST_F(MainWindowTest, CtrlWDuringLongWorkStopsItAndThenQuits) {
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, CtrlWDuringLongWorkStopsItAndThenQuits) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     int quitsDuringWork = -1;
     QTimer::singleShot(100, window.get(), [&] {
-        QTest::keyClick(window->CbInput, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(window->inputList_, Qt::Key_W, Qt::ControlModifier);
         quitsDuringWork = quits;
     });
     Compute("Loop(1,[100000000])");
@@ -279,21 +279,21 @@ TEST_F(MainWindowTest, CtrlWDuringLongWorkStopsItAndThenQuits) {
 TEST_F(MainWindowTest, UpAndDownRecallEarlierInputs) {
     Compute("1+1");
     Compute("2+2");
-    window->CbInput->setEditText("draft");
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), "2+2");
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), "1+1");
-    QTest::keyClick(window->CbInput, Qt::Key_Up);
-    EXPECT_EQ(window->CbInput->currentText(), "1+1");
-    QTest::keyClick(window->CbInput, Qt::Key_Down);
-    QTest::keyClick(window->CbInput, Qt::Key_Down);
-    EXPECT_EQ(window->CbInput->currentText(), "draft");
+    window->inputList_->setEditText("draft");
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), "2+2");
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), "1+1");
+    QTest::keyClick(window->inputList_, Qt::Key_Up);
+    EXPECT_EQ(window->inputList_->currentText(), "1+1");
+    QTest::keyClick(window->inputList_, Qt::Key_Down);
+    QTest::keyClick(window->inputList_, Qt::Key_Down);
+    EXPECT_EQ(window->inputList_->currentText(), "draft");
 }
 
 TEST_F(MainWindowTest, CtrlCCopiesThePreview) {
     Type("6*7");
-    QTest::keyClick(window->CbInput, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->inputList_, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "42");
 }
 
@@ -329,10 +329,10 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
                            QStringLiteral("Sửa một hàm đã tồn tại"), QStringLiteral("Xóa 1 hàm")}));
     EXPECT_EQ(titles(window->FindAction(QStringLiteral("Đơn vị đo lượng giác"))->menu()->actions()),
               (QStringList{QStringLiteral("Rađian"), QStringLiteral("Độ"), QStringLiteral("Građian")}));
-    EXPECT_EQ(titles(window->PopupMenuSmall->actions()),
+    EXPECT_EQ(titles(window->smallMenu_->actions()),
               (QStringList{QStringLiteral("Hướng dẫn"), QStringLiteral("Hiện ẩn cửa sổ"), QStringLiteral("—"),
                            QStringLiteral("Thoát khỏi chương trình")}));
-    EXPECT_EQ(titles(window->PopupMenuViewer->actions()).mid(0, 5),
+    EXPECT_EQ(titles(window->historyMenu_->actions()).mid(0, 5),
               (QStringList{QStringLiteral("Danh sách các biến"), QStringLiteral("Danh sách các hàm tự định nghĩa"),
                            QStringLiteral("Xóa ô kết quả"), QStringLiteral("Xóa biến ans ( biến kết quả )"),
                            QStringLiteral("Xóa lịch sử")}));
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
     EXPECT_TRUE(window->FindAction(QStringLiteral("Thêm kết quả vào ô trạng thái"))->isChecked());
     EXPECT_TRUE(window->FindAction(QStringLiteral("Rađian"))->isChecked());
     EXPECT_FALSE(window->FindAction(QStringLiteral("Luôn hiện trên cùng"))->isChecked());
-    EXPECT_EQ(window->btOK->text(), QStringLiteral("Tính"));
+    EXPECT_EQ(window->computeButton_->text(), QStringLiteral("Tính"));
 }
 
 TEST_F(MainWindowTest, OptionToggles) {
@@ -402,7 +402,7 @@ TEST_F(MainWindowTest, VariableCommands) {
     EXPECT_EQ(Memory().count(), 3);
 
     Memory().Set("ans", "1,2");
-    window->PopupMenuViewer->actions()[3]->trigger();
+    window->historyMenu_->actions()[3]->trigger();
     EXPECT_EQ(Var("ans"), "<absent>");
 }
 
@@ -451,11 +451,11 @@ TEST_F(MainWindowTest, NumberTools) {
     Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)")); // cancelled: 1000
     EXPECT_TRUE(window->HistoryLine(0).startsWith("1000!=4023872600770937735"));
 
-    window->CbInput->setEditText("1+2*3");
+    window->inputList_->setEditText("1+2*3");
     Trigger(QStringLiteral("Chuyển sang RPN"));
     EXPECT_EQ(window->HistoryLine(0), "RPN stack: 1,2,3,*,+");
 
-    window->CbInput->setEditText("2.75");
+    window->inputList_->setEditText("2.75");
     const int before = window->HistoryCount();
     Trigger(QStringLiteral("Chuyển về phân số"));
     EXPECT_EQ(Preview(), "2+3/4");
@@ -467,8 +467,8 @@ TEST_F(MainWindowTest, OtherWindowsShareTheEngineButNotTheHistory) {
     other.show();
     Compute("shared=41+1");
     EXPECT_EQ(other.HistoryLine(0), "-----------------");
-    other.CbInput->setEditText("shared");
-    EXPECT_EQ(other.EdPreview->text(), "42");
+    other.inputList_->setEditText("shared");
+    EXPECT_EQ(other.previewEdit_->text(), "42");
     Trigger(QStringLiteral("Xóa ô kết quả"));
     EXPECT_EQ(window->HistoryCount(), 0);
     EXPECT_GT(other.HistoryCount(), 0);
@@ -478,15 +478,15 @@ TEST_F(MainWindowTest, ResizingStretchesTheTopStrip) {
     window->resize(700, 400);
     QApplication::processEvents();
     const int w = window->width();
-    EXPECT_EQ(window->CbInput->width(), w - 20);
-    EXPECT_EQ(window->EdPreview->width(), w - 150);
-    EXPECT_EQ(window->ComboBoxDecimal->x(), w - 60);
+    EXPECT_EQ(window->inputList_->width(), w - 20);
+    EXPECT_EQ(window->previewEdit_->width(), w - 150);
+    EXPECT_EQ(window->decimalsList_->x(), w - 60);
 }
 
 TEST_F(MainWindowTest, ClearInputEmptiesInputAndPreview) {
     Type("1+1");
     Trigger(QStringLiteral("Xóa ô nhập"));
-    EXPECT_TRUE(window->CbInput->currentText().isEmpty());
+    EXPECT_TRUE(window->inputList_->currentText().isEmpty());
     EXPECT_TRUE(Preview().isEmpty());
 }
 
@@ -496,7 +496,7 @@ TEST_F(MainWindowTest, ExamplesAreTheFortySixOfTheList) {
     EXPECT_EQ(examples[0], QStringLiteral("(1,3,4,2)[2]  // số thứ 2 của mảng 1,3,4,2"));
     EXPECT_EQ(examples[2], "1+2*3 ") << "the trailing blank stays";
     EXPECT_EQ(examples[45], QStringLiteral("Sum(1/x!,[x,0,20]) // tỏng nghịch đảo giai thừa từ 0 đến 20, trả về e"));
-    for (int i = 0; i < 46; ++i) EXPECT_EQ(window->CbInput->itemText(i), examples[i]);
+    for (int i = 0; i < 46; ++i) EXPECT_EQ(window->inputList_->itemText(i), examples[i]);
 }
 
 } // namespace

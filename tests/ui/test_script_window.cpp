@@ -23,14 +23,14 @@ protected:
         ToolWindowTest::SetUp();
         w = FindWindow<ui::ScriptWindow>();
         ASSERT_NE(w, nullptr);
-        ui::ShowToolWindow(ui::ToolWindow::Scripts);
+        ui::ShowToolWindow(ui::ToolWindow::Script);
     }
     void Type(const QString& text) {
-        w->RichEdit1->moveCursor(QTextCursor::End);
+        w->scriptText_->moveCursor(QTextCursor::End);
         const QStringList lines = text.split('\n');
         for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0) QTest::keyClick(w->RichEdit1, Qt::Key_Return);
-            QTest::keyClicks(w->RichEdit1, lines[i]);
+            if (i > 0) QTest::keyClick(w->scriptText_, Qt::Key_Return);
+            QTest::keyClicks(w->scriptText_, lines[i]);
         }
     }
     QString Untitled() const { return QString::fromUtf8(ui::ScriptWindow::kUntitled); }
@@ -56,22 +56,22 @@ TEST_F(ScriptWindowTest, StartsWithTheExampleAndNoOutputPane) {
         QString::fromUtf8("OUTPUT:\"phương trình vô nghiệm\""),
         "ENDIF",
         "ENDIF"};
-    EXPECT_EQ(w->RichEdit1->toPlainText().split('\n'), example);
-    EXPECT_FALSE(w->PanelOUTPUT->isVisible());
+    EXPECT_EQ(w->scriptText_->toPlainText().split('\n'), example);
+    EXPECT_FALSE(w->outputPanel_->isVisible());
     EXPECT_FALSE(w->modified());
     EXPECT_EQ(w->fileName(), Untitled());
     QStringList captions;
     for (QAction* a : w->menuBar()->actions()) captions << a->text();
     EXPECT_EQ(captions, QStringList({QString::fromUtf8("Tệp"), QString::fromUtf8("Chạy")}));
-    EXPECT_EQ(w->actRun->shortcut(), QKeySequence("Ctrl+R"));
-    EXPECT_EQ(w->actOpen->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(w->actSave->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(w->runAction_->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_EQ(w->openAction_->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(w->saveAction_->shortcut(), QKeySequence("Ctrl+S"));
 }
 
 TEST_F(ScriptWindowTest, RunningTheExampleAsksUntilAIsNotZero) {
     host.answers = {"0", "1", "-3", "2"};
-    w->actRun->trigger();
-    EXPECT_TRUE(w->PanelOUTPUT->isVisible());
+    w->runAction_->trigger();
+    EXPECT_TRUE(w->outputPanel_->isVisible());
     ASSERT_EQ(host.asked.size(), 4u);
     EXPECT_EQ(host.asked[0].caption, "Nhập giá trị của biến a");
     EXPECT_EQ(host.asked[1].caption, "Nhập giá trị của biến a");
@@ -82,15 +82,15 @@ TEST_F(ScriptWindowTest, RunningTheExampleAsksUntilAIsNotZero) {
 }
 
 TEST_F(ScriptWindowTest, TypingHidesTheOutputWhichARunKeeps) {
-    w->RichEdit1->setPlainText("WRITE:1+1");
-    w->actRun->trigger();
-    EXPECT_EQ(w->ReOUTPUT->toPlainText(), "2");
+    w->scriptText_->setPlainText("WRITE:1+1");
+    w->runAction_->trigger();
+    EXPECT_EQ(w->outputText_->toPlainText(), "2");
     Type(" ");
-    EXPECT_FALSE(w->PanelOUTPUT->isVisible());
+    EXPECT_FALSE(w->outputPanel_->isVisible());
     EXPECT_TRUE(w->modified());
-    w->actRun->trigger();
-    EXPECT_TRUE(w->PanelOUTPUT->isVisible());
-    EXPECT_EQ(w->ReOUTPUT->toPlainText(), "2\n2");
+    w->runAction_->trigger();
+    EXPECT_TRUE(w->outputPanel_->isVisible());
+    EXPECT_EQ(w->outputText_->toPlainText(), "2\n2");
 }
 
 TEST_F(ScriptWindowTest, CloseCheckFollowsTheAnswer) {
@@ -104,26 +104,26 @@ TEST_F(ScriptWindowTest, CloseCheckFollowsTheAnswer) {
                  {ui::Answer::Cancel, "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.answer) << " " << c.saveAs);
-        ui::ShowToolWindow(ui::ToolWindow::Scripts);
+        ui::ShowToolWindow(ui::ToolWindow::Script);
         Type("x");
         host.questions.clear();
         host.yesNoAnswers = {c.answer};
         host.saveName = *c.saveAs ? QString::fromStdString(dir.file(c.saveAs)) : QString();
-        w->actClose->trigger();
+        w->closeAction_->trigger();
         EXPECT_EQ(host.questions, QStringList{QString::fromUtf8("Bạn chưa có lưu kịch bản, bạn muốn lưu nó không?")});
         EXPECT_EQ(w->isVisible(), !c.closed);
         if (*c.saveAs) {
             EXPECT_TRUE(QFile::exists(host.saveName));
         }
-        EXPECT_TRUE(w->RichEdit1->toPlainText().endsWith("x")); // the text stays for the next showing
+        EXPECT_TRUE(w->scriptText_->toPlainText().endsWith("x")); // the text stays for the next showing
     }
 }
 
 TEST_F(ScriptWindowTest, SavingAnUntitledScriptAsksEveryTime) {
     Type("\nWRITE:3");
     host.saveName = QString::fromStdString(dir.file("s.rtf"));
-    w->actSave->trigger();
-    w->actSave->trigger();
+    w->saveAction_->trigger();
+    w->saveAction_->trigger();
     EXPECT_EQ(host.saves, 2);
     EXPECT_EQ(host.savePreset, Untitled());
     EXPECT_EQ(w->fileName(), Untitled());
@@ -133,26 +133,26 @@ TEST_F(ScriptWindowTest, SavingAnUntitledScriptAsksEveryTime) {
 }
 
 TEST_F(ScriptWindowTest, SavedRtfOpensAgainAndNamesTheWindow) {
-    w->RichEdit1->setPlainText(QString::fromUtf8("OUTPUT:\"Phương trình {vô} nghiệm\\n\"\nWRITE:1+1"));
-    const QString text = w->RichEdit1->toPlainText();
+    w->scriptText_->setPlainText(QString::fromUtf8("OUTPUT:\"Phương trình {vô} nghiệm\\n\"\nWRITE:1+1"));
+    const QString text = w->scriptText_->toPlainText();
     const QString path = QString::fromStdString(dir.file("giai.rtf"));
     host.saveName = path;
-    w->actSave->trigger();
+    w->saveAction_->trigger();
     EXPECT_TRUE(ReadAll(path.toStdString()).rfind("{\\rtf", 0) == 0);
 
-    w->actNew->trigger();
-    EXPECT_TRUE(w->RichEdit1->toPlainText().isEmpty());
+    w->newAction_->trigger();
+    EXPECT_TRUE(w->scriptText_->toPlainText().isEmpty());
     EXPECT_FALSE(w->modified());
     host.openName = path;
-    w->actOpen->trigger();
-    EXPECT_EQ(w->RichEdit1->toPlainText(), text);
+    w->openAction_->trigger();
+    EXPECT_EQ(w->scriptText_->toPlainText(), text);
     EXPECT_EQ(w->fileName(), path);
     EXPECT_EQ(w->windowTitle(), path + QString::fromUtf8(" : Soạn kịch bản"));
     EXPECT_FALSE(w->modified());
 
     // A known file name is saved without asking; afterwards closing does not ask either.
     Type("\nWRITE:2");
-    w->actSave->trigger();
+    w->saveAction_->trigger();
     EXPECT_EQ(host.saves, 1);
     w->close();
     EXPECT_TRUE(host.questions.isEmpty());
@@ -170,11 +170,11 @@ TEST_F(ScriptWindowTest, PlainTextScriptsFollowTheirByteOrderMark) {
         SCOPED_TRACE(c.name);
         WriteAll(dir.file(c.name), c.bytes);
         host.openName = QString::fromStdString(dir.file(c.name));
-        w->actOpen->trigger();
-        EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("WRITE:\"biến\""));
+        w->openAction_->trigger();
+        EXPECT_EQ(w->scriptText_->toPlainText(), QString::fromUtf8("WRITE:\"biến\""));
     }
     host.openName.clear(); // cancelled: nothing changes
-    w->actOpen->trigger();
+    w->openAction_->trigger();
     EXPECT_EQ(w->fileName(), QString::fromStdString(dir.file("utf16.txt")));
 }
 
@@ -185,26 +185,26 @@ TEST_F(ScriptWindowTest, ALongRunShowsItRunsAndStopsOnRequest) {
     } cases[] = {{"stop button", false}, {"Esc", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        w->RichEdit1->setPlainText("i=0\nREPEAT\ni=i+1\nUNTIL:i<0");
+        w->scriptText_->setPlainText("i=0\nREPEAT\ni=i+1\nUNTIL:i<0");
         QString busy;
         bool stopOffered = false;
         QTimer::singleShot(150, w, [&] {
             busy = w->statusBar()->currentMessage();
-            stopOffered = w->btStop->isVisible();
+            stopOffered = w->stopButton_->isVisible();
             if (c.escape)
-                QTest::keyClick(w->RichEdit1, Qt::Key_Escape);
+                QTest::keyClick(w->scriptText_, Qt::Key_Escape);
             else // through the window, as a real click comes
                 QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
-                                  w->btStop->mapTo(w, w->btStop->rect().center()));
+                                  w->stopButton_->mapTo(w, w->stopButton_->rect().center()));
         });
-        w->actRun->trigger();
+        w->runAction_->trigger();
         EXPECT_EQ(busy, QString::fromUtf8(ui::kBusyText));
         EXPECT_TRUE(stopOffered);
         EXPECT_FALSE(w->running());
-        EXPECT_FALSE(w->btStop->isVisible());
+        EXPECT_FALSE(w->stopButton_->isVisible());
         EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
-        EXPECT_TRUE(w->ReOUTPUT->toPlainText().contains(QString::fromUtf8("Đã dừng tính toán")))
-            << w->ReOUTPUT->toPlainText().toStdString();
+        EXPECT_TRUE(w->outputText_->toPlainText().contains(QString::fromUtf8("Đã dừng tính toán")))
+            << w->outputText_->toPlainText().toStdString();
     }
 }
 

@@ -21,23 +21,24 @@ protected:
         ToolWindowTest::SetUp();
         w = FindWindow<ui::LinearSystemWindow>();
         ASSERT_NE(w, nullptr);
-        ui::ShowToolWindow(ui::ToolWindow::SystemEquation);
+        ui::ShowToolWindow(ui::ToolWindow::LinearSystem);
     }
     QString SolveText(const QString& text) {
-        w->edSEQUA->setText(text);
-        w->Button1->click();
-        return w->mmResult->toPlainText();
+        w->systemEdit_->setText(text);
+        w->solveButton_->click();
+        return w->solutionText_->toPlainText();
     }
     QStringList GridResult() const {
         QStringList lines;
-        for (int i = 0; i < w->StringGrid1->rowCount(); ++i)
-            lines << (w->StringGrid1->item(i, 0) ? w->StringGrid1->item(i, 0)->text() : QString());
+        for (int i = 0; i < w->solutionGrid_->rowCount(); ++i)
+            lines << (w->solutionGrid_->item(i, 0) ? w->solutionGrid_->item(i, 0)->text() : QString());
         return lines;
     }
     QStringList Headers(Qt::Orientation orientation) const {
         QStringList headers;
-        const int n = orientation == Qt::Horizontal ? w->StringGrid2->columnCount() : w->StringGrid2->rowCount();
-        for (int i = 0; i < n; ++i) headers << w->StringGrid2->model()->headerData(i, orientation).toString();
+        const int n =
+            orientation == Qt::Horizontal ? w->coefficientGrid_->columnCount() : w->coefficientGrid_->rowCount();
+        for (int i = 0; i < n; ++i) headers << w->coefficientGrid_->model()->headerData(i, orientation).toString();
         return headers;
     }
     ui::LinearSystemWindow* w = nullptr;
@@ -45,12 +46,12 @@ protected:
 
 TEST_F(SystemWindowTest, StartsOnTheGridSizedForThreeVariablesAndTwoEquations) {
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Hệ tuyến tính"));
-    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(w->tabs_->currentIndex(), 1);
     EXPECT_EQ(Headers(Qt::Horizontal), QStringList({"a1", "a2", "a3", "b"}));
     EXPECT_EQ(Headers(Qt::Vertical), QStringList({"PT 1", "PT 2"}));
-    EXPECT_EQ(w->Memo1->toPlainText().split('\n').size(), 24);
-    EXPECT_EQ(w->Memo1->toPlainText().split('\n')[2], "[1,2,3,4][3,2,1,4] ");
-    EXPECT_EQ(w->ComboBox1->count(), 7);
+    EXPECT_EQ(w->helpText_->toPlainText().split('\n').size(), 24);
+    EXPECT_EQ(w->helpText_->toPlainText().split('\n')[2], "[1,2,3,4][3,2,1,4] ");
+    EXPECT_EQ(w->samplesList_->count(), 7);
 }
 
 TEST_F(SystemWindowTest, TextPageSolutions) {
@@ -70,50 +71,50 @@ TEST_F(SystemWindowTest, TextPageSolutions) {
 }
 
 TEST_F(SystemWindowTest, GridPageSolutions) {
-    w->BitBtn1->click();
+    w->solveGridButton_->click();
     EXPECT_EQ(GridResult(), QStringList({"x1=T1", "x2=T2", "x3=T3"}));
 
-    w->Edit1->setText("2");
-    w->StringGrid2->setItem(0, 0, new QTableWidgetItem("1"));
-    w->StringGrid2->setItem(0, 1, new QTableWidgetItem("1"));
-    w->StringGrid2->setItem(0, 2, new QTableWidgetItem("1"));
-    w->StringGrid2->setItem(1, 0, new QTableWidgetItem("1"));
-    w->StringGrid2->setItem(1, 1, new QTableWidgetItem("1"));
-    w->StringGrid2->setItem(1, 2, new QTableWidgetItem("2"));
-    w->BitBtn1->click();
+    w->unknownsEdit_->setText("2");
+    w->coefficientGrid_->setItem(0, 0, new QTableWidgetItem("1"));
+    w->coefficientGrid_->setItem(0, 1, new QTableWidgetItem("1"));
+    w->coefficientGrid_->setItem(0, 2, new QTableWidgetItem("1"));
+    w->coefficientGrid_->setItem(1, 0, new QTableWidgetItem("1"));
+    w->coefficientGrid_->setItem(1, 1, new QTableWidgetItem("1"));
+    w->coefficientGrid_->setItem(1, 2, new QTableWidgetItem("2"));
+    w->solveGridButton_->click();
     EXPECT_EQ(GridResult(), QStringList({QString::fromUtf8("Hệ Vô Nghiệm")}));
 
-    w->StringGrid2->item(1, 1)->setText("2*1.5");
-    w->BitBtn1->click();
+    w->coefficientGrid_->item(1, 1)->setText("2*1.5");
+    w->solveGridButton_->click();
     EXPECT_EQ(GridResult(), QStringList({"x1=0.5", "x2=0.5"}));
 }
 
 TEST_F(SystemWindowTest, SizeFieldsSetUpTheGrid) {
-    w->Edit1->setText("5");
-    w->Edit2->setText("4");
+    w->unknownsEdit_->setText("5");
+    w->equationsEdit_->setText("4");
     EXPECT_EQ(Headers(Qt::Horizontal), QStringList({"a1", "a2", "a3", "a4", "a5", "b"}));
     EXPECT_EQ(Headers(Qt::Vertical), QStringList({"PT 1", "PT 2", "PT 3", "PT 4"}));
-    w->Edit2->setText("");
+    w->equationsEdit_->setText("");
     EXPECT_TRUE(host.messages.empty()); // an emptied size waits for the next number; the grid keeps its size
-    EXPECT_EQ(w->StringGrid2->rowCount(), 4);
+    EXPECT_EQ(w->coefficientGrid_->rowCount(), 4);
 }
 
 TEST_F(SystemWindowTest, AnEmptiedSizeWaitsQuietlyForTheNewNumber) {
-    for (QLineEdit* size : {w->Edit1, w->Edit2}) {
+    for (QLineEdit* size : {w->unknownsEdit_, w->equationsEdit_}) {
         size->selectAll();
         QTest::keyClick(size, Qt::Key_Backspace);
         EXPECT_TRUE(size->text().isEmpty());
         QTest::keyClicks(size, "4");
     }
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(w->StringGrid2->columnCount(), 5);
-    EXPECT_EQ(w->StringGrid2->rowCount(), 4);
+    EXPECT_EQ(w->coefficientGrid_->columnCount(), 5);
+    EXPECT_EQ(w->coefficientGrid_->rowCount(), 4);
 }
 
 TEST_F(SystemWindowTest, SampleGoesIntoTheEditUnsolved) {
-    emit w->ComboBox1->textActivated("[3,2]");
-    EXPECT_EQ(w->edSEQUA->text(), "[3,2]");
-    EXPECT_TRUE(w->mmResult->toPlainText().isEmpty());
+    emit w->samplesList_->textActivated("[3,2]");
+    EXPECT_EQ(w->systemEdit_->text(), "[3,2]");
+    EXPECT_TRUE(w->solutionText_->toPlainText().isEmpty());
 }
 
 TEST_F(SystemWindowTest, AnEvaluationErrorLeavesTheResultPaneCleared) {

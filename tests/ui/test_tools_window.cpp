@@ -34,8 +34,8 @@ protected:
         ui::ShowToolWindow(ui::ToolWindow::Tools);
     }
     void ChooseLimit(int target, int side) {
-        w->RadioGroup1Items->button(target)->click();
-        w->RadioGroupXoItems->button(side)->click();
+        w->limitTargetChoices_->button(target)->click();
+        w->limitSideChoices_->button(side)->click();
     }
     ui::ToolsWindow* w = nullptr;
 };
@@ -43,38 +43,38 @@ protected:
 TEST_F(ToolsWindowTest, OpensOnTheDerivativeTabWithTheDefaults) {
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Các công cụ Toán học"));
     QStringList tabs;
-    for (int i = 0; i < w->PageControl1->count(); ++i) tabs << w->PageControl1->tabText(i);
+    for (int i = 0; i < w->tabs_->count(); ++i) tabs << w->tabs_->tabText(i);
     EXPECT_EQ(tabs.join("|"), QString::fromUtf8("Cực trị|Biểu thức Đạo hàm|Giới hạn|Tích phân xác định"));
-    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
-    EXPECT_EQ(w->edFUNCTION->text(), "x^3-3x+2");
-    EXPECT_TRUE(w->RadioMIN->isChecked());
-    EXPECT_EQ(w->edFUN->text(), "Cos(x+Ln(x)*Sin(x))");
-    EXPECT_EQ(w->LEdFX->text(), "(x^2-4)/(x-2)+5x");
-    EXPECT_EQ(w->RadioGroup1Items->checkedId(), 0);
-    EXPECT_EQ(w->RadioGroupXoItems->checkedId(), 2);
-    EXPECT_EQ(w->leFX->text(), "x^2");
-    EXPECT_EQ(w->leN->text(), "10");
-    EXPECT_EQ(w->ComboBox1->count(), 8);
+    EXPECT_EQ(w->tabs_->currentIndex(), 1);
+    EXPECT_EQ(w->extremumFormulaEdit_->text(), "x^3-3x+2");
+    EXPECT_TRUE(w->minimumRadio_->isChecked());
+    EXPECT_EQ(w->derivativeFormulaEdit_->text(), "Cos(x+Ln(x)*Sin(x))");
+    EXPECT_EQ(w->limitFormulaEdit_->text(), "(x^2-4)/(x-2)+5x");
+    EXPECT_EQ(w->limitTargetChoices_->checkedId(), 0);
+    EXPECT_EQ(w->limitSideChoices_->checkedId(), 2);
+    EXPECT_EQ(w->integralFormulaEdit_->text(), "x^2");
+    EXPECT_EQ(w->integralDivisionsEdit_->text(), "10");
+    EXPECT_EQ(w->derivativeSamplesList_->count(), 8);
 }
 
 TEST_F(ToolsWindowTest, EachTabComputesItsDefault) {
     Decimals() = 4;
-    w->btOK->click();
-    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))");
-    w->Button3->click();
-    EXPECT_EQ(w->leRESULT->text(), "2.3333");
-    w->Button7->click();
-    EXPECT_EQ(w->LabeledEditResult->text(), "14"); // (x+2)+5x at 2
-    w->edFUNCTION->setText("x^3-3*x+2");
-    w->BtSearch->click();
-    EXPECT_TRUE(w->EdANSWER->text().startsWith("X=(1);Y=(")) << w->EdANSWER->text().toStdString();
+    w->derivativeButton_->click();
+    EXPECT_EQ(w->derivativeText_->toPlainText(), "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))");
+    w->integralButton_->click();
+    EXPECT_EQ(w->integralResultEdit_->text(), "2.3333");
+    w->limitButton_->click();
+    EXPECT_EQ(w->limitResultEdit_->text(), "14"); // (x+2)+5x at 2
+    w->extremumFormulaEdit_->setText("x^3-3*x+2");
+    w->findExtremaButton_->click();
+    EXPECT_TRUE(w->extremumResultEdit_->text().startsWith("X=(1);Y=(")) << w->extremumResultEdit_->text().toStdString();
     EXPECT_EQ(w->abscissas().count(), 1);
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ToolsWindowTest, LimitKindsAndSides) {
-    w->LEdFX->setText("1/x");
-    w->LabeledEditX0->setText("0");
+    w->limitFormulaEdit_->setText("1/x");
+    w->limitPointEdit_->setText("0");
     struct Case {
         int target, side;
         const char* shown;
@@ -82,37 +82,37 @@ TEST_F(ToolsWindowTest, LimitKindsAndSides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target << "/" << c.side);
         ChooseLimit(c.target, c.side);
-        w->Button7->click();
-        EXPECT_EQ(w->LabeledEditResult->text(), QString::fromUtf8(c.shown));
+        w->limitButton_->click();
+        EXPECT_EQ(w->limitResultEdit_->text(), QString::fromUtf8(c.shown));
     }
 }
 
 TEST_F(ToolsWindowTest, OnlyALimitAtAPointHasASideAndAPoint) {
     for (int target : {1, 2, 0}) {
-        w->RadioGroup1Items->button(target)->click();
-        EXPECT_EQ(w->RadioGroupXo->isEnabled(), target == 0);
-        EXPECT_EQ(w->LabeledEditX0->isEnabled(), target == 0);
+        w->limitTargetChoices_->button(target)->click();
+        EXPECT_EQ(w->limitSideGroup_->isEnabled(), target == 0);
+        EXPECT_EQ(w->limitPointEdit_->isEnabled(), target == 0);
     }
 }
 
 TEST_F(ToolsWindowTest, EnterComputesOnTheTabInView) {
-    w->PageControl1->setCurrentIndex(3);
-    QTest::keyClick(w->leFX, Qt::Key_Return);
-    EXPECT_FALSE(w->leRESULT->text().isEmpty());
-    EXPECT_TRUE(w->RichEditDaoHam->toPlainText().isEmpty());
+    w->tabs_->setCurrentIndex(3);
+    QTest::keyClick(w->integralFormulaEdit_, Qt::Key_Return);
+    EXPECT_FALSE(w->integralResultEdit_->text().isEmpty());
+    EXPECT_TRUE(w->derivativeText_->toPlainText().isEmpty());
 }
 
 TEST_F(ToolsWindowTest, ChoosingASampleDifferentiatesIt) {
-    emit w->ComboBox1->textActivated("Sin(x)");
-    EXPECT_EQ(w->edFUN->text(), "Sin(x)");
-    EXPECT_EQ(w->RichEditDaoHam->toPlainText(), "Cos(x)");
+    emit w->derivativeSamplesList_->textActivated("Sin(x)");
+    EXPECT_EQ(w->derivativeFormulaEdit_->text(), "Sin(x)");
+    EXPECT_EQ(w->derivativeText_->toPlainText(), "Cos(x)");
 }
 
 TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
-    w->leRESULT->setText("kept");
-    w->leFX->setText("1/(x-1.5)");
-    w->Button3->click();
-    EXPECT_EQ(w->leRESULT->text(), "kept");
+    w->integralResultEdit_->setText("kept");
+    w->integralFormulaEdit_->setText("1/(x-1.5)");
+    w->integralButton_->click();
+    EXPECT_EQ(w->integralResultEdit_->text(), "kept");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind("hàm tính tích phân bị nghi ngờ không liên tục", 0), 0u) << host.messages[0];
 }
@@ -123,7 +123,8 @@ TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
     ASSERT_NE(equation, nullptr);
     ASSERT_NE(graph, nullptr);
     for (QLineEdit* edit :
-         {w->edFUNCTION, w->edFUN, w->LEdFX, w->leFX, equation->txtEQN, graph->LabeledEdit1, graph->Edit3}) {
+         {w->extremumFormulaEdit_, w->derivativeFormulaEdit_, w->limitFormulaEdit_, w->integralFormulaEdit_,
+          equation->formulaEdit_, graph->formulaEdit_, graph->parametricFormulaEdit_}) {
         SCOPED_TRACE(edit->parentWidget()->window()->windowTitle().toStdString());
         ExpectFormulaFieldTyping(edit, edit);
     }
@@ -132,22 +133,22 @@ TEST_F(ToolsWindowTest, FormulaFieldsOfEveryToolWindowTypeOverASelection) {
 TEST_F(ToolsWindowTest, DrawButtonsHandTheirTextToTheGraphWindow) {
     auto* graph = FindWindow<ui::GraphWindow>();
     ASSERT_NE(graph, nullptr);
-    w->btOK->click();
-    w->Button1->click();
+    w->derivativeButton_->click();
+    w->plotDerivativeButton_->click();
     EXPECT_TRUE(graph->isVisible());
-    EXPECT_EQ(graph->LabeledEdit1->text(), w->RichEditDaoHam->toPlainText());
-    w->Button4->click();
-    EXPECT_EQ(graph->LabeledEdit1->text(), w->LEdFX->text());
-    w->Button6->click();
-    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2");
+    EXPECT_EQ(graph->formulaEdit_->text(), w->derivativeText_->toPlainText());
+    w->plotLimitButton_->click();
+    EXPECT_EQ(graph->formulaEdit_->text(), w->limitFormulaEdit_->text());
+    w->plotIntegralButton_->click();
+    EXPECT_EQ(graph->formulaEdit_->text(), "x^2");
 }
 
 TEST_F(ToolsWindowTest, ExtremumDrawMarksThePointsFound) {
     auto* graph = FindWindow<ui::GraphWindow>();
-    w->edFUNCTION->setText("x^2-4");
-    w->Button2->click();
-    EXPECT_EQ(w->EdANSWER->text().left(5), "X=(0)");
-    EXPECT_EQ(graph->LabeledEdit1->text(), "x^2-4");
+    w->extremumFormulaEdit_->setText("x^2-4");
+    w->plotExtremaButton_->click();
+    EXPECT_EQ(w->extremumResultEdit_->text().left(5), "X=(0)");
+    EXPECT_EQ(graph->formulaEdit_->text(), "x^2-4");
     // The minimum (0, -4) is circled: white inside, on the drawing's centre line.
     const QImage& picture = graph->picture();
     const PlotView view{-10, 10, -10, 10, picture.width(), picture.height()};
@@ -194,8 +195,9 @@ TEST_F(ToolsWindowTest, TabLeavesEveryTextAreaAndResultAreasTakeNoTyping) {
     }
     auto* equation = FindWindow<ui::EquationWindow>();
     auto* system = FindWindow<ui::LinearSystemWindow>();
-    for (QWidget* result : std::initializer_list<QWidget*>{equation->RichEdit1, w->RichEditDaoHam, w->EdANSWER,
-                                                           w->LabeledEditResult, w->leRESULT, system->mmResult}) {
+    for (QWidget* result :
+         std::initializer_list<QWidget*>{equation->rootsText_, w->derivativeText_, w->extremumResultEdit_,
+                                         w->limitResultEdit_, w->integralResultEdit_, system->solutionText_}) {
         const QString before = result->property("plainText").isValid() ? result->property("plainText").toString()
                                                                        : result->property("text").toString();
         QTest::keyClicks(result, "12");
@@ -226,8 +228,8 @@ TEST_F(ToolsWindowTest, ToolWindowsOpenBesideTheWindowTheyAreOpenedFromOnTheScre
     const QRect avail = from.screen()->availableGeometry();
     const std::pair<ui::ToolWindow, QWidget*> cases[] = {
         {ui::ToolWindow::Equation, FindWindow<ui::EquationWindow>()},
-        {ui::ToolWindow::Scripts, FindWindow<ui::ScriptWindow>()},
-        {ui::ToolWindow::SystemEquation, FindWindow<ui::LinearSystemWindow>()}};
+        {ui::ToolWindow::Script, FindWindow<ui::ScriptWindow>()},
+        {ui::ToolWindow::LinearSystem, FindWindow<ui::LinearSystemWindow>()}};
     for (const auto& [which, tool] : cases) {
         ASSERT_NE(tool, nullptr);
         SCOPED_TRACE(tool->windowTitle().toStdString());

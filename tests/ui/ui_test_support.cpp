@@ -103,8 +103,8 @@ void MainWindowUiTest::TearDown() {
 }
 
 void MainWindowUiTest::Compute(const QString& text) {
-    window->CbInput->setEditText(text);
-    window->btOKClick();
+    window->inputList_->setEditText(text);
+    window->Compute();
 }
 
 } // namespace drovane::test

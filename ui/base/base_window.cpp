@@ -18,50 +18,50 @@ BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
     setFont(DesignFont("Tahoma", 13));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
-    EdOldNumber = new QLineEdit("12.34");
-    grid->addWidget(EdOldNumber, 0, 0, 1, 6);
-    CbOldBase = new QComboBox;
-    CbNewBase = new QComboBox;
+    numberEdit_ = new QLineEdit("12.34");
+    grid->addWidget(numberEdit_, 0, 0, 1, 6);
+    fromBaseList_ = new QComboBox;
+    toBaseList_ = new QComboBox;
     for (int base = 2; base <= 16; ++base) {
-        CbOldBase->addItem(QString::number(base));
-        CbNewBase->addItem(QString::number(base));
+        fromBaseList_->addItem(QString::number(base));
+        toBaseList_->addItem(QString::number(base));
     }
-    CbOldBase->setCurrentIndex(10 - 2);
-    CbNewBase->setCurrentIndex(0);
+    fromBaseList_->setCurrentIndex(10 - 2);
+    toBaseList_->setCurrentIndex(0);
     grid->addWidget(new QLabel(QString::fromUtf8("Từ hệ")), 1, 0);
-    grid->addWidget(CbOldBase, 1, 1);
+    grid->addWidget(fromBaseList_, 1, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("Đến hệ")), 1, 2);
-    grid->addWidget(CbNewBase, 1, 3);
-    Button2 = new QPushButton(QString::fromUtf8("Đổi 2 hệ cho nhau"));
-    BtConvert = new QPushButton(QString::fromUtf8("Chuyển đổi"));
-    BtConvert->setDefault(true);
-    grid->addWidget(Button2, 1, 4);
-    grid->addWidget(BtConvert, 1, 5);
-    EdNewBase = new QLineEdit;
-    grid->addWidget(EdNewBase, 2, 0, 1, 6);
-    connect(BtConvert, &QPushButton::clicked, this, &BaseWindow::BtConvertClick);
-    connect(Button2, &QPushButton::clicked, this, &BaseWindow::Button2Click);
-    connect(CbOldBase, &QComboBox::activated, this, &BaseWindow::BtConvertClick);
-    connect(CbNewBase, &QComboBox::activated, this, &BaseWindow::BtConvertClick);
+    grid->addWidget(toBaseList_, 1, 3);
+    swapButton_ = new QPushButton(QString::fromUtf8("Đổi 2 hệ cho nhau"));
+    convertButton_ = new QPushButton(QString::fromUtf8("Chuyển đổi"));
+    convertButton_->setDefault(true);
+    grid->addWidget(swapButton_, 1, 4);
+    grid->addWidget(convertButton_, 1, 5);
+    resultEdit_ = new QLineEdit;
+    grid->addWidget(resultEdit_, 2, 0, 1, 6);
+    connect(convertButton_, &QPushButton::clicked, this, &BaseWindow::Convert);
+    connect(swapButton_, &QPushButton::clicked, this, &BaseWindow::SwapBases);
+    connect(fromBaseList_, &QComboBox::activated, this, &BaseWindow::Convert);
+    connect(toBaseList_, &QComboBox::activated, this, &BaseWindow::Convert);
     setFixedSize(502, 101);
 }
 
-void BaseWindow::BtConvertClick() {
+void BaseWindow::Convert() {
     RunCommand([&] {
-        EdNewBase->setText(Q(BaseConversionText(S(EdOldNumber->text()), CbOldBase->currentText().toInt(),
-                                                CbNewBase->currentText().toInt())));
+        resultEdit_->setText(Q(BaseConversionText(S(numberEdit_->text()), fromBaseList_->currentText().toInt(),
+                                                  toBaseList_->currentText().toInt())));
     });
 }
 
-void BaseWindow::Button2Click() {
-    const int old = CbOldBase->currentIndex();
-    CbOldBase->setCurrentIndex(CbNewBase->currentIndex());
-    CbNewBase->setCurrentIndex(old);
+void BaseWindow::SwapBases() {
+    const int old = fromBaseList_->currentIndex();
+    fromBaseList_->setCurrentIndex(toBaseList_->currentIndex());
+    toBaseList_->setCurrentIndex(old);
 }
 
 void BaseWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        BtConvert->click();
+        convertButton_->click();
         return;
     }
     QWidget::keyPressEvent(event);

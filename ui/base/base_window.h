@@ -15,17 +15,17 @@ class BaseWindow : public QWidget {
 public:
     explicit BaseWindow(QWidget* parent = nullptr);
 
-    // Components, named as the window's design names them.
-    QLineEdit* EdOldNumber;
-    QComboBox* CbOldBase;
-    QComboBox* CbNewBase;
-    QPushButton* Button2;
-    QPushButton* BtConvert;
-    QLineEdit* EdNewBase;
+    // The widgets, named by their role; public for the tests that drive them.
+    QLineEdit* numberEdit_;
+    QComboBox* fromBaseList_;
+    QComboBox* toBaseList_;
+    QPushButton* swapButton_;
+    QPushButton* convertButton_;
+    QLineEdit* resultEdit_;
 
 public slots:
-    void BtConvertClick();
-    void Button2Click();
+    void Convert();
+    void SwapBases();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -38,13 +38,13 @@ QWidget* WindowOf(ToolWindow window) {
         return g_windows.tools;
     case ToolWindow::Graph:
         return g_windows.graph;
-    case ToolWindow::SystemEquation:
+    case ToolWindow::LinearSystem:
         return g_windows.system;
     case ToolWindow::Equation:
         return g_windows.equation;
     case ToolWindow::Base:
         return g_windows.base;
-    case ToolWindow::Scripts:
+    case ToolWindow::Script:
         return g_windows.scripts;
     }
     return nullptr;
@@ -60,8 +60,8 @@ void CreateToolWindows() {
     g_windows.equation = new EquationWindow;
     g_windows.base = new BaseWindow;
     g_windows.scripts = new ScriptWindow;
-    for (ToolWindow w : {ToolWindow::Tools, ToolWindow::Graph, ToolWindow::SystemEquation, ToolWindow::Equation,
-                         ToolWindow::Base, ToolWindow::Scripts})
+    for (ToolWindow w : {ToolWindow::Tools, ToolWindow::Graph, ToolWindow::LinearSystem, ToolWindow::Equation,
+                         ToolWindow::Base, ToolWindow::Script})
         TabMovesFocus(WindowOf(w));
 }
 

@@ -7,7 +7,7 @@ namespace drovane::ui {
 
 // The windows the main window's menus open. Each is created once, hidden, at start-up, in this order
 // after the main window, and kept until the program ends.
-enum class ToolWindow { Tools, Graph, SystemEquation, Equation, Base, Scripts };
+enum class ToolWindow { Tools, Graph, LinearSystem, Equation, Base, Script };
 
 void CreateToolWindows();
 void ShowToolWindow(ToolWindow window);

@@ -52,120 +52,122 @@ EquationWindow::EquationWindow(QWidget* parent) : QMainWindow(parent) {
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QString::fromUtf8("Tìm nghiệm của phương trình:")), 0, 0, 1, 4);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(Examples());
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString::fromUtf8("Ví dụ"));
-    WidenListToItems(ComboBox1);
-    ComboBox1->setMinimumWidth(180);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    top->addWidget(ComboBox1, 0, 4, 1, 2);
-    txtEQN = new QLineEdit(QString::fromUtf8("(x-1)*Sin(x)"));
-    MakeFormulaField(txtEQN);
-    top->addWidget(txtEQN, 1, 0, 1, 6);
+    examplesList_ = new QComboBox;
+    examplesList_->setEditable(true);
+    examplesList_->setInsertPolicy(QComboBox::NoInsert);
+    examplesList_->addItems(Examples());
+    examplesList_->setCurrentIndex(-1);
+    examplesList_->setEditText(QString::fromUtf8("Ví dụ"));
+    WidenListToItems(examplesList_);
+    examplesList_->setMinimumWidth(180);
+    examplesList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    top->addWidget(examplesList_, 0, 4, 1, 2);
+    formulaEdit_ = new QLineEdit(QString::fromUtf8("(x-1)*Sin(x)"));
+    MakeFormulaField(formulaEdit_);
+    top->addWidget(formulaEdit_, 1, 0, 1, 6);
     top->addWidget(new QLabel(QString::fromUtf8("Tìm trong đoạn")), 2, 0);
-    txtA = new QLineEdit("-10");
-    txtB = new QLineEdit("10");
-    NumberBox(txtA, 9);
-    NumberBox(txtB, 9);
-    top->addWidget(txtA, 2, 1);
-    top->addWidget(txtB, 2, 2);
+    fromEdit_ = new QLineEdit("-10");
+    toEdit_ = new QLineEdit("10");
+    NumberBox(fromEdit_, 9);
+    NumberBox(toEdit_, 9);
+    top->addWidget(fromEdit_, 2, 1);
+    top->addWidget(toEdit_, 2, 2);
     top->addWidget(new QLabel(QString::fromUtf8("Số đoạn chia ra")), 2, 3);
-    txtN = new QLineEdit("100");
-    top->addWidget(txtN, 2, 4);
+    divisionsEdit_ = new QLineEdit("100");
+    top->addWidget(divisionsEdit_, 2, 4);
     auto* decimals = new QHBoxLayout;
     decimals->addWidget(new QLabel(QString::fromUtf8("Độ chính xác")));
-    ComboBoxDecimal = new QComboBox;
-    for (int i = 0; i <= 15; ++i) ComboBoxDecimal->addItem(QString("%1").arg(i, 2, 10, QChar('0')));
-    decimals->addWidget(ComboBoxDecimal);
+    decimalsList_ = new QComboBox;
+    for (int i = 0; i <= 15; ++i) decimalsList_->addItem(QString("%1").arg(i, 2, 10, QChar('0')));
+    decimals->addWidget(decimalsList_);
     top->addLayout(decimals, 2, 5);
     column->addLayout(top);
 
     auto* middle = new QHBoxLayout;
-    RichEdit1 = new QTextEdit;
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    middle->addWidget(RichEdit1, 1);
+    rootsText_ = new QTextEdit;
+    rootsText_->setAcceptRichText(false);
+    rootsText_->setReadOnly(true);
+    rootsText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    middle->addWidget(rootsText_, 1);
     auto* ticks = new QVBoxLayout;
-    CheckBox1 = new QCheckBox(QString::fromUtf8("Tìm nghiệm đổi dấu"));
-    CheckBox2 = new QCheckBox(QString::fromUtf8("Nghiệm tại điểm gián đoạn"));
-    CheckBox3 = new QCheckBox(QString::fromUtf8("Đạo hàm triệt tiêu"));
-    CheckBox4 = new QCheckBox(QString::fromUtf8("Cực trị là nghiệm"));
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(true);
-    CheckBox4->setChecked(true);
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) ticks->addWidget(box);
+    signChangeRootsBox_ = new QCheckBox(QString::fromUtf8("Tìm nghiệm đổi dấu"));
+    discontinuityRootsBox_ = new QCheckBox(QString::fromUtf8("Nghiệm tại điểm gián đoạn"));
+    stationaryRootsBox_ = new QCheckBox(QString::fromUtf8("Đạo hàm triệt tiêu"));
+    extremumRootsBox_ = new QCheckBox(QString::fromUtf8("Cực trị là nghiệm"));
+    signChangeRootsBox_->setChecked(true);
+    discontinuityRootsBox_->setChecked(true);
+    extremumRootsBox_->setChecked(true);
+    for (QCheckBox* box : {signChangeRootsBox_, discontinuityRootsBox_, stationaryRootsBox_, extremumRootsBox_})
+        ticks->addWidget(box);
     ticks->addStretch();
     middle->addLayout(ticks);
     column->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
-    Button1 = new QPushButton(QString::fromUtf8("Tìm nghiệm"));
-    Button1->setDefault(true);
-    Button3 = new QPushButton(QString::fromUtf8("Vẽ"));
-    Button2 = new QPushButton(QString::fromUtf8("Đóng"));
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button3);
+    findRootsButton_ = new QPushButton(QString::fromUtf8("Tìm nghiệm"));
+    findRootsButton_->setDefault(true);
+    plotButton_ = new QPushButton(QString::fromUtf8("Vẽ"));
+    closeButton_ = new QPushButton(QString::fromUtf8("Đóng"));
+    bottom->addWidget(findRootsButton_);
+    bottom->addWidget(plotButton_);
     bottom->addStretch();
-    bottom->addWidget(Button2);
+    bottom->addWidget(closeButton_);
     column->addLayout(bottom);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(false);
 
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8("Thực đơn"));
-    menu->addAction(QString::fromUtf8("Vẽ đồ thị trực quan"), this, &EquationWindow::Button3Click);
+    menu->addAction(QString::fromUtf8("Vẽ đồ thị trực quan"), this, &EquationWindow::Plot);
     menu->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
     menu->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
 
-    connect(Button1, &QPushButton::clicked, this, &EquationWindow::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &EquationWindow::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
-    connect(ComboBox1, &QComboBox::textActivated, txtEQN, &QLineEdit::setText);
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, txtEQN, &QLineEdit::setText);
-    connect(ComboBoxDecimal, &QComboBox::activated, this, &EquationWindow::ComboBoxDecimalChange);
+    connect(findRootsButton_, &QPushButton::clicked, this, &EquationWindow::FindRoots);
+    connect(plotButton_, &QPushButton::clicked, this, &EquationWindow::Plot);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(examplesList_, &QComboBox::textActivated, formulaEdit_, &QLineEdit::setText);
+    connect(examplesList_->lineEdit(), &QLineEdit::textEdited, formulaEdit_, &QLineEdit::setText);
+    connect(decimalsList_, &QComboBox::activated, this, &EquationWindow::ChooseDecimals);
     SyncDecimals();
     resize(536, 300);
 }
 
-void EquationWindow::Button1Click() {
+void EquationWindow::FindRoots() {
     RunCommand([&] {
         RootSearchOptions options;
-        options.signChange = CheckBox1->isChecked();
-        options.domainEdge = CheckBox2->isChecked();
-        options.stationary = CheckBox3->isChecked();
-        options.extremum = CheckBox4->isChecked();
+        options.signChange = signChangeRootsBox_->isChecked();
+        options.domainEdge = discontinuityRootsBox_->isChecked();
+        options.stationary = stationaryRootsBox_->isChecked();
+        options.extremum = extremumRootsBox_->isChecked();
         std::vector<std::string> lines;
         RunLongWork(statusBar(), [&] {
-            lines = SolveEquationReport(S(txtEQN->text()), S(txtA->text()), S(txtB->text()), S(txtN->text()), options);
+            lines = SolveEquationReport(S(formulaEdit_->text()), S(fromEdit_->text()), S(toEdit_->text()),
+                                        S(divisionsEdit_->text()), options);
         });
-        RichEdit1->setPlainText(JoinLines(lines));
+        rootsText_->setPlainText(JoinLines(lines));
     });
 }
 
-void EquationWindow::Button3Click() {
+void EquationWindow::Plot() {
     ShowToolWindow(ToolWindow::Graph);
-    if (GraphWindow* graph = TheGraphWindow()) graph->PlotFromText(txtEQN->text());
+    if (GraphWindow* graph = TheGraphWindow()) graph->PlotFromText(formulaEdit_->text());
 }
 
-void EquationWindow::ComboBoxDecimalChange(int index) {
+void EquationWindow::ChooseDecimals(int index) {
     SetDecimals(index);
 }
 
 void EquationWindow::SyncDecimals() {
     const int decimals = Decimals();
-    ComboBoxDecimal->setCurrentIndex(decimals <= 15 ? decimals : -1);
+    decimalsList_->setCurrentIndex(decimals <= 15 ? decimals : -1);
 }
 
 void EquationWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Button1->click();
+        findRootsButton_->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        Button2->click();
+        closeButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

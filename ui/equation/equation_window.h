@@ -17,28 +17,28 @@ class EquationWindow : public QMainWindow {
 public:
     explicit EquationWindow(QWidget* parent = nullptr);
 
-    // Components, named as the window's design names them.
-    QComboBox* ComboBox1;
-    QLineEdit* txtEQN;
-    QLineEdit* txtA;
-    QLineEdit* txtB;
-    QLineEdit* txtN;
-    QComboBox* ComboBoxDecimal;
-    QTextEdit* RichEdit1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
+    // The widgets, named by their role; public for the tests that drive them.
+    QComboBox* examplesList_;
+    QLineEdit* formulaEdit_;
+    QLineEdit* fromEdit_;
+    QLineEdit* toEdit_;
+    QLineEdit* divisionsEdit_;
+    QComboBox* decimalsList_;
+    QTextEdit* rootsText_;
+    QCheckBox* signChangeRootsBox_;
+    QCheckBox* discontinuityRootsBox_;
+    QCheckBox* stationaryRootsBox_;
+    QCheckBox* extremumRootsBox_;
+    QPushButton* findRootsButton_;
+    QPushButton* closeButton_;
+    QPushButton* plotButton_;
 
     static const QStringList& Examples();
 
 public slots:
-    void Button1Click(); // "Tìm nghiệm"
-    void Button3Click(); // "Vẽ"
-    void ComboBoxDecimalChange(int index);
+    void FindRoots(); // "Tìm nghiệm"
+    void Plot();      // "Vẽ"
+    void ChooseDecimals(int index);
     void SyncDecimals();
 
 protected:

@@ -163,50 +163,50 @@ void GraphWindow::BuildPanel() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel1 = new QWidget;
-    auto* panelRow = new QHBoxLayout(Panel1);
+    controlPanel_ = new QWidget;
+    auto* panelRow = new QHBoxLayout(controlPanel_);
     panelRow->setContentsMargins(4, 4, 4, 4);
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setDocumentMode(true);
+    tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true);
     auto* ordinary = new QWidget;
     auto* grid = new QGridLayout(ordinary);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(1);
-    LabeledEdit1 = LabeledEdit(QString::fromUtf8("Các hàm số ( cách nhau dấu chấm phẩy)"),
+    formulaEdit_ = LabeledEdit(QString::fromUtf8("Các hàm số ( cách nhau dấu chấm phẩy)"),
                                QString::fromUtf8("Sin(x); Cos(x); x"), grid, 0, 0, 4);
-    LabeledEdit6 = LabeledEdit(QString::fromUtf8("Chia"), "500", grid, 0, 4);
-    LabeledEdit2 = LabeledEdit("x1=", "-10", grid, 2, 0);
-    LabeledEdit3 = LabeledEdit("x2=", "10", grid, 2, 1);
-    LabeledEdit4 = LabeledEdit("y1=", "-10", grid, 2, 2);
-    LabeledEdit5 = LabeledEdit("y2=", "10", grid, 2, 3);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* sample : kSamples) ComboBox1->addItem(QString::fromUtf8(sample));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu:"));
-    WidenListToItems(ComboBox1);
-    for (QLineEdit* box : {LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5}) NumberBox(box, 8);
-    grid->addWidget(ComboBox1, 3, 4);
-    MakeFormulaField(LabeledEdit1);
-    PageControl1->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
+    divisionsEdit_ = LabeledEdit(QString::fromUtf8("Chia"), "500", grid, 0, 4);
+    xFromEdit_ = LabeledEdit("x1=", "-10", grid, 2, 0);
+    xToEdit_ = LabeledEdit("x2=", "10", grid, 2, 1);
+    yFromEdit_ = LabeledEdit("y1=", "-10", grid, 2, 2);
+    yToEdit_ = LabeledEdit("y2=", "10", grid, 2, 3);
+    samplesList_ = new QComboBox;
+    samplesList_->setEditable(true);
+    samplesList_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* sample : kSamples) samplesList_->addItem(QString::fromUtf8(sample));
+    samplesList_->setCurrentIndex(-1);
+    samplesList_->setEditText(QString::fromUtf8("Hàm mẩu:"));
+    WidenListToItems(samplesList_);
+    for (QLineEdit* box : {xFromEdit_, xToEdit_, yFromEdit_, yToEdit_}) NumberBox(box, 8);
+    grid->addWidget(samplesList_, 3, 4);
+    MakeFormulaField(formulaEdit_);
+    tabs_->addTab(ordinary, QString::fromUtf8("Phương trình thường"));
 
     auto* parametric = new QWidget;
     auto* pgrid = new QGridLayout(parametric);
     pgrid->setContentsMargins(4, 4, 4, 4);
     pgrid->addWidget(new QLabel(QString::fromUtf8("Tham số bổ sung, khoảng của T")), 0, 0, 1, 2);
-    Edit1 = new QLineEdit("0");
-    Edit2 = new QLineEdit("20");
-    pgrid->addWidget(Edit1, 1, 0);
-    pgrid->addWidget(Edit2, 1, 1);
+    tFromEdit_ = new QLineEdit("0");
+    tToEdit_ = new QLineEdit("20");
+    pgrid->addWidget(tFromEdit_, 1, 0);
+    pgrid->addWidget(tToEdit_, 1, 1);
     pgrid->addWidget(new QLabel(QString::fromUtf8("công thức của X,Y, cách nhau ;")), 2, 0, 1, 2);
-    Edit3 = new QLineEdit(QString::fromUtf8("Sin(x)+Cos(x); Sin(x)"));
-    MakeFormulaField(Edit3);
-    pgrid->addWidget(Edit3, 3, 0, 1, 2);
+    parametricFormulaEdit_ = new QLineEdit(QString::fromUtf8("Sin(x)+Cos(x); Sin(x)"));
+    MakeFormulaField(parametricFormulaEdit_);
+    pgrid->addWidget(parametricFormulaEdit_, 3, 0, 1, 2);
     pgrid->setRowStretch(4, 1);
-    PageControl1->addTab(parametric, QString::fromUtf8("Phương trình tham số"));
-    panelRow->addWidget(PageControl1, 1);
+    tabs_->addTab(parametric, QString::fromUtf8("Phương trình tham số"));
+    panelRow->addWidget(tabs_, 1);
 
     auto* buttons = new QWidget;
     buttons->setFixedWidth(164);
@@ -218,54 +218,54 @@ void GraphWindow::BuildPanel() {
         b->setAutoRepeat(true);
         return b;
     };
-    Button6 = arrow(Qt::UpArrow);
-    Button5 = arrow(Qt::DownArrow);
-    Button4 = arrow(Qt::LeftArrow);
-    Button3 = arrow(Qt::RightArrow);
-    bgrid->addWidget(Button6, 0, 1);
-    bgrid->addWidget(Button4, 1, 0);
-    bgrid->addWidget(Button3, 1, 2);
-    bgrid->addWidget(Button5, 2, 1);
-    Button1 = new QPushButton(QString::fromUtf8("Vẽ"));
-    Button1->setToolTip(QString::fromUtf8(kDrawHint));
-    Button1->setDefault(true);
-    Button2 = new QPushButton("Reset");
-    Button2->setToolTip(QString::fromUtf8(kResetHint));
-    bgrid->addWidget(Button1, 0, 3, 2, 1);
-    bgrid->addWidget(Button2, 2, 3);
+    panUpButton_ = arrow(Qt::UpArrow);
+    panDownButton_ = arrow(Qt::DownArrow);
+    panLeftButton_ = arrow(Qt::LeftArrow);
+    panRightButton_ = arrow(Qt::RightArrow);
+    bgrid->addWidget(panUpButton_, 0, 1);
+    bgrid->addWidget(panLeftButton_, 1, 0);
+    bgrid->addWidget(panRightButton_, 1, 2);
+    bgrid->addWidget(panDownButton_, 2, 1);
+    drawButton_ = new QPushButton(QString::fromUtf8("Vẽ"));
+    drawButton_->setToolTip(QString::fromUtf8(kDrawHint));
+    drawButton_->setDefault(true);
+    resetButton_ = new QPushButton("Reset");
+    resetButton_->setToolTip(QString::fromUtf8(kResetHint));
+    bgrid->addWidget(drawButton_, 0, 3, 2, 1);
+    bgrid->addWidget(resetButton_, 2, 3);
     panelRow->addWidget(buttons);
 
-    Image1 = new GraphArea(this);
-    Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(Panel1);
-    column->addWidget(Image1, 1);
+    area_ = new GraphArea(this);
+    area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    column->addWidget(controlPanel_);
+    column->addWidget(area_, 1);
     setCentralWidget(central);
 
-    StatusPanel0 = new QLabel;
-    MakeStatusPanel(StatusPanel0, 150);
-    StatusPanel1 = new QLabel;
-    MakeStatusPanel(StatusPanel1, 150);
-    auto* panel2 = new QLabel;
-    panel2->setFixedWidth(50);
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1);
-    statusBar()->addWidget(panel2);
+    xPanel_ = new QLabel;
+    MakeStatusPanel(xPanel_, 150);
+    yPanel_ = new QLabel;
+    MakeStatusPanel(yPanel_, 150);
+    auto* emptyPanel = new QLabel;
+    emptyPanel->setFixedWidth(50);
+    statusBar()->addWidget(xPanel_);
+    statusBar()->addWidget(yPanel_);
+    statusBar()->addWidget(emptyPanel);
     statusBar()->setSizeGripEnabled(true);
-    Button1->installEventFilter(this);
-    Button2->installEventFilter(this);
+    drawButton_->installEventFilter(this);
+    resetButton_->installEventFilter(this);
 
-    connect(Button1, &QPushButton::clicked, this, &GraphWindow::Draw);
-    connect(Button2, &QPushButton::clicked, this, &GraphWindow::ResetLimits);
-    connect(Button3, &QToolButton::clicked, this, &GraphWindow::PanRight);
-    connect(Button4, &QToolButton::clicked, this, &GraphWindow::PanLeft);
-    connect(Button5, &QToolButton::clicked, this, &GraphWindow::PanDown);
-    connect(Button6, &QToolButton::clicked, this, &GraphWindow::PanUp);
+    connect(drawButton_, &QPushButton::clicked, this, &GraphWindow::Draw);
+    connect(resetButton_, &QPushButton::clicked, this, &GraphWindow::ResetLimits);
+    connect(panRightButton_, &QToolButton::clicked, this, &GraphWindow::PanRight);
+    connect(panLeftButton_, &QToolButton::clicked, this, &GraphWindow::PanLeft);
+    connect(panDownButton_, &QToolButton::clicked, this, &GraphWindow::PanDown);
+    connect(panUpButton_, &QToolButton::clicked, this, &GraphWindow::PanUp);
     auto sample = [this](const QString& text) {
-        LabeledEdit1->setText(text);
+        formulaEdit_->setText(text);
         Draw();
     };
-    connect(ComboBox1, &QComboBox::textActivated, this, sample);
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, sample);
+    connect(samplesList_, &QComboBox::textActivated, this, sample);
+    connect(samplesList_->lineEdit(), &QLineEdit::textEdited, this, sample);
 }
 
 void GraphWindow::BuildMenus() {
@@ -276,29 +276,29 @@ void GraphWindow::BuildMenus() {
     menu->addAction(QString::fromUtf8("Lưu thành hình"), this, &GraphWindow::SavePicture);
     menu->addAction(QString::fromUtf8("Đóng"), this, &QWidget::close);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QString::fromUtf8("Phóng to"), this, &GraphWindow::ZoomInClick);
-    PopupMenu1->addAction(QString::fromUtf8("Thu nhỏ"), this, &GraphWindow::ZoomOutClick);
-    PopupMenu1->addAction(QString::fromUtf8("Đặt mặc định"), this, &GraphWindow::ResetLimits);
-    PopupMenu1->addAction(QString::fromUtf8("Đặt lại hệ số phóng to thu nhỏ"), this, &GraphWindow::ChangeZoomFactor);
-    PopupMenu1->addAction(QString::fromUtf8("Vẽ lại"), this, &GraphWindow::Draw);
-    actJoinAll = PopupMenu1->addAction(QString::fromUtf8("Nối tất cả các điểm"));
-    actJoinAll->setCheckable(true);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
+    areaMenu_ = new QMenu(this);
+    areaMenu_->addAction(QString::fromUtf8("Phóng to"), this, &GraphWindow::ZoomInAtClick);
+    areaMenu_->addAction(QString::fromUtf8("Thu nhỏ"), this, &GraphWindow::ZoomOutAtClick);
+    areaMenu_->addAction(QString::fromUtf8("Đặt mặc định"), this, &GraphWindow::ResetLimits);
+    areaMenu_->addAction(QString::fromUtf8("Đặt lại hệ số phóng to thu nhỏ"), this, &GraphWindow::ChangeZoomFactor);
+    areaMenu_->addAction(QString::fromUtf8("Vẽ lại"), this, &GraphWindow::Draw);
+    joinAllAction_ = areaMenu_->addAction(QString::fromUtf8("Nối tất cả các điểm"));
+    joinAllAction_->setCheckable(true);
+    areaMenu_->addSeparator();
+    areaMenu_->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
+    areaMenu_->addSeparator();
+    areaMenu_->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
 }
 
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter && (watched == Button1 || watched == Button2))
-        SetPanelText(StatusPanel0, static_cast<QWidget*>(watched)->toolTip());
+    if (event->type() == QEvent::Enter && (watched == drawButton_ || watched == resetButton_))
+        SetPanelText(xPanel_, static_cast<QWidget*>(watched)->toolTip());
     return QMainWindow::eventFilter(watched, event);
 }
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Button1->click();
+        drawButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -318,15 +318,15 @@ void GraphWindow::WriteBox(QLineEdit* box, double value) {
 }
 
 PlotLimits GraphWindow::EditLimits() const {
-    return {BoxValue(LabeledEdit2, msg::FieldPlotX1), BoxValue(LabeledEdit3, msg::FieldPlotX2),
-            BoxValue(LabeledEdit4, msg::FieldPlotY1), BoxValue(LabeledEdit5, msg::FieldPlotY2)};
+    return {BoxValue(xFromEdit_, msg::FieldPlotX1), BoxValue(xToEdit_, msg::FieldPlotX2),
+            BoxValue(yFromEdit_, msg::FieldPlotY1), BoxValue(yToEdit_, msg::FieldPlotY2)};
 }
 
 void GraphWindow::WriteLimits(const PlotLimits& l) {
-    WriteBox(LabeledEdit2, l.x1);
-    WriteBox(LabeledEdit3, l.x2);
-    WriteBox(LabeledEdit4, l.y1);
-    WriteBox(LabeledEdit5, l.y2);
+    WriteBox(xFromEdit_, l.x1);
+    WriteBox(xToEdit_, l.x2);
+    WriteBox(yFromEdit_, l.y1);
+    WriteBox(yToEdit_, l.y2);
 }
 
 PlotView GraphWindow::View() const {
@@ -334,8 +334,8 @@ PlotView GraphWindow::View() const {
 }
 
 void GraphWindow::Draw() {
-    const bool parametric = PageControl1->currentIndex() == 1;
-    DrawText(parametric ? Edit3->text() : LabeledEdit1->text());
+    const bool parametric = tabs_->currentIndex() == 1;
+    DrawText(parametric ? parametricFormulaEdit_->text() : formulaEdit_->text());
 }
 
 void GraphWindow::PlotFromText(const QString& text) {
@@ -353,36 +353,36 @@ void GraphWindow::DrawText(const QString& source) {
             GraphWindow* w;
             ~Done() {
                 w->drawing_ = false;
-                w->Image1->update();
+                w->area_->update();
             }
         } done{this};
         picture_ = QImage();
         limits_ = EditLimits();
         PlotRequest request;
-        request.divisions = FieldInteger(S(LabeledEdit6->text()), msg::FieldPlotDivisions);
+        request.divisions = FieldInteger(S(divisionsEdit_->text()), msg::FieldPlotDivisions);
         request.x1 = limits_.x1;
         request.x2 = limits_.x2;
         request.y1 = limits_.y1;
         request.y2 = limits_.y2;
         request.formulas = S(source);
-        request.joinAll = actJoinAll->isChecked();
-        const bool parametric = PageControl1->currentIndex() == 1;
+        request.joinAll = joinAllAction_->isChecked();
+        const bool parametric = tabs_->currentIndex() == 1;
         if (parametric) {
             request.mode = 1;
-            request.t1 = FieldValue(S(Edit1->text()), msg::FieldPlotT1);
-            request.t2 = FieldValue(S(Edit2->text()), msg::FieldPlotT2);
+            request.t1 = FieldValue(S(tFromEdit_->text()), msg::FieldPlotT1);
+            request.t2 = FieldValue(S(tToEdit_->text()), msg::FieldPlotT2);
         } else {
             request.mode = 0;
             request.t1 = 0;
             request.t2 = 100;
         }
-        picture_ = QImage(std::max(1, Image1->width()), std::max(1, Image1->height()), QImage::Format_RGB32);
+        picture_ = QImage(std::max(1, area_->width()), std::max(1, area_->height()), QImage::Format_RGB32);
         picture_.fill(Qt::white);
         {
             PainterSurface surface(picture_);
             RunLongWork(statusBar(), [&] { PlotGraph(surface, request, &lastPen_); });
         }
-        (parametric ? Edit3 : LabeledEdit1)->setText(source);
+        (parametric ? parametricFormulaEdit_ : formulaEdit_)->setText(source);
         drawn_ = true;
     });
     if (redrawPending_) {
@@ -400,7 +400,7 @@ void GraphWindow::MarkPoint(Extended x, Extended y) {
         pen.style = PenStyle::Solid;
         drovane::MarkPoint(surface, View(), x, y, pen);
     }
-    Image1->update();
+    area_->update();
 }
 
 void GraphWindow::AreaResized() {
@@ -414,10 +414,10 @@ void GraphWindow::AreaResized() {
 }
 
 void GraphWindow::ResetLimits() {
-    LabeledEdit2->setText("-10");
-    LabeledEdit3->setText("10");
-    LabeledEdit4->setText("-10");
-    LabeledEdit5->setText("10");
+    xFromEdit_->setText("-10");
+    xToEdit_->setText("10");
+    yFromEdit_->setText("-10");
+    yToEdit_->setText("10");
     RunCommand([&] { limits_ = EditLimits(); });
     Draw();
 }
@@ -432,10 +432,10 @@ void GraphWindow::PanBy(PanDirection direction) {
 
 void GraphWindow::PressLeft(QPoint at, QPoint global) {
     click_ = at;
-    PopupMenu1->popup(global);
+    areaMenu_->popup(global);
 }
 
-void GraphWindow::ZoomInClick() {
+void GraphWindow::ZoomInAtClick() {
     if (picture_.isNull()) return;
     const PlotView view = View();
     limits_ = ZoomIn(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
@@ -443,7 +443,7 @@ void GraphWindow::ZoomInClick() {
     Draw();
 }
 
-void GraphWindow::ZoomOutClick() {
+void GraphWindow::ZoomOutAtClick() {
     if (picture_.isNull()) return;
     const PlotView view = View();
     limits_ = ZoomOut(limits_, WorldX(view, click_.x()), WorldY(view, click_.y()), zoomFactor_);
@@ -455,38 +455,37 @@ void GraphWindow::Wheel(QPoint at, int steps) {
     click_ = at;
     for (int i = 0; i < std::abs(steps); ++i) {
         if (steps > 0)
-            ZoomInClick();
+            ZoomInAtClick();
         else
-            ZoomOutClick();
+            ZoomOutAtClick();
     }
 }
 
 void GraphWindow::PressRight(QPoint at) {
     if (picture_.isNull()) return;
     const PlotView view = View();
-    WriteBox(LabeledEdit2, WorldX(view, at.x()));
-    WriteBox(LabeledEdit4, WorldY(view, at.y()));
+    WriteBox(xFromEdit_, WorldX(view, at.x()));
+    WriteBox(yFromEdit_, WorldY(view, at.y()));
     dragging_ = true;
-    Image1->band = QRect(at, at);
-    Image1->update();
+    area_->band = QRect(at, at);
+    area_->update();
 }
 
 void GraphWindow::DragRight(QPoint at) {
     if (!dragging_) return;
-    Image1->band.setBottomRight(at);
-    Image1->update();
+    area_->band.setBottomRight(at);
+    area_->update();
 }
 
 void GraphWindow::ReleaseRight(QPoint at) {
     if (!dragging_) return;
     dragging_ = false;
-    Image1->band = QRect();
+    area_->band = QRect();
     const PlotView view = View();
-    WriteBox(LabeledEdit3, WorldX(view, at.x()));
-    WriteBox(LabeledEdit5, WorldY(view, at.y()));
+    WriteBox(xToEdit_, WorldX(view, at.x()));
+    WriteBox(yToEdit_, WorldY(view, at.y()));
     RunCommand([&] {
-        if (LabeledEdit2->text() != LabeledEdit3->text() && LabeledEdit4->text() != LabeledEdit5->text())
-            limits_ = EditLimits();
+        if (xFromEdit_->text() != xToEdit_->text() && yFromEdit_->text() != yToEdit_->text()) limits_ = EditLimits();
         limits_ = OrderLimits(limits_);
         WriteLimits(limits_);
     });
@@ -497,8 +496,8 @@ void GraphWindow::MovePointer(QPoint at) {
     if (picture_.isNull()) return;
     try {
         const PlotView view = View();
-        StatusPanel0->setText(Q(FormatNumber(true, WorldX(view, at.x()))));
-        StatusPanel1->setText(Q(FormatNumber(true, WorldY(view, at.y()))));
+        xPanel_->setText(Q(FormatNumber(true, WorldX(view, at.x()))));
+        yPanel_->setText(Q(FormatNumber(true, WorldY(view, at.y()))));
     } catch (...) {
     }
 }
@@ -513,7 +512,7 @@ void GraphWindow::ChangeZoomFactor() {
 }
 
 void GraphWindow::TogglePanel() {
-    Panel1->setVisible(!Panel1->isVisible());
+    controlPanel_->setVisible(!controlPanel_->isVisible());
     centralWidget()->layout()->activate();
     Draw();
 }

@@ -48,30 +48,30 @@ class GraphWindow : public QMainWindow {
 public:
     explicit GraphWindow(QWidget* parent = nullptr);
 
-    // Components, named as the window's design names them.
-    QWidget* Panel1;
-    QTabWidget* PageControl1;
-    QLineEdit* LabeledEdit1; // formulas
-    QLineEdit* LabeledEdit2; // x1
-    QLineEdit* LabeledEdit3; // x2
-    QLineEdit* LabeledEdit4; // y1
-    QLineEdit* LabeledEdit5; // y2
-    QLineEdit* LabeledEdit6; // divisions
-    QComboBox* ComboBox1;
-    QLineEdit* Edit1; // t1
-    QLineEdit* Edit2; // t2
-    QLineEdit* Edit3; // parametric formulas
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QToolButton* Button3; // right
-    QToolButton* Button4; // left
-    QToolButton* Button5; // down
-    QToolButton* Button6; // up
-    GraphArea* Image1;
-    QLabel* StatusPanel0;
-    QLabel* StatusPanel1;
-    QMenu* PopupMenu1;
-    QAction* actJoinAll;
+    // The widgets, named by their role; public for the tests that drive them.
+    QWidget* controlPanel_;
+    QTabWidget* tabs_;
+    QLineEdit* formulaEdit_;   // formulas
+    QLineEdit* xFromEdit_;     // x1
+    QLineEdit* xToEdit_;       // x2
+    QLineEdit* yFromEdit_;     // y1
+    QLineEdit* yToEdit_;       // y2
+    QLineEdit* divisionsEdit_; // divisions
+    QComboBox* samplesList_;
+    QLineEdit* tFromEdit_;             // t1
+    QLineEdit* tToEdit_;               // t2
+    QLineEdit* parametricFormulaEdit_; // parametric formulas
+    QPushButton* drawButton_;
+    QPushButton* resetButton_;
+    QToolButton* panRightButton_; // right
+    QToolButton* panLeftButton_;  // left
+    QToolButton* panDownButton_;  // down
+    QToolButton* panUpButton_;    // up
+    GraphArea* area_;
+    QLabel* xPanel_;
+    QLabel* yPanel_;
+    QMenu* areaMenu_;
+    QAction* joinAllAction_;
 
     // For the other windows: draw a formula text as "Vẽ" would; circle a point of the current picture.
     void PlotFromText(const QString& text);
@@ -96,8 +96,8 @@ public:
 public slots:
     void Draw();
     void ResetLimits();
-    void ZoomInClick();
-    void ZoomOutClick();
+    void ZoomInAtClick();
+    void ZoomOutAtClick();
     void ChangeZoomFactor();
     void TogglePanel();
     void SavePicture();

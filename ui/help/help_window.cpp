@@ -21,41 +21,41 @@ HelpWindow* g_about = nullptr;
 constexpr qreal kTwipsPerPoint = 20.0;
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), RichEdit1(new QTextBrowser(this)) {
-    setObjectName(QStringLiteral("AboutBox"));
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), helpText_(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Hướng dẫn sử dụng công cụ toán học"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(false);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpText_->setObjectName(QStringLiteral("helpText"));
+    helpText_->setReadOnly(false);
+    helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25); // 11 pixels at 96 DPI
-    RichEdit1->setFont(font);
-    RichEdit1->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    helpText_->setFont(font);
+    helpText_->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     AppendAbout();
-    layout->addWidget(RichEdit1);
+    layout->addWidget(helpText_);
     resize(589, 549);
 }
 
 bool HelpWindow::LoadHelp(const QString& fileName) {
     std::string bytes;
     if (!ReadFileBytes(FindDataFile(fileName.toStdString()), bytes)) return false;
-    QTextDocument* doc = RichEdit1->document();
+    QTextDocument* doc = helpText_->document();
     if (IsRtf(bytes)) {
         RenderRtf(ParseRtf(bytes), *doc);
     } else {
         doc->setPlainText(QString::fromStdString(DecodeText(bytes)));
     }
     AppendAbout();
-    RichEdit1->moveCursor(QTextCursor::Start);
+    helpText_->moveCursor(QTextCursor::Start);
     return true;
 }
 
 // Whatever the guide says, the window ends with the program's version, copyright and licence.
 void HelpWindow::AppendAbout() {
-    QTextCursor c(RichEdit1->document());
+    QTextCursor c(helpText_->document());
     c.movePosition(QTextCursor::End);
     c.insertBlock();
     c.insertBlock();

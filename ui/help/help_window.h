@@ -17,7 +17,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
-    QTextBrowser* RichEdit1;
+    QTextBrowser* helpText_;
     // Replaces the view's content by the file's; false (and the view unchanged) when it cannot be read.
     bool LoadHelp(const QString& fileName = QStringLiteral("Help.rtf"));
 

@@ -67,55 +67,55 @@ const QStringList& LinearSystemWindow::HelpLines() {
 LinearSystemWindow::LinearSystemWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Hệ tuyến tính"));
     setFont(DesignFont());
-    PageControl1 = new QTabWidget;
-    PageControl1->setDocumentMode(true);
-    PageControl1->addTab(BuildTextPage(), QString::fromUtf8("Kiểu nhập mảng"));
-    PageControl1->addTab(BuildGridPage(), QString::fromUtf8("Kiểu nhập bằng StringGrids"));
-    PageControl1->setCurrentIndex(1);
-    setCentralWidget(PageControl1);
+    tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true);
+    tabs_->addTab(BuildTextPage(), QString::fromUtf8("Kiểu nhập mảng"));
+    tabs_->addTab(BuildGridPage(), QString::fromUtf8("Kiểu nhập bằng StringGrids"));
+    tabs_->setCurrentIndex(1);
+    setCentralWidget(tabs_);
     statusBar()->setSizeGripEnabled(false);
     // The grid starts sized for 3 variables and 2 equations.
-    Edit1Change();
-    Edit2Change();
+    ResizeUnknowns();
+    ResizeEquations();
     resize(533, 341 + statusBar()->sizeHint().height());
 }
 
 QWidget* LinearSystemWindow::BuildTextPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    edSEQUA = new QLineEdit("[1,2,3,4][3,2,1,4]");
-    grid->addWidget(edSEQUA, 0, 0, 1, 2);
-    mmResult = new QPlainTextEdit;
-    mmResult->setReadOnly(true);
-    mmResult->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid->addWidget(mmResult, 1, 0);
-    Memo1 = new QPlainTextEdit;
-    Memo1->setReadOnly(true);
-    Memo1->setFixedWidth(208);
-    Memo1->setFont(DesignFont("Times New Roman", 15));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setPlainText(HelpLines().join('\n'));
-    grid->addWidget(Memo1, 0, 2, 3, 1);
+    systemEdit_ = new QLineEdit("[1,2,3,4][3,2,1,4]");
+    grid->addWidget(systemEdit_, 0, 0, 1, 2);
+    solutionText_ = new QPlainTextEdit;
+    solutionText_->setReadOnly(true);
+    solutionText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    solutionText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    solutionText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->addWidget(solutionText_, 1, 0);
+    helpText_ = new QPlainTextEdit;
+    helpText_->setReadOnly(true);
+    helpText_->setFixedWidth(208);
+    helpText_->setFont(DesignFont("Times New Roman", 15));
+    helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpText_->setPlainText(HelpLines().join('\n'));
+    grid->addWidget(helpText_, 0, 2, 3, 1);
     auto* buttons = new QHBoxLayout;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(Samples());
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString::fromUtf8("Mẩu hệ"));
-    WidenListToItems(ComboBox1);
-    Button1 = new QPushButton(QString::fromUtf8("Giải"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QString::fromUtf8("Đóng"));
-    buttons->addWidget(ComboBox1, 1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    samplesList_ = new QComboBox;
+    samplesList_->setEditable(true);
+    samplesList_->setInsertPolicy(QComboBox::NoInsert);
+    samplesList_->addItems(Samples());
+    samplesList_->setCurrentIndex(-1);
+    samplesList_->setEditText(QString::fromUtf8("Mẩu hệ"));
+    WidenListToItems(samplesList_);
+    solveButton_ = new QPushButton(QString::fromUtf8("Giải"));
+    solveButton_->setDefault(true);
+    closeButton_ = new QPushButton(QString::fromUtf8("Đóng"));
+    buttons->addWidget(samplesList_, 1);
+    buttons->addWidget(solveButton_);
+    buttons->addWidget(closeButton_);
     grid->addLayout(buttons, 2, 0);
-    connect(Button1, &QPushButton::clicked, this, &LinearSystemWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
-    connect(ComboBox1, &QComboBox::textActivated, edSEQUA, &QLineEdit::setText);
+    connect(solveButton_, &QPushButton::clicked, this, &LinearSystemWindow::SolveText);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(samplesList_, &QComboBox::textActivated, systemEdit_, &QLineEdit::setText);
     return page;
 }
 
@@ -129,61 +129,62 @@ QWidget* LinearSystemWindow::BuildGridPage() {
         edit->setMaximumWidth(60);
         return edit;
     };
-    Edit1 = digits("3");
-    Edit2 = digits("2");
+    unknownsEdit_ = digits("3");
+    equationsEdit_ = digits("2");
     sizes->addWidget(new QLabel("n="));
-    sizes->addWidget(Edit1);
+    sizes->addWidget(unknownsEdit_);
     sizes->addWidget(new QLabel("m="));
-    sizes->addWidget(Edit2);
+    sizes->addWidget(equationsEdit_);
     sizes->addStretch();
-    BitBtn1 = new QPushButton(QString::fromUtf8("Giải hệ"));
-    sizes->addWidget(BitBtn1);
+    solveGridButton_ = new QPushButton(QString::fromUtf8("Giải hệ"));
+    sizes->addWidget(solveGridButton_);
     grid->addLayout(sizes, 0, 0, 1, 2);
-    StringGrid2 = new QTableWidget;
-    StringGrid2->horizontalHeader()->setDefaultSectionSize(50);
-    StringGrid2->verticalHeader()->setDefaultSectionSize(20);
-    StringGrid2->setTabKeyNavigation(true);
-    grid->addWidget(StringGrid2, 1, 0);
-    StringGrid1 = new QTableWidget(0, 1);
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setColumnWidth(0, 205);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
-    StringGrid1->setFixedWidth(210);
-    grid->addWidget(StringGrid1, 1, 1);
-    connect(Edit1, &QLineEdit::textChanged, this, &LinearSystemWindow::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &LinearSystemWindow::Edit2Change);
-    connect(BitBtn1, &QPushButton::clicked, this, &LinearSystemWindow::BitBtn1Click);
+    coefficientGrid_ = new QTableWidget;
+    coefficientGrid_->horizontalHeader()->setDefaultSectionSize(50);
+    coefficientGrid_->verticalHeader()->setDefaultSectionSize(20);
+    coefficientGrid_->setTabKeyNavigation(true);
+    grid->addWidget(coefficientGrid_, 1, 0);
+    solutionGrid_ = new QTableWidget(0, 1);
+    solutionGrid_->horizontalHeader()->hide();
+    solutionGrid_->verticalHeader()->hide();
+    solutionGrid_->setColumnWidth(0, 205);
+    solutionGrid_->verticalHeader()->setDefaultSectionSize(20);
+    solutionGrid_->setFixedWidth(210);
+    grid->addWidget(solutionGrid_, 1, 1);
+    connect(unknownsEdit_, &QLineEdit::textChanged, this, &LinearSystemWindow::ResizeUnknowns);
+    connect(equationsEdit_, &QLineEdit::textChanged, this, &LinearSystemWindow::ResizeEquations);
+    connect(solveGridButton_, &QPushButton::clicked, this, &LinearSystemWindow::SolveGrid);
     return page;
 }
 
-void LinearSystemWindow::Button1Click() {
-    mmResult->clear();
+void LinearSystemWindow::SolveText() {
+    solutionText_->clear();
     RunCommand([&] {
         std::vector<std::string> lines;
-        RunLongWork(statusBar(), [&] { lines = SolveSystemText(S(edSEQUA->text())); });
-        mmResult->setPlainText(JoinLines(lines));
+        RunLongWork(statusBar(), [&] { lines = SolveSystemText(S(systemEdit_->text())); });
+        solutionText_->setPlainText(JoinLines(lines));
     });
 }
 
-void LinearSystemWindow::BitBtn1Click() {
+void LinearSystemWindow::SolveGrid() {
     RunCommand([&] {
-        const int n = FieldInteger(S(Edit1->text()), msg::FieldUnknowns) & 0xFF;
-        const int m = FieldInteger(S(Edit2->text()), msg::FieldEquations) & 0xFF;
+        const int n = FieldInteger(S(unknownsEdit_->text()), msg::FieldUnknowns) & 0xFF;
+        const int m = FieldInteger(S(equationsEdit_->text()), msg::FieldEquations) & 0xFF;
         std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(m));
         for (int i = 0; i < m; ++i) {
             for (int j = 0; j <= n; ++j) {
-                const QTableWidgetItem* item =
-                    i < StringGrid2->rowCount() && j < StringGrid2->columnCount() ? StringGrid2->item(i, j) : nullptr;
+                const QTableWidgetItem* item = i < coefficientGrid_->rowCount() && j < coefficientGrid_->columnCount()
+                                                   ? coefficientGrid_->item(i, j)
+                                                   : nullptr;
                 cells[static_cast<std::size_t>(i)].push_back(item ? S(item->text()) : std::string());
             }
         }
         std::vector<std::string> lines;
         RunLongWork(statusBar(), [&] { lines = SolveSystemGrid(cells, n, m); });
-        StringGrid1->clearContents();
-        StringGrid1->setRowCount(static_cast<int>(lines.size()));
+        solutionGrid_->clearContents();
+        solutionGrid_->setRowCount(static_cast<int>(lines.size()));
         for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-            StringGrid1->setItem(i, 0, new QTableWidgetItem(Q(lines[static_cast<std::size_t>(i)])));
+            solutionGrid_->setItem(i, 0, new QTableWidgetItem(Q(lines[static_cast<std::size_t>(i)])));
     });
 }
 
@@ -196,36 +197,36 @@ bool SizeTyped(const QLineEdit* edit, int& value) {
 }
 } // namespace
 
-void LinearSystemWindow::Edit1Change() {
+void LinearSystemWindow::ResizeUnknowns() {
     int n = 0;
-    if (!SizeTyped(Edit1, n)) return;
+    if (!SizeTyped(unknownsEdit_, n)) return;
     RunCommand([&] {
-        StringGrid2->setColumnCount(n + 1);
+        coefficientGrid_->setColumnCount(n + 1);
         QStringList headers;
         for (int j = 1; j <= n; ++j) headers << QString("a%1").arg(j);
         headers << "b";
-        StringGrid2->setHorizontalHeaderLabels(headers);
+        coefficientGrid_->setHorizontalHeaderLabels(headers);
     });
 }
 
-void LinearSystemWindow::Edit2Change() {
+void LinearSystemWindow::ResizeEquations() {
     int m = 0;
-    if (!SizeTyped(Edit2, m)) return;
+    if (!SizeTyped(equationsEdit_, m)) return;
     RunCommand([&] {
-        StringGrid2->setRowCount(m);
+        coefficientGrid_->setRowCount(m);
         QStringList headers;
         for (int i = 1; i <= m; ++i) headers << QString("PT %1").arg(i);
-        StringGrid2->setVerticalHeaderLabels(headers);
+        coefficientGrid_->setVerticalHeaderLabels(headers);
     });
 }
 
 void LinearSystemWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        Button2->click();
+        closeButton_->click();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PageControl1->currentIndex() == 0) {
-        Button1->click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && tabs_->currentIndex() == 0) {
+        solveButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -19,28 +19,28 @@ class LinearSystemWindow : public QMainWindow {
 public:
     explicit LinearSystemWindow(QWidget* parent = nullptr);
 
-    // Components, named as the window's design names them.
-    QTabWidget* PageControl1;
-    QLineEdit* edSEQUA;
-    QPlainTextEdit* mmResult;
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit1; // n=
-    QLineEdit* Edit2; // m=
-    QTableWidget* StringGrid2;
-    QTableWidget* StringGrid1;
-    QPushButton* BitBtn1;
+    // The widgets, named by their role; public for the tests that drive them.
+    QTabWidget* tabs_;
+    QLineEdit* systemEdit_;
+    QPlainTextEdit* solutionText_;
+    QPlainTextEdit* helpText_;
+    QPushButton* solveButton_;
+    QPushButton* closeButton_;
+    QComboBox* samplesList_;
+    QLineEdit* unknownsEdit_;  // n=
+    QLineEdit* equationsEdit_; // m=
+    QTableWidget* coefficientGrid_;
+    QTableWidget* solutionGrid_;
+    QPushButton* solveGridButton_;
 
     static const QStringList& Samples();
     static const QStringList& HelpLines();
 
 public slots:
-    void Button1Click();
-    void BitBtn1Click();
-    void Edit1Change();
-    void Edit2Change();
+    void SolveText();
+    void SolveGrid();
+    void ResizeUnknowns();
+    void ResizeEquations();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

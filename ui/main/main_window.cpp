@@ -95,7 +95,7 @@ MainWindow::MainWindow(bool first, QWidget* parent) : QMainWindow(parent), first
     if (first_) RestoreHistory();
     ListVariables();
     // Lines inserted above the view's own cursor push it to the end; the newest lines are at the top.
-    Viewer->moveCursor(QTextCursor::Start);
+    history_->moveCursor(QTextCursor::Start);
     FocusInput();
 }
 
@@ -118,76 +118,77 @@ void MainWindow::BuildWidgets() {
     // The top strip places its controls like the design; resizeEvent stretches them.
     top_ = new QWidget(central);
     top_->setFixedHeight(Px(97));
-    labelInput_ = new QLabel(QStringLiteral("Biểu thức :"), top_);
-    labelInput_->move(Px(8), Px(8));
-    CbInput = new QComboBox(top_);
-    CbInput->setObjectName(QStringLiteral("CbInput"));
-    CbInput->setEditable(true);
-    CbInput->setInsertPolicy(QComboBox::NoInsert);
-    CbInput->setCompleter(nullptr);
-    CbInput->setMaxVisibleItems(16);
-    CbInput->lineEdit()->setMaxLength(kInputLimit);
-    CbInput->addItems(Examples());
-    WidenListToItems(CbInput);
-    CbInput->setCurrentIndex(-1);
-    CbInput->setEditText(QString());
-    CbInput->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
-                                       "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
-    CbInput->setGeometry(Px(8), Px(31), Px(313), CbInput->sizeHint().height());
-    CbInput->installEventFilter(this);
-    CbInput->lineEdit()->installEventFilter(this);
-    MakeFormulaField(CbInput); // after the recall filter, so that an open list takes Up and Down first
+    inputLabel_ = new QLabel(QStringLiteral("Biểu thức :"), top_);
+    inputLabel_->move(Px(8), Px(8));
+    inputList_ = new QComboBox(top_);
+    inputList_->setObjectName(QStringLiteral("inputList"));
+    inputList_->setEditable(true);
+    inputList_->setInsertPolicy(QComboBox::NoInsert);
+    inputList_->setCompleter(nullptr);
+    inputList_->setMaxVisibleItems(16);
+    inputList_->lineEdit()->setMaxLength(kInputLimit);
+    inputList_->addItems(Examples());
+    WidenListToItems(inputList_);
+    inputList_->setCurrentIndex(-1);
+    inputList_->setEditText(QString());
+    inputList_->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
+                                          "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
+    inputList_->setGeometry(Px(8), Px(31), Px(313), inputList_->sizeHint().height());
+    inputList_->installEventFilter(this);
+    inputList_->lineEdit()->installEventFilter(this);
+    MakeFormulaField(inputList_); // after the recall filter, so that an open list takes Up and Down first
 
-    EdPreview = new QLineEdit(top_);
-    EdPreview->setObjectName(QStringLiteral("EdPreview"));
-    EdPreview->setMaxLength(std::numeric_limits<int>::max()); // a result is shown and copied whole
-    EdPreview->setReadOnly(true);
-    EdPreview->setGeometry(Px(8), Px(64), Px(201), EdPreview->sizeHint().height());
-    labelDecimal_ = new QLabel(QStringLiteral("Decimal"), top_);
-    labelDecimal_->move(Px(225), Px(64) + (EdPreview->sizeHint().height() - labelDecimal_->sizeHint().height()) / 2);
-    ComboBoxDecimal = new QComboBox(top_);
-    ComboBoxDecimal->setObjectName(QStringLiteral("ComboBoxDecimal"));
-    for (int i = 0; i <= 15; ++i) ComboBoxDecimal->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    ComboBoxDecimal->setMaxVisibleItems(16);
-    const int decimalWidth = std::max(Px(41), ComboBoxDecimal->sizeHint().width());
-    ComboBoxDecimal->setGeometry(Px(280), Px(64), decimalWidth, EdPreview->sizeHint().height());
+    previewEdit_ = new QLineEdit(top_);
+    previewEdit_->setObjectName(QStringLiteral("previewEdit"));
+    previewEdit_->setMaxLength(std::numeric_limits<int>::max()); // a result is shown and copied whole
+    previewEdit_->setReadOnly(true);
+    previewEdit_->setGeometry(Px(8), Px(64), Px(201), previewEdit_->sizeHint().height());
+    decimalsLabel_ = new QLabel(QStringLiteral("Decimal"), top_);
+    decimalsLabel_->move(Px(225),
+                         Px(64) + (previewEdit_->sizeHint().height() - decimalsLabel_->sizeHint().height()) / 2);
+    decimalsList_ = new QComboBox(top_);
+    decimalsList_->setObjectName(QStringLiteral("decimalsList"));
+    for (int i = 0; i <= 15; ++i) decimalsList_->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    decimalsList_->setMaxVisibleItems(16);
+    const int decimalWidth = std::max(Px(41), decimalsList_->sizeHint().width());
+    decimalsList_->setGeometry(Px(280), Px(64), decimalWidth, previewEdit_->sizeHint().height());
     layout->addWidget(top_);
 
-    Viewer = new HistoryView(central);
-    Viewer->setObjectName(QStringLiteral("Viewer"));
-    Viewer->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(Viewer, 1);
+    history_ = new HistoryView(central);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(history_, 1);
 
     auto* bottom = new QWidget(central);
     bottom->setFixedHeight(Px(40));
-    btOK = new QToolButton(bottom);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setText(QStringLiteral("Tính"));
-    btOK->setToolTip(QStringLiteral("Tính giá trị biểu thức"));
-    btOK->setPopupMode(QToolButton::MenuButtonPopup);
-    btOK->setGeometry(Px(8), Px(6), Px(81), Px(28));
+    computeButton_ = new QToolButton(bottom);
+    computeButton_->setObjectName(QStringLiteral("computeButton"));
+    computeButton_->setText(QStringLiteral("Tính"));
+    computeButton_->setToolTip(QStringLiteral("Tính giá trị biểu thức"));
+    computeButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    computeButton_->setGeometry(Px(8), Px(6), Px(81), Px(28));
     layout->addWidget(bottom);
     setCentralWidget(central);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(true);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(true);
+    resultPanel_ = new QLabel(statusBar_);
+    messagePanel_ = new QLabel(statusBar_);
+    for (QLabel* panel : {resultPanel_, messagePanel_}) {
         MakeStatusPanel(panel, Px(150));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        StatusBar1->addWidget(panel);
+        statusBar_->addWidget(panel);
     }
-    setStatusBar(StatusBar1);
+    setStatusBar(statusBar_);
 
-    connect(CbInput, &QComboBox::editTextChanged, this, &MainWindow::CbInputChange);
-    connect(CbInput->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::btOKClick);
-    connect(btOK, &QToolButton::clicked, this, &MainWindow::btOKClick);
-    connect(ComboBoxDecimal, &QComboBox::currentIndexChanged, this, &MainWindow::ComboBoxDecimalChange);
-    connect(Viewer, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    connect(inputList_, &QComboBox::editTextChanged, this, &MainWindow::PreviewInput);
+    connect(inputList_->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::Compute);
+    connect(computeButton_, &QToolButton::clicked, this, &MainWindow::Compute);
+    connect(decimalsList_, &QComboBox::currentIndexChanged, this, &MainWindow::ChooseDecimals);
+    connect(history_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         viewerMenuPos_ = pos;
-        PopupMenuViewer->exec(Viewer->viewport()->mapToGlobal(pos));
+        historyMenu_->exec(history_->viewport()->mapToGlobal(pos));
         FocusInput();
     });
 }
@@ -195,28 +196,28 @@ void MainWindow::BuildWidgets() {
 // ---- history ----
 
 int MainWindow::HistoryCount() const {
-    return Viewer->count();
+    return history_->count();
 }
 QString MainWindow::HistoryLine(int index) const {
-    return Viewer->line(index);
+    return history_->line(index);
 }
 QColor MainWindow::HistoryColour(int index) const {
-    return Viewer->colour(index);
+    return history_->colour(index);
 }
 Qt::Alignment MainWindow::HistoryAlignment(int index) const {
-    return Viewer->alignment(index);
+    return history_->alignment(index);
 }
 
 void MainWindow::InsertTop(const QString& text, const QColor& colour, Qt::Alignment alignment) {
-    Viewer->insertTop(text, colour, alignment);
+    history_->insertTop(text, colour, alignment);
 }
 
 void MainWindow::InsertListing(const std::vector<std::string>& lines) {
-    Viewer->insertListing(lines, kResultColour);
+    history_->insertListing(lines, kResultColour);
 }
 
 void MainWindow::ClearHistory() {
-    Viewer->clearLines();
+    history_->clearLines();
 }
 
 void MainWindow::InsertCalculation(const HistoryEntry& entry) {
@@ -233,9 +234,9 @@ void MainWindow::RestoreHistory() {
     for (const HistoryEntry& e : kept) {
         InsertCalculation(e);
         recall_ << Q(e.input);
-        if (!e.failed) CbInput->addItem(Q(e.input));
+        if (!e.failed) inputList_->addItem(Q(e.input));
     }
-    Viewer->insertSeparator();
+    history_->insertSeparator();
 }
 
 void MainWindow::ForgetHistory() {
@@ -243,69 +244,69 @@ void MainWindow::ForgetHistory() {
     ClearHistory();
     recall_.clear();
     recallIndex_ = -1;
-    while (CbInput->count() > static_cast<int>(Examples().size())) CbInput->removeItem(CbInput->count() - 1);
+    while (inputList_->count() > static_cast<int>(Examples().size())) inputList_->removeItem(inputList_->count() - 1);
 }
 
 void MainWindow::ToggleKeepHistory() {
-    SetKeepHistory(actKeepHistory_->isChecked());
+    SetKeepHistory(keepHistoryAction_->isChecked());
 }
 
 // ---- evaluation ----
 
-void MainWindow::CbInputChange() {
-    const LiveResult r = LiveEvaluate(S(CbInput->currentText()));
+void MainWindow::PreviewInput() {
+    const LiveResult r = LiveEvaluate(S(inputList_->currentText()));
     if (r.ok() && r.display.size() > kLivePreviewChars) return; // would not show in time: dropped quietly
     if (r.ok()) {
-        EdPreview->setText(Q(r.display));
-        SetPanelText(StatusPanel0, Q(r.result));
-        StatusPanel1->setText(Q(std::string(msg::StatusFinished)));
+        previewEdit_->setText(Q(r.display));
+        SetPanelText(resultPanel_, Q(r.result));
+        messagePanel_->setText(Q(std::string(msg::StatusFinished)));
     } else if (r.failed()) {
-        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
+        messagePanel_->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
     }
 }
 
-void MainWindow::btOKClick() {
-    StatusPanel1->clear();
-    const QString input = CbInput->currentText();
+void MainWindow::Compute() {
+    messagePanel_->clear();
+    const QString input = inputList_->currentText();
     if (input.isEmpty()) return;
     if (recall_.isEmpty() || recall_.last() != input) recall_ << input;
     recallIndex_ = -1;
 
     Calculation r;
-    RunLongWork(StatusBar1, [&] { r = Calculate(S(input)); });
+    RunLongWork(statusBar_, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
-        StatusPanel1->setText(Q(r.errorMessage));
+        messagePanel_->setText(Q(r.errorMessage));
         State().history.Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kErrorColour);
         FocusInput();
         return;
     }
-    EdPreview->setText(Q(r.display));
+    previewEdit_->setText(Q(r.display));
     const QString resultLine = Q(r.ResultLine());
     const bool alreadyOnTop = HistoryCount() >= 2 && HistoryLine(1) == resultLine && HistoryLine(0) == input;
     if (addResults_ && !alreadyOnTop) {
         InsertTop(resultLine, kResultColour, Qt::AlignRight);
         InsertTop(input, kInputColour, Qt::AlignLeft);
-        CbInput->addItem(input);
+        inputList_->addItem(input);
         State().history.Add({S(input), r.display, false});
     }
-    SetPanelText(StatusPanel0, Q(r.result));
+    SetPanelText(resultPanel_, Q(r.result));
     SyncDecimals();
     FocusInput();
-    CbInput->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
+    inputList_->lineEdit()->selectAll(); // the next expression typed replaces this one; an arrow key keeps it
 }
 
-void MainWindow::ComboBoxDecimalChange(int index) {
+void MainWindow::ChooseDecimals(int index) {
     if (index < 0) return;
     SetDecimals(index);
-    CbInputChange();
+    PreviewInput();
 }
 
 void MainWindow::SyncDecimals() {
-    const QSignalBlocker block(ComboBoxDecimal);
+    const QSignalBlocker block(decimalsList_);
     const int d = Decimals();
-    ComboBoxDecimal->setCurrentIndex(d <= 15 ? d : -1);
+    decimalsList_->setCurrentIndex(d <= 15 ? d : -1);
 }
 
 void MainWindow::OpenAnotherWindow() {
@@ -319,13 +320,13 @@ void MainWindow::OpenAnotherWindow() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const int w = width();
-    CbInput->resize(std::max(Px(60), w - Px(20)), CbInput->height());
-    EdPreview->resize(std::max(Px(40), w - Px(150)), EdPreview->height());
-    ComboBoxDecimal->move(w - Px(60), ComboBoxDecimal->y());
+    inputList_->resize(std::max(Px(60), w - Px(20)), inputList_->height());
+    previewEdit_->resize(std::max(Px(40), w - Px(150)), previewEdit_->height());
+    decimalsList_->move(w - Px(60), decimalsList_->y());
     // A face wider than the design's must not run the label under the selector.
-    labelDecimal_->adjustSize();
-    labelDecimal_->move(std::min(w - Px(120), ComboBoxDecimal->x() - labelDecimal_->width() - Px(4)),
-                        labelDecimal_->y());
+    decimalsLabel_->adjustSize();
+    decimalsLabel_->move(std::min(w - Px(120), decimalsList_->x() - decimalsLabel_->width() - Px(4)),
+                         decimalsLabel_->y());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -340,9 +341,9 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == CbInput || watched == CbInput->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if ((watched == inputList_ || watched == inputList_->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) && !CbInput->lineEdit()->hasSelectedText()) {
+        if (key->matches(QKeySequence::Copy) && !inputList_->lineEdit()->hasSelectedText()) {
             CopyPreview();
             return true;
         } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
@@ -358,17 +359,17 @@ bool MainWindow::RecallHistory(int step) {
     if (recall_.isEmpty()) return false;
     if (recallIndex_ < 0) {
         if (step > 0) return false;
-        recallDraft_ = CbInput->currentText();
+        recallDraft_ = inputList_->currentText();
         recallIndex_ = static_cast<int>(recall_.size());
     }
     recallIndex_ = std::clamp(recallIndex_ + step, 0, static_cast<int>(recall_.size()));
     if (recallIndex_ == recall_.size()) {
-        CbInput->setEditText(recallDraft_);
+        inputList_->setEditText(recallDraft_);
         recallIndex_ = -1;
     } else {
-        CbInput->setEditText(recall_[recallIndex_]);
+        inputList_->setEditText(recall_[recallIndex_]);
     }
-    CbInput->lineEdit()->end(false);
+    inputList_->lineEdit()->end(false);
     return true;
 }
 

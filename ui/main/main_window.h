@@ -43,18 +43,18 @@ public:
     // The 46 examples of the input's drop-down list.
     static const QStringList& Examples();
 
-    // Components, named as the window's design names them.
-    QComboBox* CbInput;
-    QLineEdit* EdPreview;
-    QComboBox* ComboBoxDecimal;
-    HistoryView* Viewer;
-    QToolButton* btOK;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel0;
-    QLabel* StatusPanel1;
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    QMenu* PopupMenuSmall; // the arrow of "Tính" and the tray icon
-    QMenu* PopupMenuViewer;
+    // The widgets, named by their role; public for the tests that drive them.
+    QComboBox* inputList_;
+    QLineEdit* previewEdit_;
+    QComboBox* decimalsList_;
+    HistoryView* history_;
+    QToolButton* computeButton_;
+    QStatusBar* statusBar_;
+    QLabel* resultPanel_;
+    QLabel* messagePanel_;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QMenu* smallMenu_; // the arrow of "Tính" and the tray icon
+    QMenu* historyMenu_;
 
     // History lines from the top (0 is the newest).
     int HistoryCount() const;
@@ -67,9 +67,9 @@ public:
     bool addsResultsToHistory() const { return addResults_; }
 
 public slots:
-    void CbInputChange();
-    void btOKClick();
-    void ComboBoxDecimalChange(int index);
+    void PreviewInput();
+    void Compute();
+    void ChooseDecimals(int index);
     void ListVariables();
     void ListFunctions();
     void ClearInput();
@@ -123,14 +123,14 @@ private:
     bool first_;
     bool addResults_ = true;
     QWidget* top_;
-    QLabel* labelInput_;
-    QLabel* labelDecimal_;
+    QLabel* inputLabel_;
+    QLabel* decimalsLabel_;
     QList<QAction*> actions_;
-    QAction* actStayOnTop_ = nullptr;
-    QAction* actPrimes_ = nullptr;
-    QAction* actAsk_ = nullptr;
-    QAction* actAddResults_ = nullptr;
-    QAction* actKeepHistory_ = nullptr;
+    QAction* stayOnTopAction_ = nullptr;
+    QAction* primesAction_ = nullptr;
+    QAction* askAction_ = nullptr;
+    QAction* addResultsAction_ = nullptr;
+    QAction* keepHistoryAction_ = nullptr;
     QPoint viewerMenuPos_;
     QStringList recall_; // inputs put into the history, oldest first
     int recallIndex_ = -1;

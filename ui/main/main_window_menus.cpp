@@ -94,7 +94,7 @@ void MainWindow::BuildMenus() {
     show(AddItem(tools, QStringLiteral("Giải phương trình"), QStringLiteral("Giải phương trình bất kì"), nullptr),
          ToolWindow::Equation);
     show(AddItem(tools, QStringLiteral("Giải hệ Tuyến Tính"), QStringLiteral("Giải hệ tuyến tính bất kì"), nullptr),
-         ToolWindow::SystemEquation);
+         ToolWindow::LinearSystem);
     show(AddItem(tools, QStringLiteral("Đạo hàm / tích phân / giới hạn / cực trị"), QStringLiteral("Các công cụ khác"),
                  nullptr),
          ToolWindow::Tools);
@@ -112,16 +112,16 @@ void MainWindow::BuildMenus() {
     tools->addSeparator();
     show(AddItem(tools, QStringLiteral("Đổi hệ cơ số"), {}, nullptr), ToolWindow::Base);
     AddItem(tools, QStringLiteral("Chuyển về phân số"), {}, &MainWindow::ToFractionCommand);
-    show(AddItem(tools, QStringLiteral("Soạn thảo kịch bản"), {}, nullptr), ToolWindow::Scripts);
+    show(AddItem(tools, QStringLiteral("Soạn thảo kịch bản"), {}, nullptr), ToolWindow::Script);
 
     QMenu* options = newMenu(QStringLiteral("&Tùy chọn"));
-    actAsk_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &MainWindow::ToggleAsk);
-    actAsk_->setCheckable(true);
-    actAsk_->setChecked(true);
-    actAddResults_ =
+    askAction_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &MainWindow::ToggleAsk);
+    askAction_->setCheckable(true);
+    askAction_->setChecked(true);
+    addResultsAction_ =
         AddItem(options, QStringLiteral("Thêm kết quả vào ô trạng thái"), {}, &MainWindow::ToggleAddResults);
-    actAddResults_->setCheckable(true);
-    actAddResults_->setChecked(true);
+    addResultsAction_->setCheckable(true);
+    addResultsAction_->setChecked(true);
     QMenu* angle = newMenu(QStringLiteral("Đơn vị đo lượng giác"), options);
     angle->menuAction()->setToolTip(QStringLiteral("Đổi đơn vị đo lượng giác trong tính toán"));
     auto* angleGroup = new QActionGroup(this);
@@ -137,15 +137,16 @@ void MainWindow::BuildMenus() {
             FocusInput();
         });
     }
-    actStayOnTop_ = AddItem(options, QStringLiteral("Luôn hiện trên cùng"), {}, &MainWindow::ToggleStayOnTop);
-    actStayOnTop_->setCheckable(true);
-    actPrimes_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &MainWindow::TogglePrimes);
-    actPrimes_->setCheckable(true);
-    actKeepHistory_ = AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &MainWindow::ToggleKeepHistory);
-    actKeepHistory_->setCheckable(true);
-    actKeepHistory_->setChecked(State().keepHistory);
+    stayOnTopAction_ = AddItem(options, QStringLiteral("Luôn hiện trên cùng"), {}, &MainWindow::ToggleStayOnTop);
+    stayOnTopAction_->setCheckable(true);
+    primesAction_ = AddItem(options, QStringLiteral("Tải gói Số nguyên tố"), {}, &MainWindow::TogglePrimes);
+    primesAction_->setCheckable(true);
+    keepHistoryAction_ =
+        AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &MainWindow::ToggleKeepHistory);
+    keepHistoryAction_->setCheckable(true);
+    keepHistoryAction_->setChecked(State().keepHistory);
     // The option is the program's, so a tick set in another main window shows here too.
-    connect(options, &QMenu::aboutToShow, this, [this] { actKeepHistory_->setChecked(State().keepHistory); });
+    connect(options, &QMenu::aboutToShow, this, [this] { keepHistoryAction_->setChecked(State().keepHistory); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &MainWindow::ShowHelp)
@@ -153,39 +154,39 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildSmallMenus() {
-    PopupMenuSmall = new QMenu(this);
-    PopupMenuSmall->addAction(QStringLiteral("Hướng dẫn"), this, &MainWindow::ShowHelp);
-    PopupMenuSmall->addAction(QStringLiteral("Hiện ẩn cửa sổ"), this, &MainWindow::ToggleFirstWindow);
-    PopupMenuSmall->addSeparator();
-    PopupMenuSmall->addAction(QStringLiteral("Thoát khỏi chương trình"), this, [] { QuitProgram(); });
-    btOK->setMenu(PopupMenuSmall);
+    smallMenu_ = new QMenu(this);
+    smallMenu_->addAction(QStringLiteral("Hướng dẫn"), this, &MainWindow::ShowHelp);
+    smallMenu_->addAction(QStringLiteral("Hiện ẩn cửa sổ"), this, &MainWindow::ToggleFirstWindow);
+    smallMenu_->addSeparator();
+    smallMenu_->addAction(QStringLiteral("Thoát khỏi chương trình"), this, [] { QuitProgram(); });
+    computeButton_->setMenu(smallMenu_);
 
-    PopupMenuViewer = new QMenu(this);
-    PopupMenuViewer->addAction(QStringLiteral("Danh sách các biến"), this, &MainWindow::ListVariables);
-    PopupMenuViewer->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &MainWindow::ListFunctions);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa ô kết quả"), this, &MainWindow::ClearHistory);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &MainWindow::DeleteAns);
-    PopupMenuViewer->addAction(QStringLiteral("Xóa lịch sử"), this, &MainWindow::ForgetHistory);
-    PopupMenuViewer->addSeparator();
-    QAction* copy = PopupMenuViewer->addAction(QStringLiteral("Sao chép"), this, [this] {
-        QTextCursor c = Viewer->textCursor();
+    historyMenu_ = new QMenu(this);
+    historyMenu_->addAction(QStringLiteral("Danh sách các biến"), this, &MainWindow::ListVariables);
+    historyMenu_->addAction(QStringLiteral("Danh sách các hàm tự định nghĩa"), this, &MainWindow::ListFunctions);
+    historyMenu_->addAction(QStringLiteral("Xóa ô kết quả"), this, &MainWindow::ClearHistory);
+    historyMenu_->addAction(QStringLiteral("Xóa biến ans ( biến kết quả )"), this, &MainWindow::DeleteAns);
+    historyMenu_->addAction(QStringLiteral("Xóa lịch sử"), this, &MainWindow::ForgetHistory);
+    historyMenu_->addSeparator();
+    QAction* copy = historyMenu_->addAction(QStringLiteral("Sao chép"), this, [this] {
+        QTextCursor c = history_->textCursor();
         if (!c.hasSelection()) {
-            c = Viewer->cursorForPosition(viewerMenuPos_);
+            c = history_->cursorForPosition(viewerMenuPos_);
             c.select(QTextCursor::BlockUnderCursor);
         }
         QApplication::clipboard()->setText(
             c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).trimmed());
     });
     copy->setShortcut(QKeySequence::Copy);
-    PopupMenuViewer->addAction(QStringLiteral("Chọn tất cả"), Viewer, &QTextEdit::selectAll);
+    historyMenu_->addAction(QStringLiteral("Chọn tất cả"), history_, &QTextEdit::selectAll);
 }
 
 void MainWindow::BuildTray() {
-    if (TrayIcon1 || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
-    TrayIcon1->setToolTip(QStringLiteral("Quorbel - Tevanin"));
-    TrayIcon1->setContextMenu(PopupMenuSmall);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (trayIcon_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
+    trayIcon_->setToolTip(QStringLiteral("Quorbel - Tevanin"));
+    trayIcon_->setContextMenu(smallMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason != QSystemTrayIcon::Trigger) return;
         setVisible(!isVisible());
         if (isVisible()) {
@@ -193,7 +194,7 @@ void MainWindow::BuildTray() {
             activateWindow();
         }
     });
-    TrayIcon1->show();
+    trayIcon_->show();
 }
 
 // ---- listings and memory ----
@@ -281,7 +282,7 @@ void MainWindow::ExactFactorialCommand() {
     const std::string answer = AskHost(std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt),
                                        std::string(msg::FactorialDefault));
     CommandResult r;
-    RunLongWork(StatusBar1, [&] { r = FactorialCommandLine(answer); });
+    RunLongWork(statusBar_, [&] { r = FactorialCommandLine(answer); });
     if (!r.ok()) {
         if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
@@ -290,40 +291,40 @@ void MainWindow::ExactFactorialCommand() {
 }
 
 void MainWindow::ShowRpn() {
-    const CommandResult r = RpnLine(S(CbInput->currentText()));
+    const CommandResult r = RpnLine(S(inputList_->currentText()));
     if (r.ok())
         InsertTop(Q(r.display), kResultColour);
     else
-        StatusPanel1->setText(Q(r.ErrorReport()));
+        messagePanel_->setText(Q(r.ErrorReport()));
 }
 
 void MainWindow::ToFractionCommand() {
-    const std::string input = S(CbInput->currentText());
+    const std::string input = S(inputList_->currentText());
     if (input.empty()) return;
     const CommandResult r = FractionOf(input);
     if (r.ok())
-        EdPreview->setText(Q(r.display));
+        previewEdit_->setText(Q(r.display));
     else
-        StatusPanel1->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
+        messagePanel_->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
 }
 
 // ---- options ----
 
 void MainWindow::ToggleAsk() {
-    AskForMissingVariables() = actAsk_->isChecked();
+    AskForMissingVariables() = askAction_->isChecked();
 }
 void MainWindow::ToggleAddResults() {
-    addResults_ = actAddResults_->isChecked();
+    addResults_ = addResultsAction_->isChecked();
 }
 
 void MainWindow::ToggleStayOnTop() {
     const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, actStayOnTop_->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTopAction_->isChecked());
     if (wasVisible) show();
 }
 
 void MainWindow::TogglePrimes() {
-    const CommandResult r = SetPrimeTableLoaded(actPrimes_->isChecked());
+    const CommandResult r = SetPrimeTableLoaded(primesAction_->isChecked());
     if (!r.ok()) CurrentUiHost().ShowMessage(r.errorMessage);
 }
 
@@ -357,17 +358,17 @@ void MainWindow::ToggleFirstWindow() {
 }
 
 void MainWindow::ClearInput() {
-    CbInput->setEditText(QString());
-    EdPreview->clear();
+    inputList_->setEditText(QString());
+    previewEdit_->clear();
 }
 
 void MainWindow::CopyPreview() {
-    QApplication::clipboard()->setText(EdPreview->text());
+    QApplication::clipboard()->setText(previewEdit_->text());
 }
 
 void MainWindow::FocusInput() {
-    CbInput->setFocus(Qt::OtherFocusReason);
-    CbInput->lineEdit()->deselect();
+    inputList_->setFocus(Qt::OtherFocusReason);
+    inputList_->lineEdit()->deselect();
 }
 
 QAction* MainWindow::FindAction(const QString& caption) const {

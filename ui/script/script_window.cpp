@@ -66,59 +66,59 @@ ScriptWindow::ScriptWindow(QWidget* parent) : QMainWindow(parent), fileName_(QSt
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    RichEdit1 = new QTextEdit;
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setFont(ItalicFont(kEditorFont, 13));
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column->addWidget(RichEdit1, 1);
-    PanelOUTPUT = new QWidget;
-    PanelOUTPUT->setFixedHeight(120);
-    auto* panelLayout = new QHBoxLayout(PanelOUTPUT);
+    scriptText_ = new QTextEdit;
+    scriptText_->setAcceptRichText(false);
+    scriptText_->setFont(ItalicFont(kEditorFont, 13));
+    scriptText_->setLineWrapMode(QTextEdit::NoWrap);
+    scriptText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scriptText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(scriptText_, 1);
+    outputPanel_ = new QWidget;
+    outputPanel_->setFixedHeight(120);
+    auto* panelLayout = new QHBoxLayout(outputPanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    ReOUTPUT = new QTextEdit;
-    ReOUTPUT->setReadOnly(true);
-    ReOUTPUT->setFont(ItalicFont(kEditorFont, 11));
-    ReOUTPUT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ReOUTPUT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    panelLayout->addWidget(ReOUTPUT);
-    PanelOUTPUT->hide();
-    column->addWidget(PanelOUTPUT);
+    outputText_ = new QTextEdit;
+    outputText_->setReadOnly(true);
+    outputText_->setFont(ItalicFont(kEditorFont, 11));
+    outputText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outputText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    panelLayout->addWidget(outputText_);
+    outputPanel_->hide();
+    column->addWidget(outputPanel_);
     setCentralWidget(central);
 
-    btStop = new QPushButton(QString::fromUtf8("Dừng"));
-    btStop->hide();
-    statusBar()->addPermanentWidget(btStop);
-    AllowDuringLongWork(btStop);
-    connect(btStop, &QPushButton::clicked, [] { RequestStop(); });
+    stopButton_ = new QPushButton(QString::fromUtf8("Dừng"));
+    stopButton_->hide();
+    statusBar()->addPermanentWidget(stopButton_);
+    AllowDuringLongWork(stopButton_);
+    connect(stopButton_, &QPushButton::clicked, [] { RequestStop(); });
 
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("Tệp"));
-    actNew = file->addAction(QString::fromUtf8("Tạo kịch bản mới"), this, &ScriptWindow::NewScript);
-    actOpen = file->addAction(QString::fromUtf8("Mở kịch bản"), this, &ScriptWindow::OpenScript);
-    actOpen->setShortcut(QKeySequence("Ctrl+O"));
-    actSave = file->addAction(QString::fromUtf8("Lưu kịch bản"), this, &ScriptWindow::SaveScript);
-    actSave->setShortcut(QKeySequence("Ctrl+S"));
-    actClose = file->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
-    actHalt = file->addAction(QString::fromUtf8("Dừng cả chương trình ngay"), this, &ScriptWindow::HaltProgram);
-    actRun = menuBar()->addAction(QString::fromUtf8("Chạy"));
-    actRun->setShortcut(QKeySequence("Ctrl+R"));
-    addAction(actRun); // the shortcut works while the menu bar item is a plain action
-    connect(actRun, &QAction::triggered, this, &ScriptWindow::RunScriptClick);
+    newAction_ = file->addAction(QString::fromUtf8("Tạo kịch bản mới"), this, &ScriptWindow::NewScript);
+    openAction_ = file->addAction(QString::fromUtf8("Mở kịch bản"), this, &ScriptWindow::OpenScript);
+    openAction_->setShortcut(QKeySequence("Ctrl+O"));
+    saveAction_ = file->addAction(QString::fromUtf8("Lưu kịch bản"), this, &ScriptWindow::SaveScript);
+    saveAction_->setShortcut(QKeySequence("Ctrl+S"));
+    closeAction_ = file->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
+    haltAction_ = file->addAction(QString::fromUtf8("Dừng cả chương trình ngay"), this, &ScriptWindow::HaltProgram);
+    runAction_ = menuBar()->addAction(QString::fromUtf8("Chạy"));
+    runAction_->setShortcut(QKeySequence("Ctrl+R"));
+    addAction(runAction_); // the shortcut works while the menu bar item is a plain action
+    connect(runAction_, &QAction::triggered, this, &ScriptWindow::RunScript);
 
-    connect(RichEdit1, &QTextEdit::textChanged, this, &ScriptWindow::ScriptTextChanged);
+    connect(scriptText_, &QTextEdit::textChanged, this, &ScriptWindow::ScriptTextChanged);
     SetScriptText(Q(ExampleScriptText()));
     resize(504, 337 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void ScriptWindow::SetScriptText(const QString& text) {
     replacing_ = true;
-    RichEdit1->setPlainText(text);
+    scriptText_->setPlainText(text);
     replacing_ = false;
 }
 
 void ScriptWindow::ScriptTextChanged() {
-    PanelOUTPUT->hide();
+    outputPanel_->hide();
     if (!replacing_) modified_ = true;
 }
 
@@ -142,7 +142,7 @@ void ScriptWindow::OpenScript() {
 }
 
 bool ScriptWindow::WriteScript(const QString& path) {
-    const std::string rtf = PlainTextToRtf(S(RichEdit1->toPlainText()), kEditorFont, kEditorHalfPoints, true);
+    const std::string rtf = PlainTextToRtf(S(scriptText_->toPlainText()), kEditorFont, kEditorHalfPoints, true);
     if (!WriteFileAtomic(S(path), rtf)) {
         TellHost(std::string(msg::FileNotWritten) + S(path));
         return false;
@@ -167,15 +167,15 @@ void ScriptWindow::HaltProgram() {
     QuitProgram();
 }
 
-void ScriptWindow::RunScriptClick() {
+void ScriptWindow::RunScript() {
     if (running_) return;
-    PanelOUTPUT->show();
-    PaneOutput output(ReOUTPUT);
-    const std::string text = S(RichEdit1->toPlainText());
+    outputPanel_->show();
+    PaneOutput output(outputText_);
+    const std::string text = S(scriptText_->toPlainText());
     running_ = true;
-    btStop->show();
+    stopButton_->show();
     RunCommand([&] { RunLongWork(statusBar(), [&] { RunScriptText(text, output); }); });
-    btStop->hide();
+    stopButton_->hide();
     running_ = false;
 }
 

@@ -18,17 +18,17 @@ public:
 
     static const char* const kUntitled;
 
-    // Components, named as the window's design names them.
-    QTextEdit* RichEdit1;
-    QWidget* PanelOUTPUT;
-    QTextEdit* ReOUTPUT;
-    QPushButton* btStop; // offered while a script runs
-    QAction* actNew;
-    QAction* actOpen;
-    QAction* actSave;
-    QAction* actClose;
-    QAction* actHalt;
-    QAction* actRun;
+    // The widgets, named by their role; public for the tests that drive them.
+    QTextEdit* scriptText_;
+    QWidget* outputPanel_;
+    QTextEdit* outputText_;
+    QPushButton* stopButton_; // offered while a script runs
+    QAction* newAction_;
+    QAction* openAction_;
+    QAction* saveAction_;
+    QAction* closeAction_;
+    QAction* haltAction_;
+    QAction* runAction_;
 
     const QString& fileName() const { return fileName_; }
     bool modified() const { return modified_; }
@@ -39,7 +39,7 @@ public slots:
     void OpenScript();
     void SaveScript();
     void HaltProgram();
-    void RunScriptClick();
+    void RunScript();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

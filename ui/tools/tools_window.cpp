@@ -68,145 +68,147 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QMainWindow(parent) {
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget;
-    PageControl1->addTab(BuildExtremumTab(), QString::fromUtf8("Cực trị"));
-    PageControl1->addTab(BuildDerivativeTab(), QString::fromUtf8("Biểu thức Đạo hàm"));
-    PageControl1->addTab(BuildLimitTab(), QString::fromUtf8("Giới hạn"));
-    PageControl1->addTab(BuildIntegralTab(), QString::fromUtf8("Tích phân xác định"));
-    PageControl1->setCurrentIndex(1);
-    column->addWidget(PageControl1, 1);
+    tabs_ = new QTabWidget;
+    tabs_->addTab(BuildExtremumTab(), QString::fromUtf8("Cực trị"));
+    tabs_->addTab(BuildDerivativeTab(), QString::fromUtf8("Biểu thức Đạo hàm"));
+    tabs_->addTab(BuildLimitTab(), QString::fromUtf8("Giới hạn"));
+    tabs_->addTab(BuildIntegralTab(), QString::fromUtf8("Tích phân xác định"));
+    tabs_->setCurrentIndex(1);
+    column->addWidget(tabs_, 1);
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(6, 4, 6, 4);
-    Button5 = new QPushButton(QString::fromUtf8("Đóng"));
+    closeButton_ = new QPushButton(QString::fromUtf8("Đóng"));
     strip->addStretch();
-    strip->addWidget(Button5);
+    strip->addWidget(closeButton_);
     column->addLayout(strip);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(false);
-    connect(Button5, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    for (QLineEdit* edit : {edFUNCTION, edFUN, LEdFX, leFX}) MakeFormulaField(edit);
-    for (QLineEdit* result : {EdANSWER, LabeledEditResult, leRESULT}) result->setReadOnly(true);
+    for (QLineEdit* edit : {extremumFormulaEdit_, derivativeFormulaEdit_, limitFormulaEdit_, integralFormulaEdit_})
+        MakeFormulaField(edit);
+    for (QLineEdit* result : {extremumResultEdit_, limitResultEdit_, integralResultEdit_}) result->setReadOnly(true);
     setFixedSize(557, 247 + statusBar()->sizeHint().height());
 }
 
 QWidget* ToolsWindow::BuildExtremumTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    edFUNCTION = new QLineEdit("x^3-3x+2");
-    grid->addWidget(edFUNCTION, 0, 0, 1, 6);
-    RadioMAX = new QRadioButton(QString::fromUtf8("Cực đại"));
-    RadioMIN = new QRadioButton(QString::fromUtf8("Cực tiểu"));
-    RadioMIN->setChecked(true);
-    grid->addWidget(RadioMAX, 1, 0);
-    grid->addWidget(RadioMIN, 1, 1);
+    extremumFormulaEdit_ = new QLineEdit("x^3-3x+2");
+    grid->addWidget(extremumFormulaEdit_, 0, 0, 1, 6);
+    maximumRadio_ = new QRadioButton(QString::fromUtf8("Cực đại"));
+    minimumRadio_ = new QRadioButton(QString::fromUtf8("Cực tiểu"));
+    minimumRadio_->setChecked(true);
+    grid->addWidget(maximumRadio_, 1, 0);
+    grid->addWidget(minimumRadio_, 1, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("Tìm trong đoạn")), 2, 0);
-    EdA = new QLineEdit("-10");
-    EdB = new QLineEdit("10");
-    grid->addWidget(EdA, 2, 1);
-    grid->addWidget(EdB, 2, 2);
+    extremumFromEdit_ = new QLineEdit("-10");
+    extremumToEdit_ = new QLineEdit("10");
+    grid->addWidget(extremumFromEdit_, 2, 1);
+    grid->addWidget(extremumToEdit_, 2, 2);
     grid->addWidget(new QLabel(QString::fromUtf8("Đoạn chia:")), 2, 3);
-    EdN = new QLineEdit("100");
-    grid->addWidget(EdN, 2, 4);
-    EdANSWER = new QLineEdit;
-    grid->addWidget(EdANSWER, 3, 0, 1, 6);
-    BtSearch = new QPushButton(QString::fromUtf8("Tìm"));
-    Button2 = new QPushButton(QString::fromUtf8("Vẽ"));
-    grid->addWidget(BtSearch, 4, 4);
-    grid->addWidget(Button2, 4, 5);
+    extremumDivisionsEdit_ = new QLineEdit("100");
+    grid->addWidget(extremumDivisionsEdit_, 2, 4);
+    extremumResultEdit_ = new QLineEdit;
+    grid->addWidget(extremumResultEdit_, 3, 0, 1, 6);
+    findExtremaButton_ = new QPushButton(QString::fromUtf8("Tìm"));
+    plotExtremaButton_ = new QPushButton(QString::fromUtf8("Vẽ"));
+    grid->addWidget(findExtremaButton_, 4, 4);
+    grid->addWidget(plotExtremaButton_, 4, 5);
     grid->setRowStretch(5, 1);
-    connect(BtSearch, &QPushButton::clicked, this, &ToolsWindow::BtSearchClick);
-    connect(Button2, &QPushButton::clicked, this, &ToolsWindow::Button2Click);
+    connect(findExtremaButton_, &QPushButton::clicked, this, &ToolsWindow::FindExtrema);
+    connect(plotExtremaButton_, &QPushButton::clicked, this, &ToolsWindow::PlotExtrema);
     return page;
 }
 
 QWidget* ToolsWindow::BuildDerivativeTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    edFUN = new QLineEdit("Cos(x+Ln(x)*Sin(x))");
-    grid->addWidget(edFUN, 0, 0, 1, 4);
-    RichEditDaoHam = new QTextEdit;
-    RichEditDaoHam->setAcceptRichText(false);
-    RichEditDaoHam->setReadOnly(true);
-    RichEditDaoHam->setFixedHeight(65);
-    grid->addWidget(RichEditDaoHam, 1, 0, 1, 4);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* sample : kDerivativeSamples) ComboBox1->addItem(QString::fromUtf8(sample));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString::fromUtf8("Hàm mẩu"));
-    WidenListToItems(ComboBox1);
-    grid->addWidget(ComboBox1, 2, 0, 1, 2);
-    btOK = new QPushButton(QString::fromUtf8("Tính"));
-    Button1 = new QPushButton(QString::fromUtf8("Vẽ đồ thị"));
-    grid->addWidget(btOK, 2, 2);
-    grid->addWidget(Button1, 2, 3);
+    derivativeFormulaEdit_ = new QLineEdit("Cos(x+Ln(x)*Sin(x))");
+    grid->addWidget(derivativeFormulaEdit_, 0, 0, 1, 4);
+    derivativeText_ = new QTextEdit;
+    derivativeText_->setAcceptRichText(false);
+    derivativeText_->setReadOnly(true);
+    derivativeText_->setFixedHeight(65);
+    grid->addWidget(derivativeText_, 1, 0, 1, 4);
+    derivativeSamplesList_ = new QComboBox;
+    derivativeSamplesList_->setEditable(true);
+    derivativeSamplesList_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* sample : kDerivativeSamples) derivativeSamplesList_->addItem(QString::fromUtf8(sample));
+    derivativeSamplesList_->setCurrentIndex(-1);
+    derivativeSamplesList_->setEditText(QString::fromUtf8("Hàm mẩu"));
+    WidenListToItems(derivativeSamplesList_);
+    grid->addWidget(derivativeSamplesList_, 2, 0, 1, 2);
+    derivativeButton_ = new QPushButton(QString::fromUtf8("Tính"));
+    plotDerivativeButton_ = new QPushButton(QString::fromUtf8("Vẽ đồ thị"));
+    grid->addWidget(derivativeButton_, 2, 2);
+    grid->addWidget(plotDerivativeButton_, 2, 3);
     grid->setRowStretch(3, 1);
-    connect(btOK, &QPushButton::clicked, this, &ToolsWindow::btOKClick);
-    connect(Button1, &QPushButton::clicked, this, &ToolsWindow::Button1Click);
-    connect(ComboBox1, &QComboBox::textActivated, this, &ToolsWindow::ComboBox1Change);
+    connect(derivativeButton_, &QPushButton::clicked, this, &ToolsWindow::ComputeDerivative);
+    connect(plotDerivativeButton_, &QPushButton::clicked, this, &ToolsWindow::PlotDerivative);
+    connect(derivativeSamplesList_, &QComboBox::textActivated, this, &ToolsWindow::TakeDerivativeSample);
     return page;
 }
 
 QWidget* ToolsWindow::BuildLimitTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    LEdFX = Labeled(grid, "Hàm số:", "(x^2-4)/(x-2)+5x", 0, 0, 2);
-    LabeledEditX0 = Labeled(grid, "Xo=", "2", 0, 2);
-    RadioGroup1 = RadioGroup("Kiểu giới hạn", {"Tới 1 điểm", "- Vô cùng", "+ Vô cùng"}, 0, RadioGroup1Items);
-    RadioGroupXo = RadioGroup("Kiểu cận", {"Bên trái", "Bên Phải", "2 Phía"}, 2, RadioGroupXoItems);
-    grid->addWidget(RadioGroup1, 2, 0, 3, 1);
-    grid->addWidget(RadioGroupXo, 2, 1, 3, 1);
-    LabeledEditResult = Labeled(grid, "Kết quả", "", 2, 2);
-    Button7 = new QPushButton(QString::fromUtf8("Tính"));
-    Button4 = new QPushButton(QString::fromUtf8("Vẽ"));
+    limitFormulaEdit_ = Labeled(grid, "Hàm số:", "(x^2-4)/(x-2)+5x", 0, 0, 2);
+    limitPointEdit_ = Labeled(grid, "Xo=", "2", 0, 2);
+    limitTargetGroup_ = RadioGroup("Kiểu giới hạn", {"Tới 1 điểm", "- Vô cùng", "+ Vô cùng"}, 0, limitTargetChoices_);
+    limitSideGroup_ = RadioGroup("Kiểu cận", {"Bên trái", "Bên Phải", "2 Phía"}, 2, limitSideChoices_);
+    grid->addWidget(limitTargetGroup_, 2, 0, 3, 1);
+    grid->addWidget(limitSideGroup_, 2, 1, 3, 1);
+    limitResultEdit_ = Labeled(grid, "Kết quả", "", 2, 2);
+    limitButton_ = new QPushButton(QString::fromUtf8("Tính"));
+    plotLimitButton_ = new QPushButton(QString::fromUtf8("Vẽ"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button7);
-    buttons->addWidget(Button4);
+    buttons->addWidget(limitButton_);
+    buttons->addWidget(plotLimitButton_);
     grid->addLayout(buttons, 4, 2);
-    connect(Button7, &QPushButton::clicked, this, &ToolsWindow::Button7Click);
-    connect(Button4, &QPushButton::clicked, this, &ToolsWindow::Button4Click);
-    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, &ToolsWindow::RadioGroup1Click);
+    connect(limitButton_, &QPushButton::clicked, this, &ToolsWindow::ComputeLimit);
+    connect(plotLimitButton_, &QPushButton::clicked, this, &ToolsWindow::PlotLimit);
+    connect(limitTargetChoices_, &QButtonGroup::idClicked, this, &ToolsWindow::ChooseLimitTarget);
     return page;
 }
 
 QWidget* ToolsWindow::BuildIntegralTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    leFX = Labeled(grid, "Hàm số:", "x^2", 0, 0, 4);
-    leA = Labeled(grid, "a=", "1", 2, 0);
-    leB = Labeled(grid, "b=", "2", 2, 1);
-    leN = Labeled(grid, "n=", "10", 2, 2);
-    leRESULT = Labeled(grid, "Kết quả tính", "", 4, 0, 2);
-    Button3 = new QPushButton(QString::fromUtf8("Tính"));
-    Button6 = new QPushButton(QString::fromUtf8("Vẽ"));
-    grid->addWidget(Button3, 5, 2);
-    grid->addWidget(Button6, 5, 3);
-    connect(Button3, &QPushButton::clicked, this, &ToolsWindow::Button3Click);
-    connect(Button6, &QPushButton::clicked, this, &ToolsWindow::Button6Click);
+    integralFormulaEdit_ = Labeled(grid, "Hàm số:", "x^2", 0, 0, 4);
+    integralFromEdit_ = Labeled(grid, "a=", "1", 2, 0);
+    integralToEdit_ = Labeled(grid, "b=", "2", 2, 1);
+    integralDivisionsEdit_ = Labeled(grid, "n=", "10", 2, 2);
+    integralResultEdit_ = Labeled(grid, "Kết quả tính", "", 4, 0, 2);
+    integralButton_ = new QPushButton(QString::fromUtf8("Tính"));
+    plotIntegralButton_ = new QPushButton(QString::fromUtf8("Vẽ"));
+    grid->addWidget(integralButton_, 5, 2);
+    grid->addWidget(plotIntegralButton_, 5, 3);
+    connect(integralButton_, &QPushButton::clicked, this, &ToolsWindow::ComputeIntegral);
+    connect(plotIntegralButton_, &QPushButton::clicked, this, &ToolsWindow::PlotIntegral);
     return page;
 }
 
-void ToolsWindow::SearchExtrema() {
+void ToolsWindow::RunExtremumSearch() {
     ExtremaReport report;
     RunLongWork(statusBar(), [&] {
-        report = ExtremumSearchReport(S(edFUNCTION->text()), RadioMAX->isChecked(), S(EdA->text()), S(EdB->text()),
-                                      S(EdN->text()));
+        report = ExtremumSearchReport(S(extremumFormulaEdit_->text()), maximumRadio_->isChecked(),
+                                      S(extremumFromEdit_->text()), S(extremumToEdit_->text()),
+                                      S(extremumDivisionsEdit_->text()));
     });
     abscissas_ = report.abscissas;
     values_ = report.values;
-    EdANSWER->setText(Q(report.text));
+    extremumResultEdit_->setText(Q(report.text));
 }
 
-void ToolsWindow::BtSearchClick() {
-    RunCommand([&] { SearchExtrema(); });
+void ToolsWindow::FindExtrema() {
+    RunCommand([&] { RunExtremumSearch(); });
 }
 
-void ToolsWindow::Button2Click() {
+void ToolsWindow::PlotExtrema() {
     RunCommand([&] {
-        SearchExtrema();
-        Plot(edFUNCTION->text());
+        RunExtremumSearch();
+        Plot(extremumFormulaEdit_->text());
         GraphWindow* graph = TheGraphWindow();
         if (!graph) return;
         for (int i = 1; i <= abscissas_.count() && i <= values_.count(); ++i)
@@ -214,55 +216,58 @@ void ToolsWindow::Button2Click() {
     });
 }
 
-void ToolsWindow::btOKClick() {
+void ToolsWindow::ComputeDerivative() {
     RunCommand([&] {
         std::string derivative;
-        RunLongWork(statusBar(), [&] { derivative = DerivativeReport(S(edFUN->text())); });
-        RichEditDaoHam->setPlainText(Q(derivative));
+        RunLongWork(statusBar(), [&] { derivative = DerivativeReport(S(derivativeFormulaEdit_->text())); });
+        derivativeText_->setPlainText(Q(derivative));
     });
 }
 
-void ToolsWindow::Button1Click() {
-    Plot(RichEditDaoHam->toPlainText());
+void ToolsWindow::PlotDerivative() {
+    Plot(derivativeText_->toPlainText());
 }
 
-void ToolsWindow::ComboBox1Change(const QString& text) {
-    edFUN->setText(text);
-    btOKClick();
+void ToolsWindow::TakeDerivativeSample(const QString& text) {
+    derivativeFormulaEdit_->setText(text);
+    ComputeDerivative();
 }
 
-void ToolsWindow::Button7Click() {
+void ToolsWindow::ComputeLimit() {
     RunCommand([&] {
         std::string result;
-        const auto target = static_cast<LimitTarget>(RadioGroup1Items->checkedId());
-        const auto side = static_cast<LimitSide>(RadioGroupXoItems->checkedId());
-        RunLongWork(statusBar(),
-                    [&] { result = LimitReport(S(LEdFX->text()), target, side, S(LabeledEditX0->text())); });
-        LabeledEditResult->setText(Q(result));
+        const auto target = static_cast<LimitTarget>(limitTargetChoices_->checkedId());
+        const auto side = static_cast<LimitSide>(limitSideChoices_->checkedId());
+        RunLongWork(statusBar(), [&] {
+            result = LimitReport(S(limitFormulaEdit_->text()), target, side, S(limitPointEdit_->text()));
+        });
+        limitResultEdit_->setText(Q(result));
     });
 }
 
-void ToolsWindow::Button4Click() {
-    Plot(LEdFX->text());
+void ToolsWindow::PlotLimit() {
+    Plot(limitFormulaEdit_->text());
 }
 
-void ToolsWindow::Button3Click() {
+void ToolsWindow::ComputeIntegral() {
     RunCommand([&] {
         std::string result;
-        RunLongWork(statusBar(),
-                    [&] { result = IntegralReport(S(leFX->text()), S(leA->text()), S(leB->text()), S(leN->text())); });
-        leRESULT->setText(Q(result));
+        RunLongWork(statusBar(), [&] {
+            result = IntegralReport(S(integralFormulaEdit_->text()), S(integralFromEdit_->text()),
+                                    S(integralToEdit_->text()), S(integralDivisionsEdit_->text()));
+        });
+        integralResultEdit_->setText(Q(result));
     });
 }
 
-void ToolsWindow::Button6Click() {
-    Plot(leFX->text());
+void ToolsWindow::PlotIntegral() {
+    Plot(integralFormulaEdit_->text());
 }
 
-void ToolsWindow::RadioGroup1Click() {
-    const bool atPoint = RadioGroup1Items->checkedId() == 0;
-    RadioGroupXo->setEnabled(atPoint);
-    LabeledEditX0->setEnabled(atPoint);
+void ToolsWindow::ChooseLimitTarget() {
+    const bool atPoint = limitTargetChoices_->checkedId() == 0;
+    limitSideGroup_->setEnabled(atPoint);
+    limitPointEdit_->setEnabled(atPoint);
 }
 
 void ToolsWindow::Plot(const QString& text) {
@@ -272,8 +277,8 @@ void ToolsWindow::Plot(const QString& text) {
 
 void ToolsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QPushButton* compute[] = {BtSearch, btOK, Button7, Button3};
-        compute[PageControl1->currentIndex()]->click();
+        QPushButton* compute[] = {findExtremaButton_, derivativeButton_, limitButton_, integralButton_};
+        compute[tabs_->currentIndex()]->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

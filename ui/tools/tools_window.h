@@ -22,59 +22,59 @@ class ToolsWindow : public QMainWindow {
 public:
     explicit ToolsWindow(QWidget* parent = nullptr);
 
-    // Components, named as the window's design names them.
-    QTabWidget* PageControl1;
+    // The widgets, named by their role; public for the tests that drive them.
+    QTabWidget* tabs_;
     // "Cực trị"
-    QLineEdit* edFUNCTION;
-    QRadioButton* RadioMAX;
-    QRadioButton* RadioMIN;
-    QLineEdit* EdA;
-    QLineEdit* EdB;
-    QLineEdit* EdN;
-    QLineEdit* EdANSWER;
-    QPushButton* BtSearch;
-    QPushButton* Button2;
+    QLineEdit* extremumFormulaEdit_;
+    QRadioButton* maximumRadio_;
+    QRadioButton* minimumRadio_;
+    QLineEdit* extremumFromEdit_;
+    QLineEdit* extremumToEdit_;
+    QLineEdit* extremumDivisionsEdit_;
+    QLineEdit* extremumResultEdit_;
+    QPushButton* findExtremaButton_;
+    QPushButton* plotExtremaButton_;
     // "Biểu thức Đạo hàm"
-    QLineEdit* edFUN;
-    QTextEdit* RichEditDaoHam;
-    QPushButton* btOK;
-    QPushButton* Button1;
-    QComboBox* ComboBox1;
+    QLineEdit* derivativeFormulaEdit_;
+    QTextEdit* derivativeText_;
+    QPushButton* derivativeButton_;
+    QPushButton* plotDerivativeButton_;
+    QComboBox* derivativeSamplesList_;
     // "Giới hạn"
-    QLineEdit* LEdFX;
-    QLineEdit* LabeledEditX0;
-    QGroupBox* RadioGroup1;
-    QButtonGroup* RadioGroup1Items;
-    QGroupBox* RadioGroupXo;
-    QButtonGroup* RadioGroupXoItems;
-    QLineEdit* LabeledEditResult;
-    QPushButton* Button7;
-    QPushButton* Button4;
+    QLineEdit* limitFormulaEdit_;
+    QLineEdit* limitPointEdit_;
+    QGroupBox* limitTargetGroup_;
+    QButtonGroup* limitTargetChoices_;
+    QGroupBox* limitSideGroup_;
+    QButtonGroup* limitSideChoices_;
+    QLineEdit* limitResultEdit_;
+    QPushButton* limitButton_;
+    QPushButton* plotLimitButton_;
     // "Tích phân xác định"
-    QLineEdit* leFX;
-    QLineEdit* leA;
-    QLineEdit* leB;
-    QLineEdit* leN;
-    QLineEdit* leRESULT;
-    QPushButton* Button3;
-    QPushButton* Button6;
-    QPushButton* Button5; // "Đóng"
+    QLineEdit* integralFormulaEdit_;
+    QLineEdit* integralFromEdit_;
+    QLineEdit* integralToEdit_;
+    QLineEdit* integralDivisionsEdit_;
+    QLineEdit* integralResultEdit_;
+    QPushButton* integralButton_;
+    QPushButton* plotIntegralButton_;
+    QPushButton* closeButton_; // "Đóng"
 
     // The extrema last found by "Tìm".
     const TextStack& abscissas() const { return abscissas_; }
     const TextStack& values() const { return values_; }
 
 public slots:
-    void BtSearchClick();
-    void Button2Click();
-    void btOKClick();
-    void Button1Click();
-    void ComboBox1Change(const QString& text);
-    void Button7Click();
-    void Button4Click();
-    void Button3Click();
-    void Button6Click();
-    void RadioGroup1Click();
+    void FindExtrema();
+    void PlotExtrema();
+    void ComputeDerivative();
+    void PlotDerivative();
+    void TakeDerivativeSample(const QString& text);
+    void ComputeLimit();
+    void PlotLimit();
+    void ComputeIntegral();
+    void PlotIntegral();
+    void ChooseLimitTarget();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,7 +84,7 @@ private:
     QWidget* BuildDerivativeTab();
     QWidget* BuildLimitTab();
     QWidget* BuildIntegralTab();
-    void SearchExtrema();
+    void RunExtremumSearch();
     void Plot(const QString& text);
 
     TextStack abscissas_;
