@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <iconv.h>
+#include <locale.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
+#include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
@@ -33,7 +37,7 @@ namespace drovane::cli {
 namespace {
 
 int UsageError(Io& io, const std::string& text) {
-    io.err << "drovane-calc: " << text << "\n"
+    io.err << text << "\n"
            << "Dùng \"drovane-calc --help\" để xem cách dùng.\n";
     return kUsage;
 }
@@ -44,11 +48,44 @@ const Command* FindCommand(const std::string& word) {
     return nullptr;
 }
 
-// Questions for missing variables, asked on the terminal itself so that piped input stays data.
+// `text` from one character set to another, letters the target lacks transliterated and bytes that are
+// not of the source shown as "?"; unchanged when either set is empty (UTF-8, the engine's own).
+std::string Recode(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty() == to.empty() || text.empty()) return text;
+    const std::string target = (to.empty() ? std::string("UTF-8") : to) + "//TRANSLIT";
+    const iconv_t cd = ::iconv_open(target.c_str(), from.empty() ? "UTF-8" : from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    const locale_t translit = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = translit ? ::uselocale(translit) : nullptr;
+    std::string result;
+    std::string in = text;
+    char* p = in.data();
+    std::size_t left = in.size();
+    while (left > 0) {
+        char out[1024];
+        char* q = out;
+        std::size_t room = sizeof out;
+        const std::size_t done = ::iconv(cd, &p, &left, &q, &room);
+        result.append(out, static_cast<std::size_t>(q - out));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            result += '?';
+            ++p;
+            --left;
+        }
+    }
+    if (previous) ::uselocale(previous);
+    if (translit) ::freelocale(translit);
+    ::iconv_close(cd);
+    return result;
+}
+
+// Questions for missing variables, asked on the terminal itself so that piped input stays data; in the
+// terminal's own character set both ways.
 class TtyHost : public Host {
 public:
     // answers: the results shown so far, which must be out before a question is asked.
-    explicit TtyHost(std::ostream& answers) : tty_(std::fopen("/dev/tty", "r+")), answers_(answers) {}
+    TtyHost(std::ostream& answers, const std::string& charset)
+        : tty_(std::fopen("/dev/tty", "r+")), answers_(answers), charset_(charset) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -59,8 +96,8 @@ public:
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& defaultText) override {
         answers_.flush();
-        std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
-        if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
+        std::fprintf(tty_, "%s\n%s", Local(caption).c_str(), Local(prompt).c_str());
+        if (!defaultText.empty()) std::fprintf(tty_, " [%s]", Local(defaultText).c_str());
         std::fprintf(tty_, ": ");
         std::fflush(tty_);
         std::string line;
@@ -72,33 +109,30 @@ public:
             return std::nullopt; // Ctrl+D: cancelled
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line.empty() ? defaultText : line;
+        return line.empty() ? defaultText : Recode(line, charset_, "");
     }
     void ShowMessage(const std::string& text) override {
         answers_.flush();
-        std::fprintf(tty_, "%s\n", text.c_str());
+        std::fprintf(tty_, "%s\n", Local(text).c_str());
         std::fflush(tty_);
     }
 
 private:
+    std::string Local(const std::string& text) const { return Recode(text, "", charset_); }
+
     std::FILE* tty_;
     std::ostream& answers_;
+    std::string charset_;
 };
 
-// Without a terminal nobody can be asked: a missing variable counts as 0, and the user is told so once
-// per name on standard error.
+// Without a terminal nobody can be asked: a missing variable is an error that names it, as a script
+// needs it to be; --no-ask, which never asks, takes 0 instead.
 class NoTerminalHost : public SilentHost {
 public:
-    explicit NoTerminalHost(std::ostream& err) : err_(err) {}
-    std::optional<std::string> AskForVariable(const std::string& name, const std::string& caption,
+    std::optional<std::string> AskForVariable(const std::string&, const std::string& caption,
                                               const std::string&) override {
-        if (warned_.insert(name).second) err_ << caption << ", lấy bằng 0\n" << std::flush;
-        return "";
+        Raise(kind::InvalidOp, caption + std::string(msg::NoTerminalToAsk));
     }
-
-private:
-    std::ostream& err_;
-    std::set<std::string> warned_;
 };
 
 // True when the line holds nothing but blanks and comments: nothing to print for it.
@@ -249,14 +283,29 @@ bool StopEngine(const Options& o, Io& io) {
     return saved;
 }
 
-// Writes the CR (or CR LF) that some engine messages carry between their sentences as LF: in a terminal
-// a CR sends the cursor back, and the first sentence would be overwritten.
-class LineBreaks final : public std::streambuf {
+// What reaches the terminal's streams: the CR (or CR LF) that some engine messages carry between their
+// sentences written as LF (in a terminal a CR sends the cursor back, and the first sentence would be
+// overwritten); on standard error each line led by the program's name, as Unix tools say who speaks; and
+// in a locale whose character set is not UTF-8 the text converted to it, letters it lacks transliterated.
+class OutputFilter final : public std::streambuf {
 public:
-    explicit LineBreaks(std::ostream& target) : target_(target) { setp(buffer_, buffer_ + sizeof buffer_); }
-    ~LineBreaks() override { Drain(); }
-    LineBreaks(const LineBreaks&) = delete;
-    LineBreaks& operator=(const LineBreaks&) = delete;
+    OutputFilter(std::ostream& target, std::string_view linePrefix, const std::string& charset)
+        : target_(target), prefix_(linePrefix) {
+        setp(buffer_, buffer_ + sizeof buffer_);
+        if (charset.empty()) return;
+        converter_ = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
+        // The C locale has no transliteration table of its own; C.UTF-8's knows the accented letters.
+        if (converter_ != kNoConverter) translit_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    }
+    ~OutputFilter() override {
+        Drain();
+        if (converter_ != kNoConverter) ::iconv_close(converter_);
+        if (translit_) ::freelocale(translit_);
+    }
+    OutputFilter(const OutputFilter&) = delete;
+    OutputFilter& operator=(const OutputFilter&) = delete;
+    // The errno of the first write the target refused; 0 while none failed.
+    int writeError() const { return writeError_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -270,10 +319,13 @@ protected:
     int sync() override {
         Drain();
         target_.flush();
+        NoteFailure();
         return target_ ? 0 : -1;
     }
 
 private:
+    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
     // The runs between breaks go out whole: a character at a time through the stream was a tenth of the
     // time of printing a long result.
     void Drain() {
@@ -284,24 +336,67 @@ private:
             afterCr_ = false;
         }
         while (p < end) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-            if (cr == nullptr) {
-                target_.write(p, end - p);
+            if (atLineStart_ && !prefix_.empty()) Emit(prefix_.data(), prefix_.size());
+            atLineStart_ = false;
+            const char* cr = p;
+            while (cr < end && *cr != '\r' && *cr != '\n') ++cr;
+            if (cr == end) {
+                Emit(p, static_cast<std::size_t>(end - p));
                 break;
             }
-            target_.write(p, cr - p).put('\n');
+            Emit(p, static_cast<std::size_t>(cr - p));
+            Emit("\n", 1);
+            atLineStart_ = true;
+            const bool wasCr = *cr == '\r';
             p = cr + 1;
-            if (p == end)
+            if (wasCr && p == end)
                 afterCr_ = true;
-            else if (*p == '\n')
+            else if (wasCr && *p == '\n')
                 ++p;
         }
         setp(buffer_, buffer_ + sizeof buffer_);
+        NoteFailure();
+    }
+
+    void Emit(const char* text, std::size_t size) {
+        if (converter_ == kNoConverter) {
+            target_.write(text, static_cast<std::streamsize>(size));
+            return;
+        }
+        // A character cut by the end of the buffer waits for its other bytes.
+        pending_.append(text, size);
+        const locale_t previous = translit_ ? ::uselocale(translit_) : nullptr;
+        char* in = pending_.data();
+        std::size_t inLeft = pending_.size();
+        while (inLeft > 0) {
+            char out[1024];
+            char* to = out;
+            std::size_t outLeft = sizeof out;
+            const std::size_t done = ::iconv(converter_, &in, &inLeft, &to, &outLeft);
+            target_.write(out, to - out);
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            if (errno == EINVAL) break; // incomplete: kept for the next bytes
+            target_.put('?');           // not UTF-8, or nothing in the target stands for it
+            ++in;
+            --inLeft;
+        }
+        pending_.erase(0, pending_.size() - inLeft);
+        if (previous) ::uselocale(previous);
+    }
+
+    void NoteFailure() {
+        if (!target_ && writeError_ == 0) writeError_ = errno ? errno : EIO;
     }
 
     std::ostream& target_;
+    std::string_view prefix_;
     char buffer_[4096];
     bool afterCr_ = false;
+    bool atLineStart_ = true;
+    iconv_t converter_ = kNoConverter;
+    locale_t translit_ = nullptr;
+    std::string pending_;
+    int writeError_ = 0;
 };
 
 int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
@@ -309,13 +404,19 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
 } // namespace
 
 int Run(const std::vector<std::string>& args, Io& io) {
-    LineBreaks outBreaks(io.out), errBreaks(io.err);
-    std::ostream out(&outBreaks), err(&errBreaks);
+    OutputFilter outFilter(io.out, "", io.charset), errFilter(io.err, "drovane-calc: ", io.charset);
+    std::ostream out(&outFilter), err(&errFilter);
     out.flags(io.out.flags()); // standard error stays unbuffered
     err.flags(io.err.flags());
-    Io filtered{io.in, out, err, io.interactive, io.haveTty};
-    const int status = RunWithLineBreaks(args, filtered);
+    Io filtered{io.in, out, err, io.interactive, io.haveTty, io.charset};
+    int status = RunWithLineBreaks(args, filtered);
     out.flush();
+    // Results that did not arrive are a failure however well they were computed (a full disk, a closed
+    // pipe); the reader who left needs no word, anyone else does.
+    if (const int error = outFilter.writeError()) {
+        if (error != EPIPE) err << msg::OutputNotWritten << std::strerror(error) << "\n";
+        status = kFailed;
+    }
     err.flush();
     return status;
 }
@@ -333,7 +434,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     if (o.version) {
-        io.out << "drovane-calc " << kVersion << "\n";
+        io.out << VersionText("drovane-calc");
         return kOk;
     }
 
@@ -356,8 +457,8 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
         return kOk;
     }
-    TtyHost tty(io.out);
-    NoTerminalHost noTerminal(io.err);
+    TtyHost tty(io.out, io.charset);
+    NoTerminalHost noTerminal;
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())
         State().host = &tty;

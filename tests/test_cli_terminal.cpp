@@ -19,12 +19,14 @@ using test::TempDir;
 
 class Prompt {
 public:
-    explicit Prompt(const TempDir& dir) {
+    // `expression`: given on the command line, so that only a question reads the terminal.
+    explicit Prompt(const TempDir& dir, const char* locale = "C.UTF-8", const char* expression = nullptr) {
         pid_ = ::forkpty(&fd_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
             ::setenv("TERM", "xterm", 1);
-            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", static_cast<char*>(nullptr));
+            ::setenv("LC_ALL", locale, 1);
+            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", expression, static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -133,6 +135,32 @@ TEST(InteractivePrompt, ADamagedHistoryFileIsNoObstacle) {
     ASSERT_TRUE(p.Line("\x10\r"));
     ASSERT_TRUE(p.WaitFor("42\r\n")) << p.screen();
     EXPECT_EQ(p.Finish(), 0);
+}
+
+// The line editor works in the user's character set: Vietnamese letters typed at the prompt reach the
+// line whole (in the C locale's bytes "Với" became "vi"), on the screen and in the kept history.
+TEST(InteractivePrompt, TakesVietnameseLetters) {
+    TempDir dir;
+    Prompt p(dir);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.Line("1+1 // Với đồ thị\r"));
+    ASSERT_TRUE(p.WaitFor("2\r\n")) << p.screen();
+    EXPECT_NE(p.screen().find("Với đồ thị"), std::string::npos) << p.screen();
+    EXPECT_EQ(p.Finish(), 0);
+    EXPECT_EQ(ReadAll(dir.file("state/drovane/calc_history")), "=\t1+1 // Với đồ thị\t2\n");
+}
+
+// In the C locale the terminal is ASCII: a question for a missing variable is transliterated, not sent as
+// UTF-8 bytes the terminal would show as rubbish.
+TEST(InteractivePrompt, AQuestionSpeaksTheTerminalsCharacterSet) {
+    TempDir dir;
+    Prompt p(dir, "C", "qq+1");
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.WaitFor("Bien qq chua nhap gia tri")) << p.screen();
+    ASSERT_TRUE(p.WaitFor(": "));
+    p.Type("2\r");
+    ASSERT_TRUE(p.WaitFor("3\r\n")) << p.screen();
+    EXPECT_EQ(p.screen().find("\xe1\xba"), std::string::npos) << "no UTF-8 bytes: " << p.screen();
 }
 
 } // namespace
