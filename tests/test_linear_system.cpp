@@ -175,7 +175,7 @@ TEST_F(EngineTest, SolutionLinesAreWrittenAsTheWindowShowsThem) {
     Matrix x = {{},           {0, 1, 0, 0},          {0, -2, 0, 2}, {0, -1, 1, 0},
                 {0, 0, 0, 5}, {0, 0.5L, -0.25L, -3}, {0, 0, 0, 0},  {0, 1e12L, 0, 0}};
     const Lines expected = {
-        "x1=T1", "x2=2-2T1", "x3=0-1T1+T2", "x4=5", "x5=-3+0.5T1-0.25T2", "x6=0", "x7= 1.00000000000000E+0012T1"};
+        "x1=T1", "x2=2-2T1", "x3=0-1T1+T2", "x4=5", "x5=-3+0.5T1-0.25T2", "x6=0", "x7=1.00000000000000E+0012T1"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(SolutionLine(x, i, 2), expected[i - 1]);
 }
 
@@ -341,6 +341,11 @@ TEST_F(EngineTest, SystemsOfExactAndOfRoundedEntries) {
     EXPECT_EQ(SolveSystemText("[pi,1,1][2pi,2,2]"), (Lines{"x1=0.3183098862-0.3183098862T1", "x2=T1"}));
     EXPECT_EQ(SolveSystemText("[Sqrt(2),2,1][1,Sqrt(2),3]"), (Lines{"Hệ vô nghiệm"}));
     EXPECT_EQ(SolveSystemText("[Sqrt(2),1,1][1,Sqrt(2),2]"), (Lines{"x1=-0.5857864376", "x2=1.8284271247"}));
+    // A tiny value is written as the calculator writes it, without the internal form's leading blank.
+    const Lines tiny = SolveSystemText("[1,0,1E-12][0,1,1]");
+    ASSERT_EQ(tiny.size(), 2u);
+    EXPECT_TRUE(tiny[0].starts_with("x1=1")) << tiny[0];
+    EXPECT_EQ(tiny[0].find(' '), std::string::npos) << tiny[0];
     EXPECT_EQ(SolveSystemGrid({{"1/3", "1/7", "1"}, {"1/5", "1/11", "2"}}, 2, 2), (Lines{"x1=-112.5", "x2=269.5"}));
 }
 
