@@ -54,6 +54,8 @@ inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
 inline constexpr std::string_view DerivativeTooLong = "Lỗi tính đạo hàm, biểu thức đạo hàm quá dài (hơn 4 MB)";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
+// Followed by the interval searched, "[-10; 10]".
+inline constexpr std::string_view NoRootInInterval = "Không tìm thấy nghiệm nào trên đoạn ";
 
 // Scripts
 inline constexpr std::string_view ScriptExit = "SCRIPTEXIT";
