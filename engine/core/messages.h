@@ -47,6 +47,8 @@ inline constexpr std::string_view ErrorHeading = "Chương trình phát hiện l
 
 // Stop request
 inline constexpr std::string_view Stopped = "Đã dừng tính toán";
+// A question that fed the calculation was cancelled
+inline constexpr std::string_view Cancelled = "Đã hủy tính toán";
 
 // Calculus: roots, integrals, limits and the tools' reports
 inline constexpr std::string_view InnerEquationNoRoot =
@@ -73,6 +75,7 @@ inline constexpr std::string_view ScriptErrorLine = " (dòng "; // + the line nu
 
 // Graph pictures
 inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";
+inline constexpr std::string_view AskQuitProgram = "Thoát khỏi chương trình Drovane?";
 
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 
