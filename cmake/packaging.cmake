@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing, and the Debian package: `cpack -G DEB` in the build folder. The installed program finds its
 # read-only data files through FindDataFile; the user's files live in the XDG folders.
-target_compile_definitions(drovane_engine PRIVATE DROVANE_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/drovane")
+target_compile_definitions(drovane_engine_code PRIVATE DROVANE_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/drovane")
 install(FILES ${DROVANE_DATA_DIR}/prime.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/drovane)
 
 set(DROVANE_METAINFO_ID io.github.drovane.Drovane)
