@@ -20,9 +20,10 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/kept_history.h"
+#include "engine/session/session.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"

@@ -22,12 +22,12 @@
 #include "engine/core/functions.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/version.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 
 namespace drovane::cli {
 namespace {

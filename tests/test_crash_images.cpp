@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "tests/test_support.h"
 
 namespace drovane {

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/data_files.h"
 #include "engine/store/memory.h"
 #include "engine/store/primes.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"

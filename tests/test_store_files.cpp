@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/commands/window_commands.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"
 

@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "app/lifecycle.h"
-#include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 #include "ui/common/tool_windows.h"
 #include "ui/help/help_window.h"
 #include "ui/main/main_window.h"

@@ -11,10 +11,10 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

@@ -247,10 +247,10 @@ Extended RandomBelow(Extended x) {
 }
 
 Extended Prime(Extended x) {
-    return Primes().NthPrime(RoundToInt32(x));
+    return Stores().NthPrime(RoundToInt32(x));
 }
 Extended IsPrime(Extended x) {
-    return Primes().TestPrime(RoundToInt32(x)) ? 1 : 0;
+    return Stores().TestPrime(RoundToInt32(x)) ? 1 : 0;
 }
 
 // ---- list rules ----

@@ -7,7 +7,7 @@
 
 #include "engine/core/state.h"
 #include "engine/store/data_files.h"
-#include "engine/store/session.h"
+#include "engine/store/file_report.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
@@ -204,30 +204,6 @@ bool LoadKeepHistoryOption(const std::string& path) {
 
 bool SaveKeepHistoryOption(const std::string& path, bool keep) {
     return WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"}, FileKind::Private);
-}
-
-void LoadKeptHistory() {
-    State().keepHistory = LoadKeepHistoryOption(StateFile(kSettingsFileName));
-    if (State().keepHistory) State().history.Load(StateFile(kHistoryFileName));
-}
-
-bool SaveKeptHistory() {
-    if (State().keepHistory) return State().history.Save(StateFile(kHistoryFileName, true));
-    std::error_code ec;
-    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return true;
-    State().history.Clear();
-    return State().history.Save(StateFile(kHistoryFileName));
-}
-
-void ForgetHistory() {
-    State().history.Clear();
-    std::error_code ec;
-    if (std::filesystem::exists(StateFile(kHistoryFileName), ec)) State().history.Save(StateFile(kHistoryFileName));
-}
-
-void SetKeepHistory(bool keep) {
-    State().keepHistory = keep;
-    SaveKeepHistoryOption(StateFile(kSettingsFileName, true), keep);
 }
 
 } // namespace drovane

@@ -61,14 +61,4 @@ inline constexpr const char* kSettingsFileName = "settings";
 bool LoadKeepHistoryOption(const std::string& path);
 bool SaveKeepHistoryOption(const std::string& path, bool keep);
 
-// The desktop program's start and end: the option into State().keepHistory and, when it is on, the kept
-// history into State().history; at the end the history is saved, or with the option off a kept file is
-// emptied, so that nothing of this run or an earlier one comes back.
-void LoadKeptHistory();
-bool SaveKeptHistory();
-// "Xóa lịch sử": the history of this run and the kept file are emptied at once.
-void ForgetHistory();
-// "Ghi nhớ lịch sử khi thoát" ticked or not: kept in the settings file at once.
-void SetKeepHistory(bool keep);
-
 } // namespace drovane

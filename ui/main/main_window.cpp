@@ -27,7 +27,8 @@
 #include "engine/commands/window_commands.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/kept_history.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
@@ -229,7 +230,7 @@ void MainWindow::InsertCalculation(const HistoryEntry& entry) {
 }
 
 void MainWindow::RestoreHistory() {
-    const std::vector<HistoryEntry>& kept = State().history.entries();
+    const std::vector<HistoryEntry>& kept = History().entries();
     if (kept.empty()) return;
     for (const HistoryEntry& e : kept) {
         InsertCalculation(e);
@@ -276,7 +277,7 @@ void MainWindow::Compute() {
     RunLongWork(statusBar_, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
         messagePanel_->setText(Q(r.errorMessage));
-        State().history.Add({S(input), r.ErrorReport(), true});
+        History().Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kErrorColour);
         FocusInput();
@@ -289,7 +290,7 @@ void MainWindow::Compute() {
         InsertTop(resultLine, kResultColour, Qt::AlignRight);
         InsertTop(input, kInputColour, Qt::AlignLeft);
         inputList_->addItem(input);
-        State().history.Add({S(input), r.display, false});
+        History().Add({S(input), r.display, false});
     }
     SetPanelText(resultPanel_, Q(r.result));
     SyncDecimals();

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/session/kept_history.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/session/engine_state.h"
+#include "engine/store/data_files.h"
+#include "engine/store/history.h"
+
+namespace drovane {
+
+void LoadKeptHistory() {
+    KeepHistory() = LoadKeepHistoryOption(StateFile(kSettingsFileName));
+    if (KeepHistory()) History().Load(StateFile(kHistoryFileName));
+}
+
+bool SaveKeptHistory() {
+    if (KeepHistory()) return History().Save(StateFile(kHistoryFileName, true));
+    std::error_code ec;
+    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return true;
+    History().Clear();
+    return History().Save(StateFile(kHistoryFileName));
+}
+
+void ForgetHistory() {
+    History().Clear();
+    std::error_code ec;
+    if (std::filesystem::exists(StateFile(kHistoryFileName), ec)) History().Save(StateFile(kHistoryFileName));
+}
+
+void SetKeepHistory(bool keep) {
+    KeepHistory() = keep;
+    SaveKeepHistoryOption(StateFile(kSettingsFileName, true), keep);
+}
+
+} // namespace drovane
