@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "engine/store/memory.h"
 
 // The variable store as it grows: loading a mem.txt of n records, and looking a name up among n.

@@ -4,9 +4,9 @@
 
 #include "cli/commands.h"
 #include "engine/core/host.h"
+#include "engine/core/state.h"
 #include "engine/script/script.h"
 #include "engine/script/script_file.h"
-#include "engine/session/engine_state.h"
 
 namespace drovane::cli {
 

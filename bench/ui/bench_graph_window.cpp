@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <cstdlib>
 
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "ui/common/tool_windows.h"
 #include "ui/graph/graph_window.h"
 

@@ -15,7 +15,7 @@
 #include "engine/core/field_value.h"
 #include "engine/core/messages.h"
 #include "engine/core/prompting.h"
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 
 namespace drovane {
 namespace {} // namespace

@@ -18,9 +18,9 @@
 #include "engine/core/normalise.h"
 #include "engine/core/number_read.h"
 #include "engine/core/number_write.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/tokenizer.h"
-#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/tokenizer.h"
-#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
-#include "engine/session/engine_state.h"
 
 namespace drovane {
 

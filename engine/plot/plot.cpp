@@ -10,9 +10,9 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/prompting.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
-#include "engine/session/engine_state.h"
 
 namespace drovane {
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "engine/core/number_text.h"
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "tests/plot_checks.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/graph/graph_window.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/base/base_window.h"
 #include "ui/equation/equation_window.h"

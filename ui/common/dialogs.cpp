@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "ui/common/translation.h"
 #include "ui/common/ui_host.h"
 

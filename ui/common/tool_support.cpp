@@ -5,7 +5,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
-#include "engine/session/engine_state.h"
+#include "engine/core/state.h"
 #include "ui/common/long_work.h"
 
 namespace drovane::ui {

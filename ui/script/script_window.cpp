@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "engine/core/messages.h"
+#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/script/script.h"
 #include "engine/script/script_file.h"
-#include "engine/session/engine_state.h"
 #include "engine/text/rtf_writer.h"
 #include "engine/text/text_file.h"
 #include "ui/common/long_work.h"
