@@ -72,11 +72,17 @@ TEST_F(EngineTest, ArrayWritesEveryValueWithATrailingComma) {
     EXPECT_EQ(Shown("Array(Sum(x*y,[y,1,x]),[x,1,3])"), "1,6,18");
 }
 
-TEST_F(EngineTest, RangeBodiesAreNotSubstituted) {
+// Bodies and bounds read the stored variables, but never the range's own name.
+TEST_F(EngineTest, RangeBodiesAndBoundsReadStoredVariables) {
+    Memory().Reset();
     Memory().Set("a", "2");
     Memory().Set("n", "3");
-    EXPECT_EQ(Shown("Sum(x*a,[x,1,3])", true), "0");
-    EXPECT_EQ(Shown("Sum(x,[x,1,n])", true), "0");
+    Memory().Set("x", "100");
+    EXPECT_EQ(Shown("Sum(x*a,[x,1,3])", true), "12");
+    EXPECT_EQ(Shown("Sum(x,[x,1,n])", true), "6");
+    EXPECT_EQ(Shown("Sum(x,[X,1,n+1])", true), "10");
+    EXPECT_EQ(Shown("Array(pi*x,[x,1,2])", true), "3.1415926536,6.2831853072"); // mpmath
+    EXPECT_EQ(Shown("Sum(Sum(x*y*a,[y,1,x]),[x,1,n])", true), "50");
     // The list shape is evaluated with substitution.
     EXPECT_EQ(Shown("Sum(a,n,1)", true), "6");
     EXPECT_EQ(Shown("Array(a,n)", true), "2,3");

@@ -326,6 +326,8 @@ TEST_F(DerivativeTest, RandomExpressionsAgreeWithDifferences) {
             const Extended scale = std::max<Extended>(1, std::fabs(fine));
             // Where the two differences disagree the function is not smooth enough here to judge.
             if (!std::isfinite(fine) || std::fabs(coarse - fine) > 1e-5L * scale) continue;
+            // Values are exact to some 15 digits: where f is large beside its slope the difference is noise.
+            if (std::fabs(values[3]) * 1e-14L / (h / 4) > 1e-7L * scale) continue;
             ++checkedPoints;
             EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(fine), 1e-6 * static_cast<double>(scale))
                 << text << " at x = " << static_cast<double>(x) << ", derivative " << derivative;

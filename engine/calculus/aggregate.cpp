@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/calculus/aggregate.h"
 
+#include <cctype>
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +34,18 @@ struct Range {
     Raise(kind::MathError, msg::SumFailed);
 }
 
+std::string TrimText(const std::string& t) {
+    const std::size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+}
+
+bool IsPlainName(const std::string& t) {
+    if (t.empty() || !std::isalpha(static_cast<unsigned char>(t[0]))) return false;
+    for (char c : t)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
 Range SplitRange(const std::string& group) {
     // The last "[" opens the bracket, so the body itself may index ("b[2]").
     std::size_t open = group.rfind('[');
@@ -39,7 +53,20 @@ Range SplitRange(const std::string& group) {
     if (open == std::string::npos || size < open + 3) BadGroup();
     Range r;
     if (open >= 2) r.body = group.substr(1, open - 2);
-    TextStack items = SplitList(EvalToText(group.substr(open + 1, size - 2 - (open + 1)), false), ',');
+    const std::string bracket = group.substr(open + 1, size - 2 - (open + 1));
+    // The bounds read the stored variables ("[x,1,n]"); the name before them stays a name.
+    const std::size_t comma = bracket.find(',');
+    const std::string name = comma == std::string::npos ? std::string() : TrimText(bracket.substr(0, comma));
+    if (IsPlainName(name)) {
+        const TextStack bounds = SplitList(EvalToText(bracket.substr(comma + 1), true), ',');
+        if (bounds.count() < 2) BadGroup();
+        r.name = name;
+        r.name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r.name[0])));
+        r.from = RoundToInt64(ParseNumber(bounds[1]));
+        r.to = RoundToInt64(ParseNumber(bounds[2]));
+        return r;
+    }
+    TextStack items = SplitList(EvalToText(bracket, false), ',');
     if (items.count() < 3) BadGroup();
     r.name = items[1];
     r.from = RoundToInt64(ParseNumber(items[2]));
@@ -51,7 +78,8 @@ Range SplitRange(const std::string& group) {
 template <typename Use> void ForEachValue(const Range& r, Use use) {
     if (r.from > r.to) return;
     if (IsPlainExpression(r.body)) {
-        const CompiledExpression program = CompileExpression(r.body, false, "");
+        // The body reads the stored variables but its own (Sum(pi*x,[x,1,3]), Sum(k*x,[x,1,3])).
+        const CompiledExpression program = CompileExpression(r.body, true, r.name);
         CompiledSampler sampler(program, r.name);
         for (int64_t k = r.from;; ++k) {
             CheckStop();
@@ -91,7 +119,7 @@ Extended SubstituteAndEvaluate(const std::string& body, const std::string& name,
     std::string bracketed = "(";
     bracketed += FormatNumber(false, value);
     bracketed += ')';
-    return EvalToNumber(ReplaceWholeName(body, name, bracketed), false);
+    return EvalToNumber(ReplaceWholeName(body, name, bracketed), true);
 }
 
 std::string ExpandSum(const std::string& group) {
@@ -135,7 +163,7 @@ std::string ExpandArray(const std::string& group) {
 std::string ExpandLoop(const std::string& group) {
     std::size_t open = group.find('[');
     if (open == std::string::npos || group.size() < open + 3) Raise(kind::MathError, msg::LoopFailed);
-    Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), false));
+    Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), true));
     if (count > INT32_MAX) Raise(kind::MathError, msg::LoopFailed);
     int64_t repeats = count < 1 ? 0 : static_cast<int64_t>(count);
     // The body keeps its "(" without the ")"; the entry point closes it.

@@ -440,6 +440,12 @@ public:
         std::unordered_map<Id, std::size_t> where;
         const Id one = Int(1);
         auto gather = [&](Id base, Id exponent) {
+            // A sum of negative terms to a whole power gives its sign to the coefficient: -(x+1), not (-x-1).
+            long k = 0;
+            if ((*this)[base].kind == Kind::Add && IsNum(exponent) && Value(exponent).ToLong(k) && AllNegative(base)) {
+                base = NegatedSum(base);
+                if (k % 2 != 0) coef = -coef;
+            }
             const auto [it, fresh] = where.try_emplace(base, factors.size());
             if (fresh)
                 factors.push_back({base, {exponent}});
@@ -521,6 +527,24 @@ public:
         Node n{Kind::Pow};
         n.kids = {b, e};
         return Intern(std::move(n));
+    }
+
+    // -sum term by term; made without Product, which calls this.
+    Id NegatedSum(Id sum) {
+        const std::vector<Id> kids = (*this)[sum].kids;
+        std::vector<Id> terms;
+        for (Id kid : kids) {
+            Rational c;
+            Id rest;
+            Split(kid, c, rest);
+            terms.push_back(rest < 0 ? Number(-c) : Scale(-c, rest));
+        }
+        return Sum(terms);
+    }
+
+    bool AllNegative(Id sum) const {
+        const std::vector<Id>& kids = (*this)[sum].kids;
+        return std::all_of(kids.begin(), kids.end(), [this](Id t) { return IsNegative(t); });
     }
 
     // A factor's exponent is negative: it belongs under the fraction bar.
@@ -1049,8 +1073,18 @@ private:
         return text.size();
     }
 
-    // The terms of t with every product of sums multiplied out, or t itself past a few dozen terms.
+    // t multiplied out, a few levels deep (x*(x-1) inside a product of sums), while it stays a few dozen terms.
     Id Expand(Id t) {
+        for (int level = 0; level < 4; ++level) {
+            const Id next = ExpandOnce(t);
+            if (next == t) break;
+            t = next;
+        }
+        return t;
+    }
+
+    // The terms of t with every product of sums multiplied out, or t itself past a few dozen terms.
+    Id ExpandOnce(Id t) {
         std::vector<Id> terms;
         const Node& n = g_[t];
         const std::vector<Id> parts = n.kind == Kind::Add ? n.kids : std::vector<Id>{t};

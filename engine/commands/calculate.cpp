@@ -27,8 +27,8 @@ std::string_view Trimmed(std::string_view t) {
     return b == std::string_view::npos ? std::string_view() : t.substr(b, e - b + 1);
 }
 
-// "F(x)=x^2+1" or "Area(r)=pi*r^2" as a student types it: a name that is no built-in, its parameters, "="
-// and a body. The definition is the text without comments and outer blanks.
+} // namespace
+
 bool TypedDefinition(const std::string& input, std::string& definition) {
     std::string text = input;
     try {
@@ -60,8 +60,6 @@ bool TypedDefinition(const std::string& input, std::string& definition) {
     definition = capital + "(" + parameters + ")=" + std::string(body);
     return true;
 }
-
-} // namespace
 
 Calculation Calculate(const std::string& input, bool ask) {
     Calculation c;

@@ -20,4 +20,9 @@ using Calculation = CommandResult;
 // that is no built-in) defines the function instead: `display` is the definition, ans is left alone.
 Calculation Calculate(const std::string& input, bool ask = true);
 
+// "F(x)=x^2+1" or "Area(r)=pi*r^2" as a student types it: a name that is no built-in, its parameters, "="
+// and a body. `definition` is the line as stored: comments and outer blanks cut, the name's first letter
+// capital, as a call finds it.
+bool TypedDefinition(const std::string& input, std::string& definition);
+
 } // namespace drovane

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/commands/calculate.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
@@ -19,7 +20,7 @@ namespace drovane {
 
 LiveResult LiveEvaluate(const std::string& input) {
     LiveResult r;
-    if (!IsPlainExpression(input)) return r;
+    if (std::string definition; !IsPlainExpression(input) || TypedDefinition(input, definition)) return r;
     ScopedValue<bool> quiet(AskForMissingVariables(), false);
     bool inTime = true;
     RunCommandInto(r, [&] {

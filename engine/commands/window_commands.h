@@ -14,7 +14,8 @@ namespace drovane {
 // Every command below answers in the one shape of command_result.h.
 
 // Live evaluation while typing: nothing is asked, missing variables stand for 0. Empty for an
-// aggregate-form word or past the time limit (nothing to show); `display` is FormatListText of `result`.
+// aggregate-form word, a function definition (only "Tính" defines it) or past the time limit (nothing to show);
+// `display` is FormatListText of `result`.
 using LiveResult = CommandResult;
 // Typing never waits: an evaluation still running after this long gives up.
 inline constexpr std::chrono::milliseconds kLiveEvaluationLimit{150};

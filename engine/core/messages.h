@@ -36,6 +36,10 @@ inline constexpr std::string_view AskCaptionBefore = "Biến ";
 inline constexpr std::string_view AskCaptionAfter = " chưa nhập giá trị";
 inline constexpr std::string_view AskPromptBefore = "Nhập giá trị mới cho ";
 inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mảng, ...";
+// After the question's caption, when drovane-calc has no terminal to ask on.
+inline constexpr std::string_view NoTerminalToAsk = ", không có thiết bị đầu cuối để hỏi (--no-ask: lấy bằng 0)";
+// drovane-calc's results could not be written; the system's reason follows.
+inline constexpr std::string_view OutputNotWritten = "không ghi được kết quả ra đầu ra chuẩn: ";
 
 // The main window's error report in its history
 inline constexpr std::string_view ErrorRule = "----------------";
@@ -54,6 +58,8 @@ inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
 inline constexpr std::string_view DerivativeTooLong = "Lỗi tính đạo hàm, biểu thức đạo hàm quá dài (hơn 4 MB)";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
+// Followed by the interval searched, "[-10; 10]".
+inline constexpr std::string_view NoRootInInterval = "Không tìm thấy nghiệm nào trên đoạn ";
 
 // Scripts
 inline constexpr std::string_view ScriptExit = "SCRIPTEXIT";
@@ -63,6 +69,7 @@ inline constexpr std::string_view ScriptInputCaption = "Nhập giá trị của 
 inline constexpr std::string_view ScriptInputPrompt = "Mời nhập giá trị của biến ";           // + name + "?"
 inline constexpr std::string_view ScriptBlockUnclosed = "Kịch bản thiếu dòng kết thúc khối "; // + keyword
 inline constexpr std::string_view ScriptForItems = "Lệnh FOR cần dạng FOR:biến:từ:đến";
+inline constexpr std::string_view ScriptErrorLine = " (dòng "; // + the line number + ")"
 
 // Graph pictures
 inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";

@@ -11,7 +11,11 @@
 namespace drovane {
 
 void LoadKeptHistory() {
-    KeepHistory() = LoadKeepHistoryOption(StateFile(kSettingsFileName));
+    // The choice was kept in the state folder before; read there until it is saved again.
+    std::error_code ec;
+    const std::string settings = ConfigFile(kSettingsFileName);
+    KeepHistory() =
+        LoadKeepHistoryOption(std::filesystem::exists(settings, ec) ? settings : StateFile(kSettingsFileName));
     if (KeepHistory()) History().Load(StateFile(kHistoryFileName));
 }
 
@@ -31,7 +35,7 @@ void ForgetHistory() {
 
 void SetKeepHistory(bool keep) {
     KeepHistory() = keep;
-    SaveKeepHistoryOption(StateFile(kSettingsFileName, true), keep);
+    SaveKeepHistoryOption(ConfigFile(kSettingsFileName, true), keep);
 }
 
 } // namespace drovane

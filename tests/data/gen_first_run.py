@@ -10,7 +10,7 @@ rounded to ten decimals, trailing zeros cut, as Drovane writes it; rows whose va
 rounding tie are refused. Each line: arguments (shell words) | expected lines joined by " ; ".
 
     python3 tests/data/gen_first_run.py            # writes the table
-    python3 tests/data/gen_first_run.py --judge    # also runs build/cli/drovane-calc on every row
+    python3 tests/data/gen_first_run.py --judge [PROGRAM]  # also runs PROGRAM (build/cli/drovane-calc) on every row
 """
 import os
 import shlex
@@ -184,6 +184,11 @@ value(["sin(pi/6)"], mpf(1) / 2)
 row(["x=3", "2x^2+x(x-1)"], 3, 24)
 value(["2pi(1+1)"], 4 * pi)
 row(["r=2", "pi*r^2"], 2, shown(4 * pi))
+value(["Sum(pi*x,[x,1,3])"], 6 * pi)
+row(["n=10", "Sum(x^2,[x,1,n])"], 10, 385)
+row(["a=2", "Array(a*x,[x,1,3])"], 2, "2,4,6")
+value(["Eqn(x^2-2,[0,pi])"], mpmath.sqrt(2))
+value(["Eqn(Cos(x),[0,pi])"], pi / 2)
 
 
 def write(path):
@@ -212,4 +217,5 @@ if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     write(os.path.join(here, "first_run.txt"))
     if "--judge" in sys.argv:
-        judge(os.path.join(here, "..", "..", "build", "cli", "drovane-calc"))
+        given = [a for a in sys.argv[1:] if a != "--judge"]
+        judge(given[0] if given else os.path.join(here, "..", "..", "build", "cli", "drovane-calc"))
