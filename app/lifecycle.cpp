@@ -93,7 +93,8 @@ void EngineStartUp() {
 }
 
 std::vector<SaveFailure> EngineShutdown() {
-    SaveKeptHistory(); // not worth a warning at the end: the calculations themselves are safe in mem.txt
+    // Not worth a warning at the end: the calculations themselves are safe in mem.txt.
+    static_cast<void>(SaveKeptHistory());
     return SaveSession(g_files);
 }
 

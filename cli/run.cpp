@@ -259,8 +259,8 @@ int Interactive(Session& session, Io& io) {
         if (!session.Evaluate(line, &history)) status = kFailed;
     }
     // Merged with what other prompts saved meanwhile.
-    if (const std::string path = StateFile(kPromptHistoryFileName, true); !history.Save(path))
-        io.err << SaveFailure{path, errno}.Message() << "\n";
+    if (const SaveResult saved = history.Save(StateFile(kPromptHistoryFileName, true)); !saved.ok())
+        io.err << saved.failure()->Message() << "\n";
     return status;
 }
 

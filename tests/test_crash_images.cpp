@@ -53,9 +53,9 @@ void SaveEverything(const std::string& folder, int g) {
         CalcHistory h;
         h.Load(folder + "/" + name);
         h.Add({"1+" + tag, tag, false});
-        ASSERT_TRUE(h.Save(folder + "/" + name));
+        ASSERT_TRUE(h.Save(folder + "/" + name).ok());
     }
-    ASSERT_TRUE(SaveKeepHistoryOption(folder + "/settings", g % 2 == 0));
+    ASSERT_TRUE(SaveKeepHistoryOption(folder + "/settings", g % 2 == 0).ok());
 }
 
 std::string Contents(const std::string& folder) {

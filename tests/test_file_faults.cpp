@@ -298,7 +298,7 @@ TEST_F(FileFaults, ALinkPlantedInTheStateFolderIsNotFollowed) {
     CalcHistory history;
     history.Load("state/calc_history");
     history.Add({"secret=1234", "1234", false});
-    EXPECT_FALSE(history.Save("state/calc_history"));
+    EXPECT_FALSE(history.Save("state/calc_history").ok());
     EXPECT_EQ(errno, kErrorForeignLink);
     EXPECT_EQ(ReadAll(victim), "untouched\n");
 }

@@ -81,8 +81,8 @@ std::string SavedFiles() {
     EvalToText("y=2.5*3", true);
     Memory().Set("digit", "12");
     UserFunctions().Define("Tb(a,b)=(a+b)/2.5");
-    Memory().SaveToFile("mem.txt");
-    UserFunctions().SaveToFile("function.txt");
+    EXPECT_TRUE(Memory().SaveToFile("mem.txt").ok());
+    EXPECT_TRUE(UserFunctions().SaveToFile("function.txt").ok());
     return test::ReadAll("mem.txt") + "|" + test::ReadAll("function.txt");
 }
 

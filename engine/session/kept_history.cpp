@@ -19,23 +19,24 @@ void LoadKeptHistory() {
     if (KeepHistory()) History().Load(StateFile(kHistoryFileName));
 }
 
-bool SaveKeptHistory() {
+SaveResult SaveKeptHistory() {
     if (KeepHistory()) return History().Save(StateFile(kHistoryFileName, true));
     std::error_code ec;
-    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return true;
+    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return {};
     History().Clear();
     return History().Save(StateFile(kHistoryFileName));
 }
 
-void ForgetHistory() {
+SaveResult ForgetHistory() {
     History().Clear();
     std::error_code ec;
-    if (std::filesystem::exists(StateFile(kHistoryFileName), ec)) History().Save(StateFile(kHistoryFileName));
+    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return {};
+    return History().Save(StateFile(kHistoryFileName));
 }
 
-void SetKeepHistory(bool keep) {
+SaveResult SetKeepHistory(bool keep) {
     KeepHistory() = keep;
-    SaveKeepHistoryOption(ConfigFile(kSettingsFileName, true), keep);
+    return SaveKeepHistoryOption(ConfigFile(kSettingsFileName, true), keep);
 }
 
 } // namespace drovane

@@ -46,15 +46,10 @@ SaveFailure SaveMerged(const std::string& path,
         const bool unwritable = error == EISDIR || error == EINVAL || error == kErrorForeignFile;
         return {path, error, unwritable ? SaveFailure::Kind::NotWritten : SaveFailure::Kind::Reread};
     }
-    if (!WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private)) {
-        result.error = errno;
-        result.kind = SaveFailure::Kind::NotWritten;
-        if (result.error == kErrorPartlyWritten) {
-            const PartialWrite& partial = LastPartialWrite();
-            result = {path, partial.error, SaveFailure::Kind::Partly, partial.linesWritten, partial.linesTotal};
-        }
-        return result;
-    }
+    if (const SaveResult written =
+            SaveResult::OfWrite(WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private), path);
+        !written.ok())
+        return *written.failure();
     return result;
 }
 

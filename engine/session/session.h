@@ -32,6 +32,6 @@ void LoadSession(const SessionFiles& files);
 // writes nothing. Creates the data folder (0700) when a file goes there first, and says so when it was
 // there at the load and has gone since. Returns the files that could not be saved (their old contents
 // stay) and those notes.
-std::vector<SaveFailure> SaveSession(const SessionFiles& files);
+[[nodiscard]] std::vector<SaveFailure> SaveSession(const SessionFiles& files);
 
 } // namespace drovane

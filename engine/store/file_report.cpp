@@ -79,4 +79,14 @@ std::string SaveFailure::Message() const {
     return std::string(msg::FileNotWritten) + path + ": " + FileErrorReason(error);
 }
 
+SaveResult SaveResult::OfWrite(bool written, const std::string& path) {
+    if (written) return {};
+    const int error = errno;
+    if (error == kErrorPartlyWritten) {
+        const PartialWrite& partial = LastPartialWrite();
+        return SaveFailure{path, partial.error, SaveFailure::Kind::Partly, partial.linesWritten, partial.linesTotal};
+    }
+    return SaveFailure{path, error};
+}
+
 } // namespace drovane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,23 @@ std::string FileErrorReason(int error);
 // The stores keep such lines as they are; they note them here and each program takes the notes once.
 void NoteUnreadableLines(const std::string& path, std::size_t count);
 std::vector<std::string> TakeFileNotes();
+
+// What a save gives: nothing when the file was written, otherwise its failure. It must be looked at: a
+// caller shows the failure or passes it on.
+class [[nodiscard]] SaveResult {
+public:
+    SaveResult() = default;
+    SaveResult(SaveFailure failure) : failure_(std::move(failure)) {}
+    // After a write of text_file.h that returned `written`: errno says why not, and a save that stopped
+    // half-way says what it left.
+    static SaveResult OfWrite(bool written, const std::string& path);
+
+    bool ok() const { return !failure_ || !failure_->failed(); }
+    const std::optional<SaveFailure>& failure() const { return failure_; }
+
+private:
+    std::optional<SaveFailure> failure_;
+};
 
 // The folder part of a path: "." without a slash.
 std::string FolderOf(const std::string& path);

@@ -241,7 +241,8 @@ void MainWindow::RestoreHistory() {
 }
 
 void MainWindow::ForgetHistory() {
-    drovane::ForgetHistory();
+    if (const SaveResult saved = drovane::ForgetHistory(); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
     ClearHistory();
     recall_.clear();
     recallIndex_ = -1;
@@ -249,7 +250,8 @@ void MainWindow::ForgetHistory() {
 }
 
 void MainWindow::ToggleKeepHistory() {
-    SetKeepHistory(keepHistoryAction_->isChecked());
+    if (const SaveResult saved = SetKeepHistory(keepHistoryAction_->isChecked()); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
 }
 
 // ---- evaluation ----

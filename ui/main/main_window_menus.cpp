@@ -214,7 +214,9 @@ void MainWindow::ResetMemory() {
 void MainWindow::SaveMemory() {
     int filter = -1;
     const QString name = CurrentUiHost().SaveFileName(this, QStringLiteral("Chọn nơi lưu tệp"), {}, {}, filter, true);
-    if (!name.isEmpty()) Memory().SaveToFile(S(name));
+    if (name.isEmpty()) return;
+    if (const SaveResult saved = Memory().SaveToFile(S(name)); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
 }
 
 void MainWindow::LoadMemory() {
