@@ -9,10 +9,11 @@ const std::vector<Command>& Commands() {
         {"fraction", CmdFraction, "fraction BIỂU_THỨC"},
         {"factorial", CmdFactorial, "factorial N"},
         {"derive", CmdDerive, "derive BIỂU_THỨC"},
-        {"extrema", CmdExtrema, "extrema BIỂU_THỨC [--max|--min] [--from A] [--to B] [--n N]"},
+        {"extrema", CmdExtrema,
+         "extrema BIỂU_THỨC [--max|--min] [--from A] [--to B] [--n N]   (mặc định tìm trên đoạn [-10; 10], n = 100)"},
         {"roots", CmdRoots,
          "roots BIỂU_THỨC [--from A] [--to B] [--n N] [--no-sign-change] [--no-domain-edge] [--stationary] "
-         "[--no-extremum]"},
+         "[--no-extremum]   (mặc định tìm trên đoạn [-10; 10], n = 100)"},
         {"integrate", CmdIntegrate, "integrate BIỂU_THỨC [--from A] [--to B] [--n N]"},
         {"limit", CmdLimit, "limit BIỂU_THỨC [--at X0|+inf|-inf] [--side left|right|both]"},
         {"system", CmdSystem, "system VĂN_BẢN"},

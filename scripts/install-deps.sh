@@ -11,7 +11,7 @@ for want in "$@"; do
     gui) pkgs+=(qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core
                 fonts-liberation2) ;; # qt6-tools-dev: the CMake module that runs lrelease
     test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools help2man appstream desktop-file-utils lintian man-db
-                 xfsprogs btrfs-progs xdotool) ;; # file systems for the crash images; keys typed under Xvfb
+                 xfsprogs btrfs-progs) ;; # the file systems of the crash images
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
     shots) pkgs+=(xvfb xauth xdotool imagemagick openbox) ;; # screenshots of the windows under Xvfb
     bench) pkgs+=(qalc apcalc bc python3-numpy) ;;   # the peers bench/peers.sh measures against

@@ -70,15 +70,15 @@ INSTANTIATE_TEST_SUITE_P(Table, EvalErrorTest,
                                            ErrorCase{"(-3)!", "EMathError", "Số nguyên âm không có giai thừa"},
                                            ErrorCase{"1/(2-2)", "EDivByZero", "Lỗi chia cho 0"},
                                            ErrorCase{"0^-1", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
-                                           ErrorCase{"(-8)^(1/3)", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
-                                           ErrorCase{"10^5000", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
+                                           ErrorCase{"(-8)^(1/4)", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
+                                           ErrorCase{"10^200000", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
                                            ErrorCase{"2^0.5^100000", "EMathError", "Lỗi khi xử lý hàm lũy thừa"},
                                            ErrorCase{"1E+4000*1E+4000", "EOverflow", "Floating point overflow"},
                                            ErrorCase{"1E+4932+1E+4932", "EOverflow", "Floating point overflow"},
                                            ErrorCase{"-1E+4932-1E+4932", "EOverflow", "Floating point overflow"},
                                            ErrorCase{"1E+4932/1E-10", "EOverflow", "Floating point overflow"},
                                            ErrorCase{"1E+5000+1", "EOverflow", "Floating point overflow"},
-                                           ErrorCase{"2000!", "EOverflow", "Floating point overflow"},
+                                           ErrorCase{"30000!", "EOverflow", "Floating point overflow"},
                                            ErrorCase{"*5", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:*"},
                                            ErrorCase{"5*", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:*"},
                                            ErrorCase{"=1", "EInOutError", "Lỗi cú pháp, chương trình không hiểu ở:="},
@@ -151,24 +151,49 @@ struct Sample {
 
 // Compiled evaluation takes shortcuts; it must agree with the text evaluator on every result and error.
 TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
-    const char* formulas[] = {"x^3-3*x+2", "(x+1)*(x-2)/(x^2+1)",
-                              "1/x",       "x!",
-                              "x%+x",      "-x",
-                              "2*-x",      "x=1",
-                              "x>=0.5",    "x#x",
-                              "(x,2)[2]",  "x,x",
-                              "x:2",       "y+x",
-                              "(x+1)2",    "2x",
-                              "x^x",       "0^x",
-                              "x^-1",      "7-",
-                              "x-",        "1E+4931*x",
-                              "(-8)^x",    "x*1E+4000",
-                              "Max(x,2)",  "Sin(x)",
-                              "(1,2)+x",   "x[1]",
-                              "3",         "",
-                              "x/0.1",     "1/3+x/7",
-                              "-(x)^2"};
-    const Extended xs[] = {0, 1, -1, 0.5L, 2, -2.5L, 3, 1e-20L, 12345.678L, 1e300L, -0.0L, 1.0L / 3};
+    const char* formulas[] = {"x^3-3*x+2",
+                              "(x+1)*(x-2)/(x^2+1)",
+                              "1/x",
+                              "x!",
+                              "x%+x",
+                              "-x",
+                              "2*-x",
+                              "x=1",
+                              "x>=0.5",
+                              "x#x",
+                              "(x,2)[2]",
+                              "x,x",
+                              "x:2",
+                              "y+x",
+                              "(x+1)2",
+                              "2x",
+                              "x^x",
+                              "0^x",
+                              "x^-1",
+                              "7-",
+                              "x-",
+                              "1E+4931*x",
+                              "(-8)^x",
+                              "x*1E+4000",
+                              "Max(x,2)",
+                              "Sin(x)",
+                              "(1,2)+x",
+                              "x[1]",
+                              "3",
+                              "",
+                              "x/0.1",
+                              "1/3+x/7",
+                              "-(x)^2",
+                              "x^60",
+                              "x*99999999999999+x",
+                              "(x*10)!+1",
+                              "Fib(x*50)",
+                              "Sqr(x*1E8)",
+                              "x-0.9999999999",
+                              "Sin(x*3.14159265358979)",
+                              "x*3-1",
+                              "Tan(x*1.5707963267949)"};
+    const Extended xs[] = {0, 1, -1, 0.5L, 2, -2.5L, 3, 1e-20L, 12345.678L, 1e300L, -0.0L, 1.0L / 3, 20};
     for (const char* f : formulas) {
         const CompiledExpression c = CompileExpression(f, false, "x");
         for (Extended x : xs) {
@@ -201,6 +226,19 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
                 viaCompiled = e.Report();
             }
             EXPECT_EQ(viaCompiled, viaText) << f << " at " << FormatNumber(false, x);
+        }
+        // A sampler over all of them at once, in blocks where the program allows: the same values.
+        CompiledSampler sampler(c, "x");
+        Extended values[std::size(xs)];
+        const int ok = sampler.TryAtEach(xs, static_cast<int>(std::size(xs)), values);
+        for (int i = 0; i < ok; ++i) {
+            Extended one;
+            ASSERT_TRUE(TryEvalCompiledAtX(c, xs[i], one)) << f << " at " << FormatNumber(false, xs[i]);
+            EXPECT_EQ(values[i], one) << f << " at " << FormatNumber(false, xs[i]);
+        }
+        if (ok < static_cast<int>(std::size(xs))) {
+            Extended one;
+            EXPECT_FALSE(TryEvalCompiledAtX(c, xs[ok], one)) << f << " at " << FormatNumber(false, xs[ok]);
         }
     }
 }

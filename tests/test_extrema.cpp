@@ -112,11 +112,11 @@ TEST_F(ExtremaTest, ReportLineOfTheToolsWindow) {
     EXPECT_EQ(report.text.rfind("X=(1);Y=(", 0), 0u) << report.text;
     EXPECT_EQ(report.abscissas.count(), 1);
     EXPECT_EQ(ExtremumSearchReport("5", false, "-10", "10", "100").text, "X=();Y=()");
-    // Abscissas are rounded to 4 places, values are not.
+    // Abscissas and values are shown as every result is, with the decimals setting.
     TextStack xs, vs;
     xs.Push("1.23456");
     vs.Push(" 1.23456000000000E+0000");
-    EXPECT_EQ(ExtremaLine(xs, vs), "X=(1.2346);Y=(1.23456)");
+    EXPECT_EQ(ExtremaLine(xs, vs), "X=(1.23456);Y=(1.23456)");
 }
 
 TEST_F(ExtremaTest, ExtremaCommand) {
@@ -163,7 +163,32 @@ TEST_F(ExtremaTest, ExtremaAtEveryScale) {
         }
     }
     EXPECT_EQ(ExtremumSearchReport("x^2-1E+4", false, "-10", "10", "100").text, "X=(0);Y=(-10000)");
-    EXPECT_EQ(ExtremumSearchReport("3000*Sin(x)", true, "-2", "2", "100").text.rfind("X=(1.5708);Y=(3000", 0), 0u);
+    EXPECT_EQ(ExtremumSearchReport("3000*Sin(x)", true, "-2", "2", "100").text.rfind("X=(1.5707963268);Y=(3000", 0),
+              0u);
+}
+
+// Ordinary problems as the tools window and drovane-calc get them (tests/data/gen_homework.py,
+// sympy/mpmath): every place and value to the ten decimals shown, a value of 0 shown as 0, kinks (Abs)
+// placed exactly.
+TEST_F(ExtremaTest, HomeworkTable) {
+    const auto rows = test::ReadTable("homework_extrema.txt");
+    ASSERT_GE(rows.size(), 30u);
+    for (const auto& row : rows) {
+        const ExtremaReport report = ExtremumSearchReport(row[0], row[3] == "max", row[1], row[2], "100");
+        const std::vector<long double> places = test::Numbers(row[4]), values = test::Numbers(row[5]);
+        const std::string where = row[0] + " " + row[3] + " on [" + row[1] + ", " + row[2] + "]: " + report.text;
+        ASSERT_EQ(report.abscissas.count(), static_cast<int>(places.size())) << where;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const double x = static_cast<double>(ParseNumber(report.abscissas[static_cast<int>(i) + 1]));
+            const double y = static_cast<double>(ParseNumber(report.values[static_cast<int>(i) + 1]));
+            const double px = static_cast<double>(places[i]), py = static_cast<double>(values[i]);
+            EXPECT_NEAR(x, px, 6e-11 * std::max(1.0, std::fabs(px))) << where;
+            EXPECT_NEAR(y, py, 6e-11 * std::max(1.0, std::fabs(py))) << where;
+            if (py == 0) {
+                EXPECT_NE(report.text.find(";Y=(0"), std::string::npos) << where;
+            }
+        }
+    }
 }
 
 TEST_F(ExtremaTest, StoredVariablesAndSyntaxErrors) {

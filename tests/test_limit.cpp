@@ -22,9 +22,14 @@ constexpr long double inf = std::numeric_limits<long double>::infinity();
 // 500 classical limits with random parameters, their values from mpmath (tests/data/gen_limits.py): removable
 // gaps with cancellation, limits at infinity that sampling far out loses to rounding, slow divergence (Ln),
 // oscillation, the sides of a jump, and large values that are not infinite.
+// And ordinary homework limits (tests/data/gen_homework.py, sympy.limit): poles from each side away from 0,
+// 0/0 forms, limits at ±infinity, logarithmic and oscillating ones.
 TEST_F(LimitTest, GeneratedClassicalLimits) {
-    const auto rows = test::ReadTable("limits.txt");
+    auto rows = test::ReadTable("limits.txt");
     ASSERT_FALSE(rows.empty());
+    const auto homework = test::ReadTable("homework_limits.txt");
+    ASSERT_GE(homework.size(), 60u);
+    rows.insert(rows.end(), homework.begin(), homework.end());
     for (const auto& row : rows) {
         const std::string& at = row[1];
         const LimitTarget target = at == "+inf"   ? LimitTarget::PlusInfinity

@@ -88,7 +88,7 @@ TEST_P(FormatNumberTest, DisplayForm) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FormatNumberTest,
     ::testing::Values(
-        FormatCase{10, 1.0L / 3, "0.3333333333"}, FormatCase{10, 1099511627776.0L, " 1.09951162777600E+0012"},
+        FormatCase{10, 1.0L / 3, "0.3333333333"}, FormatCase{10, 1099511627776.5L, " 1.09951162777650E+0012"},
         FormatCase{10, 1e-12L, " 1.00000000000000E-0012"}, FormatCase{2, 100, "100"},
         FormatCase{2, 1234.5678L, "1234.57"}, FormatCase{3, 100, "100"},
         FormatCase{3, 0.001L, " 1.00000000000000E-0003"}, FormatCase{2, 0.01L, "0.01"}, FormatCase{0, 0, "0"},
@@ -96,9 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{7, 0, "0"}, FormatCase{15, 0, "0"}, FormatCase{10, -0.0L, "-0"}, FormatCase{2, 0.125L, "0.13"},
         FormatCase{3, 0.0625L, "0.063"}, FormatCase{10, 7, "7"}, FormatCase{10, -0.25L, "-0.25"},
         FormatCase{10, 123.456L, "123.456"}, FormatCase{2, 99.996L, "100"}, FormatCase{4, 2.00000000000001L, "2"},
-        FormatCase{11, 99999997951.0L, "99999997951"}, FormatCase{11, 99999997952.0L, " 9.99999979520000E+0010"},
-        FormatCase{15, 0.1L, "0.1"}, FormatCase{10, 1e10L, " 1.00000000000000E+0010"},
-        FormatCase{10, 9999999999.5L, "9999999999.5"}, FormatCase{20, 1.0L / 3, "0.333333333333333333"}));
+        FormatCase{11, 99999997951.0L, "99999997951"}, FormatCase{11, 99999997952.5L, " 9.99999979525000E+0010"},
+        FormatCase{15, 0.1L, "0.1"}, FormatCase{10, 10000000000.5L, " 1.00000000005000E+0010"},
+        // An integer the internal form holds is shown whole, past the window too.
+        FormatCase{10, 1099511627776.0L, "1099511627776"}, FormatCase{10, -1e10L, "-10000000000"},
+        FormatCase{10, 999999999999999.0L, "999999999999999"}, FormatCase{10, 1e15L, " 1.00000000000000E+0015"},
+        FormatCase{10, 99999999999999.99L, "100000000000000"}, FormatCase{10, 9999999999.5L, "9999999999.5"},
+        FormatCase{20, 1.0L / 3, "0.333333333333333333"}));
 
 TEST_F(EngineTest, InternalFormIsTwentyThreeCharacters) {
     const std::pair<Extended, const char*> cases[] = {

@@ -103,9 +103,10 @@ TEST_F(EngineTest, PlainArithmeticAgreesWithTheGeneralPath) {
         ++taken;
         errors += failed;
     }
-    // Both the shortcut's results and its errors were met often.
+    // Both the shortcut's results and its errors were met often (fewer errors since integers are exact:
+    // the long ones go the general way).
     EXPECT_GT(taken, lines / 8);
-    EXPECT_GT(errors, lines / 200);
+    EXPECT_GT(errors, lines / 400);
 }
 
 TEST_F(EngineTest, PlainArithmeticTakesItsLinesAndLeavesTheRest) {

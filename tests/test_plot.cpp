@@ -381,6 +381,21 @@ TEST_F(PlotTest, CommandWritesPicture) {
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, 300);
 
+    // Every limit, the parameter's range and the count are expressions; a text that is none is named.
+    Memory().Reset();
+    EXPECT_EQ(cli::CmdPlot({"Sin(x)", "--x1", "-pi", "--x2", "2pi", "--y1=-1/2", "--y2", "Sqrt(2)", "--n", "10*10",
+                            "--output", "x.png"},
+                           io),
+              cli::kOk)
+        << e.str();
+    EXPECT_EQ(cli::CmdPlot({"Sin(t); Cos(t)", "--parametric", "--t1", "0", "--t2", "2*pi", "--output", "t.png"}, io),
+              cli::kOk)
+        << e.str();
+    std::ostringstream e3;
+    cli::Io io3{in, o, e3};
+    EXPECT_EQ(cli::CmdPlot({"x", "--x2", "3/", "--output", "y.png"}, io3), cli::kFailed);
+    EXPECT_EQ(e3.str(), "EInOutError : x2: '3/' không phải là số thực hợp lệ\n");
+
     // An empty window: the error on standard error, the cleared picture still written.
     std::ostringstream e2;
     cli::Io io2{in, o, e2};

@@ -90,6 +90,27 @@ TEST_P(GeneratedRootsTest, FindsTheOraclesRoots) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, GeneratedRootsTest, ::testing::Values("roots.txt", "multiple_roots.txt"));
 
+// Ordinary problems as drovane-calc's roots command gets them (tests/data/gen_homework.py, sympy/mpmath):
+// close roots kept apart, a touching or multiple root once even written out ((x-1)^4 expanded), roots of
+// rational, radical, exponential, logarithmic and trigonometric equations, each to the ten decimals shown.
+TEST_F(RootsTest, HomeworkTable) {
+    const auto rows = test::ReadTable("homework_roots.txt");
+    ASSERT_GE(rows.size(), 50u);
+    for (const auto& row : rows) {
+        const std::vector<std::string> lines = SolveEquationReport(row[0], row[1], row[2], "100", RootSearchOptions{});
+        const std::vector<long double> expected = test::Numbers(row[3]);
+        const std::string where = row[0] + " on [" + row[1] + ", " + row[2] + "]";
+        // The count line, the roots, and the interval line when there is none.
+        ASSERT_EQ(lines.size(), expected.size() + (expected.empty() ? 2 : 1)) << where;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const long double got = ParseNumber(lines[i + 1]);
+            EXPECT_NEAR(static_cast<double>(got), static_cast<double>(expected[i]),
+                        6e-11 * std::max(1.0, std::fabs(static_cast<double>(expected[i]))))
+                << where << " root " << i + 1 << ": " << lines[i + 1];
+        }
+    }
+}
+
 TEST_F(RootsTest, EveryRootOfManySubdivisions) {
     // A root every π/2 subdivisions apart: sorting and merging them must not be quadratic.
     const TextStack roots = FindRoots("Sin(x)", true, true, -20000, 20000, false, true, 20000);
@@ -151,8 +172,6 @@ TEST_F(RootsTest, EqnFormsInExpressions) {
         {"Eqn(x^2-2)", "-1.4142135624,1.4142135624"},
         {"Eqn(x^2)", "0"},
         {"Eqn(Sqrt(x+1))", "-1"},
-        {"Eqn(1/x)", ""},
-        {"Eqn(x^2+1)", ""},
         {"Count(Eqn(x^3-3*x))", "3"},
         {"Eqn(x=Cos(x))", "0.7390851332"},
         {"Solve(x^2-5,[-15,15])", "-2.2360679775,2.2360679775"},
@@ -162,6 +181,13 @@ TEST_F(RootsTest, EqnFormsInExpressions) {
         {"Eqn(x-Eqn(x^2-4))", "-2"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatListText(EvalToText(c.input, false)), c.expected) << c.input;
+    // No root is no value: the interval searched is said, not an empty line printed.
+    const std::string none = std::string(msg::NoRootInInterval) + "[-15; 15]";
+    EXPECT_ENGINE_ERROR(EvalToText("Eqn(1/x)", false), kind::MathError, none);
+    EXPECT_ENGINE_ERROR(EvalToText("Eqn(x^2+1)", false), kind::MathError, none);
+    EXPECT_ENGINE_ERROR(EvalToText("Eqn(x^2-400)", false), kind::MathError, none);
+    EXPECT_ENGINE_ERROR(EvalToText("Eqn(x^2-400,[-5,5.5])", false), kind::MathError,
+                        std::string(msg::NoRootInInterval) + "[-5; 5.5]");
 }
 
 TEST_F(RootsTest, EqnWithManyDecimalsWorksAtTwelveAndRestoresDecimals) {
@@ -256,9 +282,12 @@ TEST_F(RootsTest, RootsCommandPrintsTheReport) {
     } cases[] = {
         {{"roots", "x^2-3*x+2"}, "Tổng cộng có: 2 Nghiệm, đó là :\n1\n2\n"},
         {{"roots", "x^2-3*x+2", "--from", "0.5", "--to", "1.5"}, "Tổng cộng có: 1 Nghiệm, đó là :\n1\n"},
-        {{"roots", "(x-2.01)^2", "--no-extremum"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
+        {{"roots", "(x-2.01)^2", "--no-extremum"},
+         "Tổng cộng có: 0 Nghiệm, đó là :\nKhông tìm thấy nghiệm nào trên đoạn [-10; 10]\n"},
         {{"roots", "(x-2.01)^2", "--no-extremum", "--stationary"}, "Tổng cộng có: 1 Nghiệm, đó là :\n2.01\n"},
-        {{"roots", "x-3", "--n", "7", "--no-sign-change", "--no-domain-edge"}, "Tổng cộng có: 0 Nghiệm, đó là :\n"},
+        {{"roots", "x-3", "--n", "7", "--no-sign-change", "--no-domain-edge"},
+         "Tổng cộng có: 0 Nghiệm, đó là :\nKhông tìm thấy nghiệm nào trên đoạn [-10; 10]\n"},
+        {{"roots", "x^2-400"}, "Tổng cộng có: 0 Nghiệm, đó là :\nKhông tìm thấy nghiệm nào trên đoạn [-10; 10]\n"},
     };
     test::TempDir dir; // the terminal reads and saves mem.txt in the working folder
     for (const auto& c : cases) {

@@ -84,20 +84,26 @@ const Case kCases[] = {
     {"break_leaves_innermost_loop", "FOR:i:1:2\nFOR:j:1:3\nIF:j=2\nBREAK\nENDIF\nWRITE:i:j\nENDFOR\nENDFOR", "11|21|"},
     {"continue_skips_rest", "FOR:k:1:3\nIF:k=2\nCONTINUE\nENDIF\nWRITE:k\nENDFOR", "1|3|"},
     {"break_in_repeat", "REPEAT\nWRITE:1\nBREAK\nUNTIL:0\nWRITE:2", "1|2|"},
-    {"exit_in_loop_ends_one_repetition", "i=0\nWHILE:i<2\ni=i+1\nWRITE:i\nEXIT\nWRITE:0\nENDWHILE\nWRITE:\"after\"",
-     "1|2|after|"},
+    {"exit_in_loop_ends_the_script", "i=0\nWHILE:i<2\ni=i+1\nWRITE:i\nEXIT\nWRITE:0\nENDWHILE\nWRITE:\"after\"", "1|",
+     ScriptEnd::Ended},
+    {"continue_ends_one_repetition", "i=0\nWHILE:i<2\ni=i+1\nCONTINUE\nWRITE:0\nENDWHILE\nWRITE:i", "2|"},
     {"exit_at_top_level_ends_quietly", "WRITE:1\nEXIT\nWRITE:2", "1|", ScriptEnd::Ended},
     {"exit_passes_through_if", "IF:1\nEXIT\nENDIF\nWRITE:2", "", ScriptEnd::Ended},
     {"break_outside_loop_ends_run", "WRITE:1\nBREAK\nWRITE:2", "1|", ScriptEnd::Ended},
-    {"error_in_loop_body_is_dropped", "FOR:k:1:2\nWRITE:k\nDO:1/0\nWRITE:0\nENDFOR\nWRITE:\"end\"", "1|2|end|"},
-    {"error_at_top_level_reports_itself", "WRITE:1\nDO:1/0\nWRITE:2", "1|EDivByZero : Lỗi chia cho 0|",
+    {"error_in_loop_body_ends_the_script", "FOR:k:1:2\nWRITE:k\nDO:1/0\nWRITE:0\nENDFOR\nWRITE:\"end\"",
+     "1|EDivByZero : Lỗi chia cho 0 (dòng 3)|", ScriptEnd::Failed},
+    // Without the error's end, the WHILE below would never stop: the failing line comes before the count.
+    {"error_in_while_ends_the_script", "k=0\nWHILE:k<3\nIF:1/0=1\nENDIF\nk=k+1\nENDWHILE",
+     "EDivByZero : Lỗi chia cho 0 (dòng 3)|", ScriptEnd::Failed},
+    {"error_at_top_level_reports_itself", "WRITE:1\nDO:1/0\nWRITE:2", "1|EDivByZero : Lỗi chia cho 0 (dòng 2)|",
      ScriptEnd::Failed},
-    {"missing_block_end", "WRITE:1\nWHILE:1\nWRITE:2", "1|Exception : Kịch bản thiếu dòng kết thúc khối ENDWHILE|",
-     ScriptEnd::Failed},
+    {"missing_block_end", "WRITE:1\nWHILE:1\nWRITE:2",
+     "1|Exception : Kịch bản thiếu dòng kết thúc khối ENDWHILE (dòng 2)|", ScriptEnd::Failed},
     // ENDIF closes the IF although a WHILE is open: the WHILE then finds no end inside the body.
     {"block_search_counts_only_its_own_kind", "IF:1\nWHILE:0\nENDIF\nENDWHILE\nWRITE:1",
-     "Exception : Kịch bản thiếu dòng kết thúc khối ENDWHILE|", ScriptEnd::Failed},
-    {"for_with_too_few_items", "FOR:k:1\nENDFOR", "Exception : Lệnh FOR cần dạng FOR:biến:từ:đến|", ScriptEnd::Failed},
+     "Exception : Kịch bản thiếu dòng kết thúc khối ENDWHILE (dòng 2)|", ScriptEnd::Failed},
+    {"for_with_too_few_items", "FOR:k:1\nENDFOR", "Exception : Lệnh FOR cần dạng FOR:biến:từ:đến (dòng 1)|",
+     ScriptEnd::Failed},
     {"clear_empties_output_then_evaluates", "WRITE:1\nCLEAR:y=4\nWRITE:y", "4|"},
     {"do_and_plain_lines_evaluate_every_item", "DO:a=1:b=2\nc=3:d=a+b+c\nWRITE:d", "6|"},
     {"crlf_and_cr_lines", "WRITE:1\r\nWRITE:2\rWRITE:3", "1|2|3|"},
@@ -182,7 +188,7 @@ TEST_F(ScriptTest, UserFunctionsDefinedByFun) {
 }
 
 TEST_F(ScriptTest, StopEndsEndlessLoopAndKeepsOutput) {
-    out.stopAfter = 5; // the loop body drops every error; a stop request must still get through
+    out.stopAfter = 5; // a stop request gets through an endless loop
     EXPECT_EQ(Run("WHILE:1\nWRITE:\"x\"\nENDWHILE"), ScriptEnd::Failed);
     ASSERT_EQ(out.lines.size(), 6u);
     EXPECT_EQ(out.lines.back(), "EAbort : Đã dừng tính toán");
@@ -205,7 +211,7 @@ TEST_F(ScriptTest, CommandRunsFileFromTerminal) {
     cli::Io io{in, o, e};
     EXPECT_EQ(cli::CmdScript({"s.txt"}, io), cli::kFailed);
     EXPECT_EQ(o.str(), "xin chào\na\nb\n2\n");
-    EXPECT_EQ(e.str(), "EDivByZero : Lỗi chia cho 0\n");
+    EXPECT_EQ(e.str(), "EDivByZero : Lỗi chia cho 0 (dòng 4)\n");
 
     // As the editor saves it: one paragraph per line, in its italic font.
     WriteAll("s.rtf", "{\\rtf1\\ansi\\ansicpg1258{\\fonttbl{\\f0 Arial;}}\\f0\\i "

@@ -20,11 +20,12 @@
 namespace drovane {
 namespace {} // namespace
 
-std::vector<std::string> RootReportLines(const TextStack& roots) {
+std::vector<std::string> RootReportLines(const TextStack& roots, Extended from, Extended to) {
     std::vector<std::string> lines;
     lines.push_back(std::string(msg::RootCountPrefix) + std::to_string(roots.count()) +
                     std::string(msg::RootCountSuffix));
     for (int i = 1; i <= roots.count(); ++i) lines.push_back(roots[i]);
+    if (roots.empty()) lines.push_back(std::string(msg::NoRootInInterval) + IntervalText(from, to));
     return lines;
 }
 
@@ -37,11 +38,11 @@ std::vector<std::string> SolveEquationReport(const std::string& equation, const 
     const TextStack roots =
         FindRoots(equation, options.signChange, options.domainEdge, from, to, options.stationary, options.extremum, n);
     ToolScope::Check();
-    return RootReportLines(roots);
+    return RootReportLines(roots, from, to);
 }
 
 std::string ExtremaLine(const TextStack& abscissas, const TextStack& values) {
-    return "X=(" + JoinList(abscissas, true) + ");Y=(" + JoinList(values, false) + ")";
+    return "X=(" + JoinList(abscissas, false) + ");Y=(" + JoinList(values, false) + ")";
 }
 
 ExtremaReport ExtremumSearchReport(const std::string& expression, bool maximum, const std::string& fromText,

@@ -22,8 +22,9 @@ struct RootSearchOptions {
     bool stationary = false; // "Đạo hàm triệt tiêu"
     bool extremum = true;    // "Cực trị là nghiệm"
 };
-// "Tổng cộng có: N Nghiệm, đó là :" followed by one line per root.
-std::vector<std::string> RootReportLines(const TextStack& roots);
+// "Tổng cộng có: N Nghiệm, đó là :" followed by one line per root, or by the interval searched when
+// there is none.
+std::vector<std::string> RootReportLines(const TextStack& roots, Extended from, Extended to);
 // Reads the fields, runs FindRoots and returns the lines of the result area.
 std::vector<std::string> SolveEquationReport(const std::string& equation, const std::string& fromText,
                                              const std::string& toText, const std::string& nText,

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/extrema.h"
+#include "engine/calculus/multiple_roots.h"
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -167,7 +170,7 @@ void ExpandInnerForms(std::string& text) {
         const std::size_t end = close > 0 ? static_cast<std::size_t>(close) : text.size();
         const std::string group = text.substr(open, end - open);
         text.erase(p, end - p);
-        const std::string r = ExpandEquation(group, 12);
+        const std::string r = EquationRoots(group, 12);
         if (r.empty()) Raise(kind::MathError, msg::InnerEquationNoRoot);
         text.insert(p, "(" + r + ")");
     }
@@ -181,6 +184,10 @@ int RoundToInt(Extended value) {
 }
 
 } // namespace
+
+bool RefineSignChange(const CompiledExpression& f, Extended l, Extended r, Extended fl, Extended fr, Extended& root) {
+    return RefineCrossing(f, l, r, fl, fr, root);
+}
 
 Extended RootTolerance() {
     return Decimals() < 15 ? std::pow(10.0L, -static_cast<Extended>(Decimals())) : 1e-14L;
@@ -207,6 +214,29 @@ TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
         const bool ok1 = grid.Value(k + 1, f1);
         Extended root = 0;
         if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) add(root);
+        // A root on a grid point hides a close one beside it ((x-1)(x-1.001) with 1 on the grid): just off
+        // the point the sign is known again.
+        if (ok0 && ok1 && (f0 == 0) != (f1 == 0)) {
+            const Extended delta = (x1 - x0) * 1e-7L;
+            Extended l = x0, r = x1, fl = f0, fr = f1;
+            bool ok = true;
+            if (f0 == 0) {
+                l = x0 + delta;
+                ok = TryEvalCompiledAtX(f, l, fl);
+            } else {
+                r = x1 - delta;
+                ok = TryEvalCompiledAtX(f, r, fr);
+            }
+            Extended p = 0, fpv = 0;
+            if (ok && Opposite(fl, fr) && RefineCrossing(f, l, r, fl, fr, root)) {
+                add(root);
+            } else if (ok && fl != 0 && fr != 0 && FindOtherSign(f, l, r, fl > 0 ? 1 : -1, p) &&
+                       TryEvalCompiledAtX(f, p, fpv)) {
+                // Two more roots between the one on the grid and the next point.
+                if (RefineCrossing(f, l, p, fl, fpv, root)) add(root);
+                if (RefineCrossing(f, p, r, fpv, fr, root)) add(root);
+            }
+        }
         if (okp && ok0 && ok1 && f0 != 0 && !Opposite(fp, f0) && !Opposite(f0, f1) && std::fabs(f0) < std::fabs(fp) &&
             std::fabs(f0) <= std::fabs(f1)) {
             Extended p = 0;
@@ -372,13 +402,35 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
     if (signChange && n > 0) roots.PushAll(EndRoots(f, from, to));
     if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
-    if (extremum)
-        roots.PushAll(SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), n > 0 ? std::fabs(to - from) / n : 0));
+    const Extended step = n > 0 ? std::fabs(to - from) / n : 0;
+    TextStack touching;
+    if (extremum) {
+        // An extremum whose value is small is a touching root only when that value is rounding noise: the
+        // dip between two close roots ((x-1)(x-1.0001), -2.5E-9) or a near miss ((x-1)^2+1E-9) is not.
+        const TextStack candidates = SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), step);
+        const Extended lo = std::min(from, to), hi = std::max(from, to);
+        for (int i = 1; i <= candidates.count(); ++i) {
+            const Extended r = ParseNumber(candidates[i]);
+            Extended v = 0, level = 0, around = 0;
+            for (const Extended p : {std::max(lo, r - step), std::min(hi, r + step)})
+                if (TryEvalCompiledAtX(f, p, around)) level = std::max(level, std::fabs(around));
+            if (TryEvalCompiledAtX(f, r, v) && std::fabs(v) <= 1e-10L * level) touching.Push(candidates[i]);
+        }
+    }
+    roots = SharpenMultipleRoots(equation, MergeMultipleRoots(f, roots, touching, step, from, to), step);
     roots.SortAndMerge(true);
     return roots;
 }
 
-std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
+std::string IntervalText(Extended from, Extended to) {
+    return "[" + FormatNumber(true, from) + "; " + FormatNumber(true, to) + "]";
+}
+
+namespace {
+
+// The roots of one Eqn form as a list text, empty when there are none; `searched` receives the interval.
+std::string EquationRoots(const std::string& argument, int decimalsLimit, Extended* searchedFrom,
+                          Extended* searchedTo) {
     NestingGuard nesting; // inner forms expand recursively
     const uint8_t capped = static_cast<uint8_t>(std::clamp<int>(std::min<int>(Decimals(), decimalsLimit), 0, 255));
     ScopedValue<uint8_t> decimals(Decimals(), capped);
@@ -404,7 +456,23 @@ std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
         }
         if (items.count() == 3) n = RoundToInt(ParseNumber(items[3]));
     }
+    if (searchedFrom) *searchedFrom = from;
+    if (searchedTo) *searchedTo = to;
     return JoinList(FindRoots(equation, true, true, from, to, false, true, n), false);
+}
+
+} // namespace
+
+std::string EquationRoots(const std::string& argument, int decimalsLimit) {
+    return EquationRoots(argument, decimalsLimit, nullptr, nullptr);
+}
+
+std::string ExpandEquation(const std::string& argument, int decimalsLimit) {
+    Extended from = 0, to = 0;
+    std::string roots = EquationRoots(argument, decimalsLimit, &from, &to);
+    // An empty value would print as an empty line.
+    if (roots.empty()) Raise(kind::MathError, std::string(msg::NoRootInInterval) + IntervalText(from, to));
+    return roots;
 }
 
 } // namespace drovane

@@ -11,8 +11,14 @@
 namespace drovane {
 
 // The real roots behind Eqn/Equation/Solve; the argument text includes its brackets.
-// Decimals is capped at decimalsLimit for the expansion and restored on every way out.
+// Decimals is capped at decimalsLimit for the expansion and restored on every way out. Raises EMathError
+// (NoRootInInterval with the interval searched) when there is none.
 std::string ExpandEquation(const std::string& argument, int decimalsLimit);
+// The same as a list text that is empty when there is no root (an inner form reports that itself).
+std::string EquationRoots(const std::string& argument, int decimalsLimit);
+
+// "[-10; 10]": the interval a root search covered, as the reports show it.
+std::string IntervalText(Extended from, Extended to);
 
 // The roots of an equation in x on [from, to] sampled at n subdivisions, ascending, in the display form.
 // A text with "=" is read as its left side minus its right side.
@@ -30,6 +36,10 @@ TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid);
 TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid);
 // The sign-change pass on a text of its own (the derivative of the stationary pass).
 TextStack SignChangeRoots(const std::string& equation, int n, Extended from, Extended to);
+
+// Closes the bracket [l, r] of a sign change (fl, fr of opposite signs) to adjacent numbers; false at a
+// jump, at a pole, or where f fails.
+bool RefineSignChange(const CompiledExpression& f, Extended l, Extended r, Extended fl, Extended fr, Extended& root);
 
 // The tolerance of the root finder: 10^-Decimals, at most 10^-14.
 Extended RootTolerance();

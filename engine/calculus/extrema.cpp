@@ -6,7 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/calculus/derivative.h"
+#include "engine/calculus/equation.h"
 #include "engine/calculus/tool_expression.h"
+#include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -81,7 +84,7 @@ struct Undefined {};
 struct ExtremumSearch {
     const CompiledExpression& f;
     Extended s;   // +1 for maxima, −1 for minima
-    Extended tol; // 10^-Decimals
+    Extended tol; // relative width at which the narrowing stops
     TextStack& abscissas;
 
     Extended At(Extended x) const {
@@ -115,7 +118,7 @@ struct ExtremumSearch {
                 fm = fq;
                 fq = At(q);
             }
-            if ((fm == fb && fq == fm) || std::fabs(A - B) < tol) break;
+            if ((fm == fb && fq == fm) || std::fabs(A - B) < tol * std::max<Extended>(1, std::fabs(A))) break;
         }
         if (!(std::fabs(fb - fm) < 0.01L * scale && std::fabs(fm - fq) < 0.01L * scale &&
               std::fabs(fm / scale * (fq / scale) * (fb / scale)) < 1e10L))
@@ -134,9 +137,70 @@ struct Sample {
 
 } // namespace
 
+namespace {
+
+// 12 significant digits: where nothing better places a kink (Abs(x-1)), the value there decides.
+Extended Rounded12(Extended x) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(x))) - 11);
+    return std::nearbyint(x / unit) * unit;
+}
+
+// The search places a smooth extremum only as closely as f's flat values tell apart (about 1E-8); f'
+// crosses zero there, and closing that crossing places it fully. A kink, where f' jumps, is placed by the
+// search to the last digits and kept at a rounder neighbour that is no worse. The values are f's at the
+// places shown.
+void SharpenExtrema(const std::string& expression, const CompiledExpression& f, TextStack& abscissas, TextStack& values,
+                    bool maximum, Extended step, Extended from, Extended to) {
+    if (abscissas.empty()) return;
+    const Extended s = maximum ? 1 : -1;
+    CompiledExpression d;
+    bool haveDerivative = true;
+    try {
+        ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
+        d = CompileToolExpression(Differentiate(expression));
+    } catch (const EngineError& e) {
+        if (e.kind() == kind::Abort) throw;
+        haveDerivative = false;
+    }
+    const Extended lo = std::min(from, to), hi = std::max(from, to);
+    TextStack placedX, placedY;
+    for (int i = 1; i <= abscissas.count(); ++i) {
+        CheckStop();
+        Extended x = ParseNumber(abscissas[i]), fx = 0;
+        if (!TryEvalCompiledAtX(f, x, fx)) fx = ParseNumber(values[i]);
+        const Extended slack = 1e-13L * std::max<Extended>(1, std::fabs(fx));
+        bool sharpened = false;
+        const Extended a = std::max(lo, x - step / 2), b = std::min(hi, x + step / 2);
+        Extended da = 0, db = 0, root = 0, fRoot = 0;
+        if (haveDerivative && TryEvalCompiledAtX(d, a, da) && TryEvalCompiledAtX(d, b, db) &&
+            ((da < 0 && db > 0) || (da > 0 && db < 0)) && RefineSignChange(d, a, b, da, db, root) &&
+            TryEvalCompiledAtX(f, root, fRoot) && s * fRoot >= s * fx - slack) {
+            x = root;
+            fx = fRoot;
+            sharpened = true;
+        }
+        const Extended round = Rounded12(x);
+        Extended fRound = 0;
+        if (!sharpened && round != x && TryEvalCompiledAtX(f, round, fRound) && s * fRound >= s * fx) {
+            x = round;
+            fx = fRound;
+        }
+        placedX.Push(FormatNumber(true, x));
+        placedY.Push(FormatNumber(false, fx));
+    }
+    abscissas = placedX;
+    values = placedY;
+}
+
+} // namespace
+
 TextStack FindExtrema(const std::string& expression, int n, TextStack& abscissas, bool maximum, Extended from,
                       Extended to) {
-    return FindExtrema(CompileToolExpression(expression), n, abscissas, maximum, from, to);
+    const CompiledExpression f = CompileToolExpression(expression);
+    TextStack values = FindExtrema(f, n, abscissas, maximum, from, to);
+    if (n > 0) SharpenExtrema(expression, f, abscissas, values, maximum, std::fabs(to - from) / n, from, to);
+    return values;
 }
 
 TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, bool maximum, Extended from,
@@ -148,7 +212,8 @@ TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, 
 TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum) {
     abscissas = TextStack();
     TextStack values;
-    const Extended tol = std::pow(10.0L, -static_cast<Extended>(Decimals() <= 15 ? Decimals() : 15));
+    // To the last digits: a kink (Abs(x-1)) is placed by the values alone, which tell apart down there.
+    const Extended tol = 1e-15L;
     const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
     const int n = grid.n();
     if (n < 2) return values;

@@ -141,7 +141,22 @@ Estimate AlongSequence(const std::vector<Extended>& s) {
             logRatio += std::log(next / previous);
             ++terms;
         }
-        if (terms >= 4 && logRatio / terms > std::log(1.2L)) return e;
+        const Extended first = std::fabs(s[end > 11 ? end - 11 : 0]), last = std::fabs(s[end - 1]);
+        if (terms >= 4 && logRatio / terms > std::log(1.2L) && last > 4 * first) {
+            // Growth after a settling start is rounding noise ((Exp(x)-1-x)/x² below 1E-5): the samples up
+            // to the smallest step carry the limit. A pole's steps grow from the start.
+            std::size_t smallest = 1;
+            for (std::size_t k = 2; k < end; ++k)
+                if (std::fabs(s[k] - s[k - 1]) < std::fabs(s[smallest] - s[smallest - 1])) smallest = k;
+            end = smallest + 1;
+            if (end < 6) return e;
+            Extended settling = 0;
+            for (std::size_t k = 2; k < end; ++k) {
+                const Extended previous = std::fabs(s[k - 1] - s[k - 2]), next = std::fabs(s[k] - s[k - 1]);
+                if (previous != 0 && next != 0) settling += std::log(next / previous);
+            }
+            if (!(settling < 0)) return e;
+        }
     }
     e = Extrapolate(std::vector<Extended>(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end)));
     if (!e.exists) e.exists = Settles(s, e.value);
@@ -196,13 +211,14 @@ Estimate AtInfinity(const CompiledExpression& f, bool positive) {
 
 Estimate OneSided(const CompiledExpression& f, Extended x, int sigma) {
     const std::vector<Extended> samples = Sample(f, kPointSamples, NearPoint, x, sigma);
-    Estimate e;
-    // Beside a point away from 0 the abscissas keep 15 digits, so x − x0 has few of them below
-    // 1E-9·|x0|: a pole's growth shows on the samples before that.
-    if (x != 0) {
-        const Extended h0 = 0.125L * std::max<Extended>(1, std::fabs(x));
+    Estimate e = AlongSequence(samples);
+    if (e.exists) return e;
+    // Every operation keeps 15 digits, so x − x0 beside a point away from 0, or 1 − Exp(x) beside 0, has
+    // few of them below 1E-9 of the scale: a pole's growth shows on the samples before that.
+    {
+        const Extended scale = std::max<Extended>(1, std::fabs(x)), h0 = 0.125L * scale;
         std::size_t kept = 0;
-        while (kept < samples.size() && std::ldexp(h0, -static_cast<int>(kept)) >= 1e-9L * std::fabs(x)) ++kept;
+        while (kept < samples.size() && std::ldexp(h0, -static_cast<int>(kept)) >= 1e-9L * scale) ++kept;
         Extended direction = 0;
         if (Diverges(std::vector<Extended>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept)),
                      direction)) {
@@ -211,8 +227,6 @@ Estimate OneSided(const CompiledExpression& f, Extended x, int sigma) {
             return e;
         }
     }
-    e = AlongSequence(samples);
-    if (e.exists) return e;
     if (x == 0) {
         e = AlongSequence(Sample(f, kDoublingSamples, VeryNearZero, 0, sigma));
         if (e.exists) return e;

@@ -7,6 +7,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/operators.h"
@@ -110,10 +111,26 @@ Extended CosKernel(Extended r) {
     return s + (sError - (zError * 0.5L - z * z * p));
 }
 
+// Whether y = F·x, reduced to r in the quadrant q, lies on a multiple of π/2 to the digits x carries:
+// two units of its fifteenth digit. x given or computed to the internal form's digits stands for the
+// multiple it rounds (Sin(pi) is 0, Cos(90) in degrees is 0); one more digit from it and it does not.
+// Beyond 10^7 radians a unit of the fifteenth digit is no longer small against π/2: nothing is snapped.
+// Apart, so that the common case keeps its values in registers: the caller has seen |r| <= 2e-14 |y|.
+[[gnu::noinline]] bool NearHalfPiMultiple(const Extended& y, const Extended& r) {
+    const Extended x = y / Factor(); // near enough for its digits' place
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(x))) - 14);
+    return std::fabs(r) <= 2 * unit * Factor();
+}
+
+inline bool OnHalfPiMultiple(const Extended& y, const Extended& r) {
+    return std::fabs(r) <= 2e-14L * std::fabs(y) && NearHalfPiMultiple(y, r);
+}
+
 Extended SinOf(Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::sin(y);
+    if (OnHalfPiMultiple(y, r)) return q == 1 ? 1 : q == 3 ? -1 : 0;
     switch (q) {
     case 0:
         return SinKernel(r);
@@ -130,6 +147,7 @@ Extended CosOf(Extended y) {
     Extended r;
     int q;
     if (!ReduceByHalfPi(y, r, q)) return std::cos(y);
+    if (OnHalfPiMultiple(y, r)) return q == 0 ? 1 : q == 2 ? -1 : 0;
     switch (q) {
     case 0:
         return CosKernel(r);
@@ -148,11 +166,29 @@ Extended Sin(Extended x) {
 Extended Cos(Extended x) {
     return CosOf(Factor() * x);
 }
+// The quadrant of y when it lies on a multiple of π/2 to the digits of x, -1 elsewhere.
+int HalfPiMultiple(Extended y) {
+    Extended r;
+    int q;
+    if (!ReduceByHalfPi(y, r, q) || !OnHalfPiMultiple(y, r)) return -1;
+    return q;
+}
+// On the multiples of π/2 the tangent is 0 or has a pole (the division error), the cotangent the other.
 Extended Tan(Extended x) {
-    return std::tan(Factor() * x);
+    const Extended y = Factor() * x;
+    if (const int q = HalfPiMultiple(y); q >= 0) {
+        if (q % 2 != 0) ZeroDivide();
+        return 0;
+    }
+    return std::tan(y);
 }
 Extended Cotg(Extended x) {
-    Extended t = std::tan(Factor() * x);
+    const Extended y = Factor() * x;
+    if (const int q = HalfPiMultiple(y); q >= 0) {
+        if (q % 2 == 0) ZeroDivide();
+        return 0;
+    }
+    Extended t = std::tan(y);
     if (t == 0) ZeroDivide();
     return 1 / t;
 }
@@ -253,6 +289,28 @@ Extended IsPrime(Extended x) {
     return Primes().TestPrime(RoundToInt32(x)) ? 1 : 0;
 }
 
+// The exact result of a rule whose value is an integer beyond the internal form: n! and Fib(n) from
+// 10^15 on, the square of an integer, and the square, |x|, Round and Trunc of an integer text of more
+// digits. False where the rule's own value stands.
+bool ExactRule(NumberRule f, const std::string& argument, std::string& result) {
+    if (f != Fac && f != Fib && f != Sqr && f != Abs && f != Round && f != Trunc) return false;
+    if (IsLongIntegerText(argument)) {
+        if (f == Sqr) return ExactBinary(Op::Times, argument, argument, result);
+        if (f == Abs) {
+            result = AbsInteger(argument);
+            return true;
+        }
+        if (f == Round || f == Trunc) return ExactBinary(Op::Plus, argument, "0", result);
+        return false; // n! and Fib(n) of such an n are past every range
+    }
+    Extended v;
+    if (!ReadNumberToken(argument, v)) return false;
+    if (f == Fac && FactorialNeedsText(v)) return ExactFactorialText(static_cast<long>(v), result);
+    if (f == Fib && FibonacciNeedsText(v)) return ExactFibonacciText(static_cast<long>(RoundHalfEven(v)), result);
+    if (f == Sqr && NeedsExactText(Op::Times, v, v)) return ExactBinary(Op::Times, argument, argument, result);
+    return false;
+}
+
 // ---- list rules ----
 
 Extended Item(const TextStack& items, int i) {
@@ -262,8 +320,24 @@ std::string Internal(Extended x) {
     return FormatNumber(false, Checked(x));
 }
 
+// Max and Min of a list that holds an integer beyond the internal form: by exact comparison while every
+// element is an exact integer, the element itself the result. False for other lists.
+bool ExactExtreme(const TextStack& items, int sign, std::string& result) {
+    bool anyLong = false;
+    for (int i = 1; i <= items.count() && !anyLong; ++i) anyLong = IsLongIntegerText(items[i]);
+    if (!anyLong) return false;
+    int best = 1;
+    for (int i = 2; i <= items.count(); ++i) {
+        int order;
+        if (!ExactCompare(items[i], items[best], order)) return false;
+        if (order * sign > 0) best = i;
+    }
+    return ExactBinary(Op::Plus, items[best], "0", result);
+}
+
 bool MaxRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
+    if (ExactExtreme(items, 1, result)) return true;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::max(best, Item(items, i));
     result = Internal(best);
@@ -272,6 +346,7 @@ bool MaxRule(const TextStack& items, std::string& result) {
 
 bool MinRule(const TextStack& items, std::string& result) {
     if (items.empty()) return false;
+    if (ExactExtreme(items, -1, result)) return true;
     Extended best = Item(items, 1);
     for (int i = 2; i <= items.count(); ++i) best = std::min(best, Item(items, i));
     result = Internal(best);
@@ -293,6 +368,18 @@ bool LogarithmRule(const TextStack& items, std::string& result) {
     return true;
 }
 
+// Counting with whole n >= 0 and k: no way to choose more than n, or fewer than none, and otherwise
+// the exact count. False for other arguments, which keep the factorial product's formula.
+bool ExactCount(Extended n, Extended k, bool choose, std::string& result) {
+    if (!IsExactValue(n) || !IsExactValue(k) || n < 0) return false;
+    if (k < 0 || k > n) {
+        result = Internal(0);
+        return true;
+    }
+    const auto whole = static_cast<unsigned long>(n), part = static_cast<unsigned long>(k);
+    return choose ? ExactChooseText(whole, part, result) : ExactArrangeText(whole, part, result);
+}
+
 // A negative integer, where the factorial has a pole: n! there is an error, and 1/k! is 0, so that a
 // choice of more than there is (Nck(5,7)) counts none.
 bool IsFactorialPole(Extended v) {
@@ -303,6 +390,7 @@ bool NckRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
+    if (ExactCount(n, k, true, result)) return true;
     const bool none = IsFactorialPole(k) || IsFactorialPole(n - k);
     result = Internal(none ? 0 : FactorialProduct(n) / FactorialProduct(k) / FactorialProduct(n - k));
     return true;
@@ -312,6 +400,7 @@ bool NpkRule(const TextStack& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
+    if (ExactCount(n, k, false, result)) return true;
     result = Internal(IsFactorialPole(n - k) ? 0 : FactorialProduct(n) / FactorialProduct(n - k));
     return true;
 }

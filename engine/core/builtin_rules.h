@@ -64,6 +64,10 @@ Extended RandomBelow(Extended x);
 Extended Prime(Extended x);
 Extended IsPrime(Extended x);
 
+// The exact result of a rule whose value is an integer beyond the internal form (n!, Fib(n), the square of
+// an integer; the square, |x|, Round and Trunc of a longer integer text); false where the rule's value stands.
+bool ExactRule(Extended (*f)(Extended), const std::string& argument, std::string& result);
+
 // ---- list rules ----
 
 // A list rule answers false when its condition on the number of elements does not hold; the name

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_read.h"
@@ -52,9 +54,47 @@ struct CompiledAccess {
         cache.ops.reserve(static_cast<std::size_t>(program.count()) + 1);
         cache.ops.push_back({Code::Ignore}); // position 0 is never used
         cache.numeric = true;
+        // Which values carry the rounding, as the slots of a run would tell: known from the program alone.
+        std::vector<bool> rounded;
+        auto pop = [&rounded] {
+            const bool r = rounded.empty() || rounded.back();
+            if (!rounded.empty()) rounded.pop_back();
+            return r;
+        };
         for (int i = 1; i <= program.count(); ++i) {
-            const FastOp op = Classify(program[i], TokenKind(program[i]), &name);
-            if (op.code == Code::Handover || (op.code == Code::Function && !op.rule)) cache.numeric = false;
+            FastOp op = Classify(program[i], TokenKind(program[i]), &name);
+            // A run on numbers only may start again by the slots: nothing it does may have effects.
+            if (op.code == Code::Handover || (op.code == Code::Function && (!op.rule || !IsPureNumberRule(op.rule))))
+                cache.numeric = false;
+            switch (op.code) {
+            case Code::Literal:
+                rounded.push_back(op.roundedLiteral);
+                break;
+            case Code::X:
+                rounded.push_back(true);
+                break;
+            case Code::Postfix:
+            case Code::Function:
+                pop();
+                rounded.push_back(true);
+                break;
+            case Code::Binary:
+                if (rounded.size() <= 1) {
+                    // "-" makes a value, "," keeps it
+                    if (!program[i].empty() && program[i][0] == '-') {
+                        pop();
+                        rounded.push_back(true);
+                    }
+                } else {
+                    const bool right = pop(), left = pop();
+                    op.rounded = static_cast<uint8_t>((left ? kLeftRounded : 0) | (right ? kRightRounded : 0));
+                    const bool comparison = op.op >= Op::Equal && op.op <= Op::NotEqual;
+                    rounded.push_back(op.op == Op::Colon ? right : !comparison);
+                }
+                break;
+            default:
+                break;
+            }
             cache.ops.push_back(op);
         }
         cache.values.resize(cache.ops.size());
@@ -86,7 +126,10 @@ private:
 };
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
+// NaN, which no run makes (every NaN is an error), where a step makes an integer that only its digits
+// hold: the run by slots then takes it from the start.
 Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+    constexpr Extended kByText = std::numeric_limits<Extended>::quiet_NaN();
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
     auto pop = [&] {
@@ -105,6 +148,7 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
             break;
         case Code::Postfix: {
             const Extended v = pop();
+            if (op.first == '!' && FactorialNeedsText(v)) return kByText;
             *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
             break;
         }
@@ -115,12 +159,14 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
             } else {
                 const Extended y = pop();
                 const Extended x = pop();
-                const NumericResult r = ApplyNumeric(op.op, x, y);
+                if (NeedsExactText(op.op, x, y)) return kByText;
+                const NumericResult r = ApplyNumeric(op.op, x, y, op.rounded);
                 *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
             }
             break;
         case Code::Function: {
             const Extended v = pop();
+            if (op.exactRule && RuleNeedsExactText(op.rule, v)) return kByText;
             *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
             break;
         }
@@ -135,7 +181,10 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
 // when wanted; returns the value otherwise.
 Extended RunCompiled(const TextStack& program, CompiledExpression::Cache& cache, const std::string& name,
                      const Extended& x, const Extended& xValue, std::string* text) {
-    if (!text && cache.numeric && std::isfinite(x)) return RunNumeric(program, cache, xValue);
+    if (!text && cache.numeric && std::isfinite(x)) {
+        const Extended v = RunNumeric(program, cache, xValue);
+        if (!std::isnan(v)) return v;
+    }
     cache.slots.clear();
     cache.results.clear();
     const int n = program.count();
@@ -304,10 +353,19 @@ namespace {
 // other, so the processor overlaps them. Returns the first sample that fails, count when none does; the
 // samples from there on are left alone. xColumn holds the values of x as the program sees them. Each step
 // computes over the block first and rounds its results in one pass after.
+// textAt: the sample at which a step makes an integer that only its digits hold, when that ended the run.
 int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache& cache, const Extended* xColumn,
-                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands) {
+                      int count, Extended* values, Extended* columns, int block, std::vector<Operand>& operands,
+                      bool& byText) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(depth) * block; };
     int limit = count;
+    int textSample = -1;
+    byText = false;
+    // Such a step ends the run at that sample as a failure would; the caller takes the sample by text.
+    auto needsText = [&](std::size_t j) {
+        limit = static_cast<int>(j);
+        textSample = limit;
+    };
     // step(j) for every sample before the limit; a sample whose step fails becomes the limit.
     auto each = [&limit](auto step) {
         for (int j = 0; j < limit; ++j) {
@@ -337,7 +395,12 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         case Code::Postfix: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = PostfixOperator(op.first, v.At(j)); });
+            each([&](std::size_t j) {
+                if (op.first == '!' && FactorialNeedsText(v.At(j)))
+                    needsText(j);
+                else
+                    out[j] = PostfixOperator(op.first, v.At(j));
+            });
             RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
@@ -365,7 +428,11 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
                 Extended* const out = column(depth - 2);
                 bool computed = true; // the kind of result is the operator's: all or none are rounded
                 each([&](std::size_t j) {
-                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j));
+                    if (NeedsExactText(op.op, x.At(j), y.At(j))) {
+                        needsText(j);
+                        return;
+                    }
+                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j), op.rounded);
                     out[j] = r.value;
                     computed &= r.is == NumericResult::Is::Value;
                 });
@@ -376,7 +443,12 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         case Code::Function: {
             const Operand v = operands.back();
             Extended* const out = column(depth - 1);
-            each([&](std::size_t j) { out[j] = ApplyNumberRule(op.rule, program[i], v.At(j)); });
+            each([&](std::size_t j) {
+                if (op.exactRule && RuleNeedsExactText(op.rule, v.At(j)))
+                    needsText(j);
+                else
+                    out[j] = ApplyNumberRule(op.rule, program[i], v.At(j));
+            });
             RoundToInternalForm(out, static_cast<std::size_t>(limit));
             operands.back() = {out, ~std::size_t{0}};
             break;
@@ -390,6 +462,7 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         std::memcpy(values, operands.back().data, static_cast<std::size_t>(limit) * sizeof(Extended));
     else
         std::fill(values, values + limit, operands.empty() ? Extended{0} : operands.back().At(0));
+    byText = textSample == limit;
     return limit;
 }
 
@@ -402,7 +475,10 @@ CompiledSampler::~CompiledSampler() = default;
 Extended CompiledSampler::At(const Extended& x) {
     if (run_->program.perPoint()) return EvalPerPoint(run_->program, x, nullptr);
     CompiledExpression::Cache& cache = *run_->cache;
-    if (cache.numeric && std::isfinite(x)) return RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+    if (cache.numeric && std::isfinite(x)) {
+        const Extended v = RunNumeric(run_->program.program(), cache, RoundToInternalForm(x));
+        if (!std::isnan(v)) return v;
+    }
     const Extended xValue = std::isfinite(x) ? RoundToInternalForm(x) : 0;
     return RunCompiled(run_->program.program(), cache, run_->name, x, xValue, nullptr);
 }
@@ -440,8 +516,13 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
         if (finite) {
             std::memcpy(xColumn, x, static_cast<std::size_t>(size) * sizeof(Extended));
             RoundToInternalForm(xColumn, static_cast<std::size_t>(size));
+            bool byText = false;
             ok = RunNumericColumns(run.program.program(), *run.cache, xColumn, size, values + done, run.columns.data(),
-                                   block, run.operands);
+                                   block, run.operands, byText);
+            if (byText && TryAt(x[ok], values[done + ok])) {
+                done += ok + 1;
+                continue;
+            }
         } else {
             while (ok < size && TryAt(x[ok], values[done + ok])) ++ok;
         }

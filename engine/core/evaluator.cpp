@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
@@ -66,12 +67,54 @@ void AppendToList(std::string& x, const std::string& y) {
     last = {x.data(), x.size(), elements};
 }
 
+bool IsComparison(Op op) {
+    return op == Op::Equal || op == Op::Greater || op == Op::GreaterEqual || op == Op::Less || op == Op::LessEqual ||
+           op == Op::NotEqual;
+}
+
+bool Truth(Op op, int order) {
+    switch (op) {
+    case Op::Equal:
+        return order == 0;
+    case Op::Greater:
+        return order > 0;
+    case Op::GreaterEqual:
+        return order >= 0;
+    case Op::Less:
+        return order < 0;
+    case Op::LessEqual:
+        return order <= 0;
+    default:
+        return order != 0;
+    }
+}
+
+// An operator on an integer text beyond the internal form, exactly where both are integers. False
+// where the extended way takes it.
+bool ApplyToLongInteger(Op op, const std::string& x, const std::string& y, std::vector<std::string>& st) {
+    if (op == Op::Colon) {
+        st.push_back(y);
+        return true;
+    }
+    if (std::string r; ExactBinary(op, x, y, r)) {
+        st.push_back(std::move(r));
+        return true;
+    }
+    if (int order;
+        IsComparison(op) && !(op == Op::Equal && TokenKind(x) == kindVariable) && ExactCompare(x, y, order)) {
+        st.push_back(Truth(op, order) ? "1" : "0");
+        return true;
+    }
+    return false;
+}
+
 void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     std::string y = PopText(st);
     std::string x = PopText(st);
+    const Op op = BinaryOp(t);
+    if ((IsLongIntegerText(x) || IsLongIntegerText(y)) && ApplyToLongInteger(op, x, y, st)) return;
     const Extended a = ParseNumber(x);
     const Extended b = ParseNumber(y);
-    const Op op = BinaryOp(t);
     switch (op) {
     case Op::Comma:
         AppendToList(x, y);
@@ -90,7 +133,13 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
     default:
         break;
     }
-    const NumericResult r = ApplyNumeric(op, a, b);
+    const bool exactStep = NeedsExactText(op, a, b) || IsGivenLongInteger(x, a) || IsGivenLongInteger(y, b);
+    if (std::string exact; exactStep && ExactBinary(op, x, y, exact)) {
+        st.push_back(std::move(exact));
+        return;
+    }
+    const NumericResult r = ApplyNumeric(
+        op, a, b, (IsInternalFormText(x) ? kLeftRounded : 0) | (IsInternalFormText(y) ? kRightRounded : 0));
     switch (r.is) {
     case NumericResult::Is::Value:
         st.push_back(Internal(r.value));
@@ -115,10 +164,14 @@ void TextStep(const std::string& t, int k, std::vector<std::string>& st) {
     if (k == kindNumber || k == kindVariable || k == kindList) {
         st.push_back(t);
     } else if (IsPostfixOperator(t[0])) {
-        st.push_back(Internal(PostfixOperator(t[0], ParseNumber(PopText(st)))));
+        const Extended v = ParseNumber(PopText(st));
+        if (std::string exact; t[0] == '!' && FactorialNeedsText(v) && ExactFactorialText(static_cast<long>(v), exact))
+            st.push_back(std::move(exact));
+        else
+            st.push_back(Internal(PostfixOperator(t[0], v)));
     } else if (k == kindOperator && st.size() <= 1) {
         std::string x = PopText(st);
-        if (LoneOperator(t) == Lone::Negate) x = Internal(-ParseNumber(x));
+        if (LoneOperator(t) == Lone::Negate) x = IsLongIntegerText(x) ? NegateInteger(x) : Internal(-ParseNumber(x));
         st.push_back(std::move(x));
     } else if (k == kindOperator) {
         ApplyBinary(t, st);

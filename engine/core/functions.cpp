@@ -11,6 +11,7 @@
 #include "engine/core/builtin_rules.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/messages.h"
 #include "engine/core/operators.h"
 #include "engine/core/state.h"
@@ -170,6 +171,11 @@ std::string ApplyToEach(Unary f, const TextStack& items) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
+        if (std::string exact; ExactRule(f, items[i], exact)) {
+            out += exact;
+            out += ',';
+            continue;
+        }
         out += Internal(f(Item(items, i)));
         out += ',';
     }
@@ -216,6 +222,7 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
     // A name that is no function at all is said as such, not as a failure of its argument.
     if (!f && !UserFunctions().Defines(name)) Raise(kind::Exception, std::string(msg::UndefinedFunction) + name);
     return ReportingFunctionError(name, [&] {
+        if (std::string exact; f && f->single && ExactRule(f->single, argument, exact)) return exact;
         if (f && f->single) return Internal(f->single(ParseNumber(argument)));
         return UserFunctions().CallFunction(name, argument);
     });
@@ -236,6 +243,17 @@ Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x) {
 
 bool IsPureNumberRule(NumberRule rule) {
     return rule != RandomBelow;
+}
+
+bool MayBeExactRule(NumberRule rule) {
+    return rule == Fac || rule == Fib || rule == Sqr;
+}
+
+bool RuleNeedsExactText(NumberRule rule, Extended x) {
+    if (rule == Fac) return FactorialNeedsText(x);
+    if (rule == Fib) return FibonacciNeedsText(x);
+    if (rule == Sqr) return NeedsExactText(Op::Times, x, x);
+    return false;
 }
 
 const std::vector<FunctionDescription>& FunctionDescriptions() {

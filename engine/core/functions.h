@@ -27,6 +27,16 @@ Extended ApplyNumberRule(NumberRule rule, const std::string& name, Extended x);
 // False for a rule whose value is not the argument's alone (Random draws): its calls may be neither
 // reordered nor made ahead of need.
 bool IsPureNumberRule(NumberRule rule);
+// Whether the rule's value at x is an integer from 10^15 on, which only its digits hold (n!, Fib(n), the
+// square of an integer): the evaluators on numbers leave that call to the texts. MayBeExactRule: whether
+// the rule can ever answer yes, so that others need not ask.
+bool MayBeExactRule(NumberRule rule);
+bool RuleNeedsExactText(NumberRule rule, Extended x);
+// Whether the rule's value at x is an integer from 10^15 on, which only its digits hold (n!, Fib(n), the
+// square of an integer): the evaluators on numbers leave that call to the texts. MayBeExactRule: whether
+// the rule can ever answer yes, so that others need not ask.
+bool MayBeExactRule(NumberRule rule);
+bool RuleNeedsExactText(NumberRule rule, Extended x);
 
 // Every name the user can call without defining it: the built-ins with their aliases and the aggregate
 // forms (Sum, Eqn, ...), in the order of the table, each with its argument form and a description.

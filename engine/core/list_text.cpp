@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/list_text.h"
 
+#include "engine/core/exact_integer.h"
 #include "engine/core/number_read.h"
 #include "engine/core/number_write.h"
 
@@ -47,7 +48,9 @@ std::string JoinList(const TextStack& items, bool round4) {
     for (int i = 1; i <= items.count(); ++i) {
         const std::string& item = items[i];
         Extended v;
-        if (!ReadNumberToken(item, v)) {
+        if (IsLongIntegerText(item)) {
+            out += IntegerDisplay(item); // exact: no rounding to do
+        } else if (!ReadNumberToken(item, v)) {
             out += item;
         } else {
             if (round4) v = RoundHalfEven(v * 10000) / 10000;
@@ -65,6 +68,7 @@ std::string FormatListText(std::string_view text) {
     if (text.find(',') == std::string_view::npos) {
         // One element, as most results are: no list to split.
         Extended v;
+        if (IsLongIntegerText(text)) return IntegerDisplay(text);
         if (text.empty() || !ReadNumberToken(text, v)) return std::string(text);
         return FormatNumber(true, v);
     }

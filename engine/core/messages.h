@@ -54,6 +54,8 @@ inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
 inline constexpr std::string_view DerivativeTooLong = "Lỗi tính đạo hàm, biểu thức đạo hàm quá dài (hơn 4 MB)";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
+// Followed by the interval searched, "[-10; 10]".
+inline constexpr std::string_view NoRootInInterval = "Không tìm thấy nghiệm nào trên đoạn ";
 
 // Scripts
 inline constexpr std::string_view ScriptExit = "SCRIPTEXIT";
@@ -63,6 +65,7 @@ inline constexpr std::string_view ScriptInputCaption = "Nhập giá trị của 
 inline constexpr std::string_view ScriptInputPrompt = "Mời nhập giá trị của biến ";           // + name + "?"
 inline constexpr std::string_view ScriptBlockUnclosed = "Kịch bản thiếu dòng kết thúc khối "; // + keyword
 inline constexpr std::string_view ScriptForItems = "Lệnh FOR cần dạng FOR:biến:từ:đến";
+inline constexpr std::string_view ScriptErrorLine = " (dòng "; // + the line number + ")"
 
 // Graph pictures
 inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";

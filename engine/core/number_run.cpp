@@ -22,9 +22,12 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
         return op;
     }
     if (k == kindNumber) {
+        if (IsLongIntegerText(t)) return op; // exact: held only as text
         try {
             op.value = ParseNumber(t);
+            if (IsGivenLongInteger(t, op.value)) return op; // exact as an integer text is
             op.code = Code::Literal;
+            op.roundedLiteral = IsInternalFormText(t);
         } catch (const EngineError&) {
             // read when an operator needs it, with its error then
         }
@@ -40,6 +43,7 @@ FastOp Classify(const std::string& t, int k, const std::string* name) {
     } else if (k == kindFunction) {
         op.code = Code::Function;
         op.rule = FindNumberRule(t);
+        op.exactRule = op.rule && MayBeExactRule(op.rule);
     } else {
         op.code = Code::Ignore;
     }
@@ -76,8 +80,9 @@ Slot NumberRun::Pop() {
 }
 
 void NumberRun::PushResult(std::string r, Extended v) {
+    const bool rounded = IsInternalFormText(r);
     results.push_back(std::move(r));
-    slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr});
+    slots.push_back({v, -100 - static_cast<int>(results.size() - 1), nullptr, rounded});
 }
 
 void NumberRun::ApplyOperator(const FastOp& op, const std::string& token) {
@@ -91,16 +96,18 @@ void NumberRun::ApplyOperator(const FastOp& op, const std::string& token) {
     }
     const Slot y = Pop();
     const Slot xs = Pop();
-    const NumericResult r = ApplyNumeric(op.op, xs.value, y.value);
+    const unsigned rounded = (xs.rounded ? kLeftRounded : 0) | (y.rounded ? kRightRounded : 0);
+    const NumericResult r = ApplyNumeric(op.op, xs.value, y.value, rounded);
     if (r.is == NumericResult::Is::Value)
         slots.push_back({RoundToInternalForm(r.value), kComputed, nullptr});
     else if (r.is == NumericResult::Is::Right)
         slots.push_back(y);
     else
-        slots.push_back({r.value, r.value != 0 ? kOne : kZero, nullptr});
+        slots.push_back({r.value, r.value != 0 ? kOne : kZero, nullptr, false});
 }
 
 Step NumberRun::ApplyCall(const FastOp& op, const std::string& token) {
+    if (op.exactRule && !slots.empty() && RuleNeedsExactText(op.rule, slots.back().value)) return Step::Handover;
     const Slot s = Pop();
     // Built-in rules take the value itself, which saves writing and reading it as text.
     if (op.rule) {
@@ -109,7 +116,7 @@ Step NumberRun::ApplyCall(const FastOp& op, const std::string& token) {
     }
     Extended value;
     std::string r = ApplyFunction(token, Text(s), false);
-    if (TokenKind(r) != kindNumber) {
+    if (TokenKind(r) != kindNumber || IsLongIntegerText(r)) {
         PushResult(std::move(r), 0);
         return Step::HandoverAfter;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
 #include "engine/core/number_write.h"
@@ -36,8 +37,11 @@ struct FastOp {
     Code code;
     Op op = Op::None;
     char first = '\0';
-    Extended value = 0;        // Literal: the parsed token
-    NumberRule rule = nullptr; // Function: the built-in's rule on numbers, if it has one
+    bool exactRule = false;      // Function: a rule that may make an integer only its digits hold
+    bool roundedLiteral = false; // Literal: a text of the internal form
+    uint8_t rounded = 0;         // Binary, in a compiled program: which operands carry the rounding (kLeftRounded...)
+    Extended value = 0;          // Literal: the parsed token
+    NumberRule rule = nullptr;   // Function: the built-in's rule on numbers, if it has one
 };
 
 // Where a value's text comes from, for a function argument, a hand-over or the result text.
@@ -47,6 +51,7 @@ struct Slot {
     Extended value;
     int source;                 // one of the above, or <= -100: a function result text
     const std::string* literal; // kLiteral: the token itself
+    bool rounded = true;        // the value carries the rounding of the internal form
 };
 
 // name: the variable of a compiled expression, nullptr when there is none. k: the token's TokenKind.
@@ -82,19 +87,22 @@ struct NumberRun {
     Step Apply(const FastOp& op, const std::string& token) {
         switch (op.code) {
         case Code::Literal:
-            slots.push_back({op.value, kLiteral, &token});
+            slots.push_back({op.value, kLiteral, &token, op.roundedLiteral});
             return Step::Next;
         case Code::X:
-            slots.push_back({xValue, kXText, nullptr});
+            slots.push_back({xValue, kXText, nullptr, true});
             return Step::Next;
         case Code::Ignore:
             return Step::Next;
         case Code::Handover:
             return Step::Handover;
         case Code::Postfix:
+            if (op.first == '!' && !slots.empty() && FactorialNeedsText(slots.back().value)) return Step::Handover;
             slots.push_back({RoundToInternalForm(PostfixOperator(op.first, Pop().value)), kComputed, nullptr});
             return Step::Next;
         case Code::Binary:
+            if (slots.size() >= 2 && NeedsExactText(op.op, slots[slots.size() - 2].value, slots.back().value))
+                return Step::Handover;
             ApplyOperator(op, token);
             return Step::Next;
         case Code::Function:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/decimal.h"
 #include "engine/core/state.h"
@@ -458,7 +459,14 @@ std::string FormatNumber(bool useDecimals, Extended x) {
     const int d = Decimals();
     const Bound& bound = BoundFor(d);
     const Extended m = std::fabs(x);
-    if (m >= static_cast<Extended>(bound.upper)) return InternalForm(x);
+    if (m >= static_cast<Extended>(bound.upper)) {
+        // An integer that the internal form holds is shown whole, whatever the decimals.
+        if (m < 1e15L) {
+            const Extended r = RoundToInternalForm(x);
+            if (r == std::rint(r)) return std::to_string(static_cast<long long>(r));
+        }
+        return InternalForm(x);
+    }
     if (m > static_cast<Extended>(bound.lower) || m == 0 || std::isnan(x)) {
         if (std::isnan(x)) return "Nan";
         return TrimNumberText(FixedText(x, d));

@@ -38,26 +38,44 @@ struct NumericResult {
     enum class Is : uint8_t { Value, Right, Truth } is;
     Extended value = 0; // Value: the result; Truth: 1 or 0
 };
-// a^b as the language defines it: exact repeated multiplication for whole exponents; EMathError where
-// it fails or leaves the range.
+// a^b as the language defines it: exact repeated multiplication for whole exponents; for an exponent
+// that is a fraction p/q of a small q to the internal form's digits, the power of p/q itself, and of a
+// negative base the real root when q is odd ((-8)^(1/3) = -2); EMathError where it fails or leaves the
+// range.
 Extended Power(Extended a, Extended b);
 [[noreturn]] void RaiseFloatOverflow();
 [[noreturn]] void RaiseDivideByZero();
 [[noreturn]] void RaisePowerError();
 
+// Which operands of a sum or a difference carry the rounding of the internal form: the results of
+// operators and functions, and the texts of that form. A sum whose value lies below what those roundings
+// leave known is 0 (Sin(0.6)-2Sin(0.3)Cos(0.3)); numbers given as they are keep every digit.
+inline constexpr unsigned kLeftRounded = 1, kRightRounded = 2;
+// a + b (or a - b) when it cancels most digits: exact in decimal where both are numbers of at most 15
+// digits (1-0.9999999999 is 1E-10, not the binary difference), and 0 below the operands' rounding.
+Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded);
+
 // Not for "," and "[", which work on texts, nor for "=" as an assignment. Inline: every step of a
-// compiled loop goes through it.
-inline NumericResult ApplyNumeric(Op op, Extended a, Extended b) {
+// compiled loop goes through it. rounded: kLeftRounded, kRightRounded.
+[[gnu::always_inline]] inline NumericResult ApplyNumeric(Op op, Extended a, Extended b, unsigned rounded) {
     auto value = [](Extended r) {
         if (!std::isfinite(r)) RaiseFloatOverflow();
         return NumericResult{NumericResult::Is::Value, r};
     };
     auto truth = [](bool t) { return NumericResult{NumericResult::Is::Truth, t ? 1.0L : 0.0L}; };
     switch (op) {
-    case Op::Plus:
-        return value(a + b);
-    case Op::Minus:
-        return value(a - b);
+    case Op::Plus: {
+        const Extended r = a + b;
+        if (std::fabs(r) < 1e-3L * std::fabs(a)) [[unlikely]]
+            return value(CancellingSum(a, b, false, rounded));
+        return value(r);
+    }
+    case Op::Minus: {
+        const Extended r = a - b;
+        if (std::fabs(r) < 1e-3L * std::fabs(a)) [[unlikely]]
+            return value(CancellingSum(a, b, true, rounded));
+        return value(r);
+    }
     case Op::Times:
         return value(a * b);
     case Op::Divide:

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/errors.h"
+#include "engine/core/exact_integer.h"
 #include "engine/core/functions.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
@@ -26,6 +27,7 @@ struct Step {
     enum class Is : uint8_t { Number, Operator, Function } is;
     Op op;
     uint8_t priority;
+    bool exactRule; // Function: a rule that may make an integer only its digits hold (in the padding)
     uint32_t size;
     NumberRule rule;
     const char* text; // Number: the token, which a result that is a bare number shows; Function: the name
@@ -60,7 +62,7 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         switch (c) {
         case '(':
             if (last != Last::Other) return false; // an implicit product
-            pending[top++] = {Step::Is::Operator, Op::None, 0, 0, nullptr, nullptr};
+            pending[top++] = {Step::Is::Operator, Op::None, 0, false, 0, nullptr, nullptr};
             last = Last::Other;
             ++i;
             continue;
@@ -82,8 +84,13 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             const int priority = Priority(c);
             while (top > 0 && pending[top - 1].priority >= priority)
                 if (!emit(pending[--top])) return false;
-            pending[top++] = {
-                Step::Is::Operator, BinaryOp(t.substr(i, 1)), static_cast<uint8_t>(priority), 0, nullptr, nullptr};
+            pending[top++] = {Step::Is::Operator,
+                              BinaryOp(t.substr(i, 1)),
+                              static_cast<uint8_t>(priority),
+                              false,
+                              0,
+                              nullptr,
+                              nullptr};
             last = Last::Other;
             ++i;
             continue;
@@ -97,12 +104,13 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
             if (last == Last::Close || (j < n && t[j] == '_')) return false;
             const std::string_view token = t.substr(i, j - i);
             if (token.find("..") != std::string_view::npos) return false; // the tokenizer's exponent marks
+            if (IsLongIntegerText(token)) return false;                   // exact: held only as text
             try {
-                if (!ReadNumberToken(token, numbers[count])) return false;
+                if (!ReadNumberToken(token, numbers[count]) || IsGivenLongInteger(token, numbers[count])) return false;
             } catch (const EngineError&) {
                 return false; // beyond the range: the general path reports it where it is used
             }
-            steps[count++] = {Step::Is::Number, Op::None,    0, static_cast<uint32_t>(token.size()),
+            steps[count++] = {Step::Is::Number, Op::None,    0, false, static_cast<uint32_t>(token.size()),
                               nullptr,          token.data()};
             ++depth;
             last = Last::Value;
@@ -119,8 +127,10 @@ bool Compile(std::string_view t, Step* steps, Extended* numbers, std::size_t& co
         Capitalise(name[0]);
         // No aggregate form (Sum, Eqn, ...) is a built-in, so none has a rule.
         const NumberRule rule = FindNumberRule(std::string_view(name, j - i));
-        if (!rule) return false;
-        pending[top++] = {Step::Is::Function, Op::None, 6, static_cast<uint32_t>(j - i), rule, t.data() + i};
+        // A random draw stays with the general path, so that this one can still turn back after it.
+        if (!rule || !IsPureNumberRule(rule)) return false;
+        pending[top++] = {Step::Is::Function,           Op::None, 6,           MayBeExactRule(rule),
+                          static_cast<uint32_t>(j - i), rule,     t.data() + i};
         last = Last::Other;
         i = j;
     }
@@ -139,7 +149,8 @@ bool EvalPlainArithmetic(const std::string& text, std::string& result) {
     Extended numbers[kLongest];
     std::size_t count;
     if (!Compile(text, steps, numbers, count)) return false;
-    // From here on the general path would do the same: no more turning back.
+    // From here on the general path would do the same, except for a step whose integer result only
+    // its digits hold: every step is free of effects, so the general path can still take the line.
     struct Value {
         Extended value;
         const char* literal; // a number token standing for itself, or nullptr for a computed value
@@ -156,11 +167,14 @@ bool EvalPlainArithmetic(const std::string& text, std::string& result) {
         case Step::Is::Operator: {
             const Value y = values[--top];
             const Value x = values[top - 1];
-            // "+ - * / ^" always make a value.
-            values[top - 1] = {RoundToInternalForm(ApplyNumeric(s.op, x.value, y.value).value), nullptr, 0};
+            if (NeedsExactText(s.op, x.value, y.value)) return false;
+            // "+ - * / ^" always make a value. Number tokens here are digits and points: as given.
+            const unsigned rounded = (x.literal ? 0 : kLeftRounded) | (y.literal ? 0 : kRightRounded);
+            values[top - 1] = {RoundToInternalForm(ApplyNumeric(s.op, x.value, y.value, rounded).value), nullptr, 0};
             break;
         }
         case Step::Is::Function: {
+            if (s.exactRule && RuleNeedsExactText(s.rule, values[top - 1].value)) return false;
             std::string name(s.text, s.size);
             Capitalise(name[0]);
             values[top - 1] = {RoundToInternalForm(ApplyNumberRule(s.rule, name, values[top - 1].value)), nullptr, 0};

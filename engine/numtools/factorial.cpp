@@ -6,7 +6,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
-#include "engine/numtools/big_integer.h"
+#include "engine/core/big_integer.h"
 
 namespace drovane {
 

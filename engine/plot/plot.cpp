@@ -160,8 +160,8 @@ private:
 // Between two samples the plotter follows the curve by halving: a step whose ends lie farther apart on the
 // screen than kNear is halved until it is near enough, so that steep stretches come out smooth. A step that
 // is still long once it can be halved no more (the evaluator's resolution, or kDepth halvings) is a break:
-// the function jumps there or runs off to infinity, and the pen lifts. Where a value fails, halving finds the edge of
-// the domain and the curve runs up to it.
+// the function jumps there or runs off to infinity, and the pen lifts. Where a value fails, halving finds
+// the edge of the domain and the curve runs up to it.
 constexpr Extended kNear = 2; // pixels
 constexpr int kDepth = 64;    // halvings of one sample step at most: 0.04 comes down to 2e-21
 constexpr int kBudget = 1024; // evaluations per pixel column of a step, for curves that wave faster than any step

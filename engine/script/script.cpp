@@ -129,9 +129,18 @@ public:
             CheckStop();
             const std::vector<std::string>& items = lines_[i].items;
             if (items.empty()) continue;
-            i = Statement(i, end, items);
+            try {
+                i = Statement(i, end, items);
+            } catch (const EngineError& e) {
+                // The innermost line that failed is the one to show; the blocks around it only pass it on.
+                if (failedLine_ == 0 && !IsControlSignal(e) && !EndsEvaluation(e)) failedLine_ = i + 1;
+                throw;
+            }
         }
     }
+
+    // The 1-based line whose statement raised the error that ended the run; 0 when none did.
+    std::size_t failedLine() const noexcept { return failedLine_; }
 
 private:
     // Runs line i; returns the last line it consumed.
@@ -202,15 +211,15 @@ private:
     }
 
     enum class Step { Next, Break };
-    // A loop body: BREAK stops the loop; CONTINUE, EXIT and every error end only this repetition.
-    // A stop request and the nesting limit are never swallowed.
+    // A loop body: BREAK stops the loop and CONTINUE ends this repetition; EXIT and every error end the
+    // script, as they do outside a loop.
     Step Body(std::size_t begin, std::size_t end) {
         CheckStop();
         try {
             Run(begin, end);
         } catch (const EngineError& e) {
-            if (EndsEvaluation(e)) throw;
             if (IsSignal(e, msg::ScriptBreak)) return Step::Break;
+            if (!IsSignal(e, msg::ScriptContinue)) throw;
         }
         return Step::Next;
     }
@@ -262,23 +271,32 @@ private:
 
     const Lines& lines_;
     ScriptOutput& out_;
+    std::size_t failedLine_ = 0;
 };
 
 } // namespace
 
-void RunScript(const std::string& text, ScriptOutput& output) {
+void RunScript(const std::string& text, ScriptOutput& output, std::size_t* failedLine) {
     const Lines lines = ParseLines(text);
-    Interpreter(lines, output).Run(0, lines.size());
+    Interpreter interpreter(lines, output);
+    try {
+        interpreter.Run(0, lines.size());
+    } catch (...) {
+        if (failedLine) *failedLine = interpreter.failedLine();
+        throw;
+    }
 }
 
 ScriptEnd RunScriptText(const std::string& text, ScriptOutput& output) {
     StopScope scope;
+    std::size_t line = 0;
     try {
-        RunScript(text, output);
+        RunScript(text, output, &line);
         return ScriptEnd::Finished;
     } catch (const EngineError& e) {
         if (IsControlSignal(e)) return ScriptEnd::Ended;
-        output.AddErrorLine(e.Report());
+        output.AddErrorLine(line ? e.Report() + std::string(msg::ScriptErrorLine) + std::to_string(line) + ")"
+                                 : e.Report());
     } catch (const std::bad_alloc&) {
         output.AddErrorLine(OutOfMemoryError().Report());
     } catch (const std::exception& e) {

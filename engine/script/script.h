@@ -23,10 +23,12 @@ enum class ScriptEnd {
     Failed,   // an error (or a stop request) ended it; its line was written to the output
 };
 
-// Runs a whole script and catches whatever ends it. A stop request (RequestStop) ends it like an error.
+// Runs a whole script and catches whatever ends it. A stop request (RequestStop) ends it like an error. The
+// error line names the script line that failed.
 ScriptEnd RunScriptText(const std::string& text, ScriptOutput& output);
-// Runs the statements in order; errors and the control signals are raised.
-void RunScript(const std::string& text, ScriptOutput& output);
+// Runs the statements in order; errors and the control signals are raised, with failedLine (when given) set
+// to the 1-based line of the statement that raised the error.
+void RunScript(const std::string& text, ScriptOutput& output, std::size_t* failedLine = nullptr);
 
 // The editor's initial script: solves a quadratic equation, asking for a (until it is not 0), b and c.
 std::string ExampleScriptText();

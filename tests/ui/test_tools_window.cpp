@@ -87,6 +87,31 @@ TEST_F(ToolsWindowTest, LimitKindsAndSides) {
     }
 }
 
+// Every bound, point and count is an expression with the stored variables; one that is none is named.
+TEST_F(ToolsWindowTest, FieldsAreExpressions) {
+    Memory().Reset();
+    w->integralFormulaEdit_->setText("1");
+    w->integralFromEdit_->setText("-pi/2");
+    w->integralToEdit_->setText("pi/2");
+    w->integralDivisionsEdit_->setText("2*5");
+    w->integralButton_->click();
+    EXPECT_EQ(w->integralResultEdit_->text(), "3.1415926536"); // pi, mpmath
+    w->limitFormulaEdit_->setText("x^2");
+    w->limitPointEdit_->setText("Sqrt(2)");
+    w->limitButton_->click();
+    EXPECT_EQ(w->limitResultEdit_->text(), "2");
+    w->extremumFormulaEdit_->setText("(x-e)^2");
+    w->extremumFromEdit_->setText("0");
+    w->extremumToEdit_->setText("2e");
+    w->extremumDivisionsEdit_->setText("10^2");
+    w->findExtremaButton_->click();
+    EXPECT_TRUE(w->extremumResultEdit_->text().startsWith("X=(2.718")) << w->extremumResultEdit_->text().toStdString();
+    EXPECT_TRUE(host.messages.empty());
+    w->integralToEdit_->setText("pi/");
+    w->integralButton_->click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Cận trên b: 'pi/' không phải là số thực hợp lệ"});
+}
+
 TEST_F(ToolsWindowTest, OnlyALimitAtAPointHasASideAndAPoint) {
     for (int target : {1, 2, 0}) {
         w->limitTargetChoices_->button(target)->click();
