@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps build run test test-asan bench fuzz clean
+.PHONY: all deps build run test test-asan bench fuzz deb clean
 
 all: build
 
@@ -35,6 +35,11 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The Debian source and binary packages (debian/), built from a clean copy of the sources into $(BUILD)/deb.
+deb: deps
+	cmake -S . -B $(BUILD) -DDROVANE_GUI=$(GUI) $(CMAKE_FLAGS)
+	bash scripts/make-deb.sh $(BUILD) $(BUILD)/deb
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QIcon>
@@ -40,6 +41,7 @@ void (*g_processExit)(int) = ::_exit;
 bool g_running = false; // between start-up and the final shutdown: an exit must still save
 int g_signalPipe[2] = {-1, -1};
 SessionFiles g_files = SessionFiles::Default(); // chosen once, at start-up
+std::optional<SessionFiles> g_namedFiles;       // named on the command line
 
 volatile std::sig_atomic_t g_loaded = 0; // the session's files are in: from here on a signal saves
 
@@ -78,8 +80,12 @@ void SetProcessExit(void (*exitFn)(int)) {
     g_processExit = exitFn ? exitFn : ::_exit;
 }
 
+void UseSessionFiles(const SessionFiles& files) {
+    g_namedFiles = files;
+}
+
 void EngineStartUp() {
-    g_files = SessionFiles::Default();
+    g_files = g_namedFiles ? *g_namedFiles : SessionFiles::Default();
     LoadSession(g_files);
     LoadKeptHistory();
     Primes().UnloadTable();
@@ -177,7 +183,8 @@ int RunProgram(QApplication& app) {
         return 0;
     }
 
-    QApplication::setDesktopFileName(QStringLiteral("drovane"));
+    // The menu entry io.github.drovane.Drovane.desktop: its icon and name for the window on Wayland.
+    QApplication::setDesktopFileName(QStringLiteral(DROVANE_APP_ID));
     QApplication::setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);
 

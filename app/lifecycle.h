@@ -10,7 +10,9 @@ class QApplication;
 
 namespace drovane::app {
 
-// Loads the session's files (SessionFiles::Default) and takes the decimals from `digit`.
+// The files EngineStartUp loads from then on, in place of SessionFiles::Default (the command line's).
+void UseSessionFiles(const SessionFiles& files);
+// Loads the session's files and takes the decimals from `digit`.
 void EngineStartUp();
 // Stores `digit` and saves both files. Safe to call more than once; each call saves the current state.
 // Returns what could not be saved; the shell shows it in a message box when the user ended the program.

@@ -9,6 +9,9 @@
 int main(int argc, char** argv) {
     drovane::app::CatchSignalsFromTheStart();
     if (drovane::app::AnswerInfoOption(argc, argv, std::cout)) return 0;
+    drovane::SessionFiles files = drovane::SessionFiles::Default();
+    if (!drovane::app::TakeFileOptions(argc, argv, files, std::cerr)) return 2;
+    drovane::app::UseSessionFiles(files);
     QApplication app(argc, argv);
     return drovane::app::RunProgram(app);
 }

@@ -14,6 +14,7 @@ struct Io {
     std::ostream& err;
     bool interactive = false; // standard input is a terminal
     bool haveTty = false;     // questions may be asked on /dev/tty
+    std::string charset = {}; // the locale's character set when it is not UTF-8: the output is converted
 };
 
 enum ExitCode : int { kOk = 0, kFailed = 1, kUsage = 2 };

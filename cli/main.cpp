@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "cli/cli.h"
 #include "cli/signals.h"
 
 int main(int argc, char** argv) {
+    // The user's character set for the line editor and the output; numbers keep the C locale's point.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    const char* codeset = ::nl_langinfo(CODESET);
     std::ios::sync_with_stdio(false);
     // A reader that went away ends the run through a failed write, which still saves.
     std::signal(SIGPIPE, SIG_IGN);
@@ -20,7 +27,8 @@ int main(int argc, char** argv) {
     }
     drovane::cli::SignalAwareInput input(STDIN_FILENO);
     std::istream in(&input); // tied to nothing: reading must not flush every answer; cli::Run flushes when input waits
-    drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty};
+    const std::string charset = codeset && std::strcmp(codeset, "UTF-8") != 0 ? codeset : "";
+    drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty, charset};
     const int status = drovane::cli::Run(args, io);
     std::cout.flush();
     // Ended by a signal: saved, and now ended by it as its sender expects.

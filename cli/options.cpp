@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -139,13 +140,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
 
 void PrintUsage(std::ostream& out) {
     out << "Cách dùng: drovane-calc [TÙY_CHỌN...] [BIỂU_THỨC...]\n"
-           "       drovane-calc [TÙY_CHỌN...] LỆNH [ĐỐI_SỐ...]\n"
+           "    hoặc:  drovane-calc [TÙY_CHỌN...] LỆNH [ĐỐI_SỐ...]\n"
            "\n"
            "Tính từng BIỂU_THỨC theo thứ tự; không có biểu thức (hoặc với BIỂU_THỨC \"-\") thì tính từng dòng\n"
            "của đầu vào chuẩn (bỏ qua dòng trống), hoặc mở chế độ tương tác khi đầu vào là thiết bị đầu cuối.\n"
            "Biến được lưu trong \"mem.txt\", hàm người dùng trong \"function.txt\", ở thư mục\n"
-           "$XDG_DATA_HOME/drovane (mặc định ~/.local/share/drovane); tệp cùng tên có sẵn ở thư mục làm\n"
-           "việc thì được dùng thay.\n"
+           "$XDG_DATA_HOME/drovane (mặc định ~/.local/share/drovane); tệp ở nơi khác, kể cả ở thư mục làm\n"
+           "việc, chỉ được dùng khi được nêu tên bằng --memory hoặc --functions.\n"
            "\n"
            "Tùy chọn:\n";
     constexpr std::size_t kColumn = 21;
@@ -153,7 +154,9 @@ void PrintUsage(std::ostream& out) {
         std::string left = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
         left += std::string("--") + option.longName;
         if (option.valueName) left += std::string(" ") + option.valueName;
-        out << "  " << left << std::string(kColumn - std::min(kColumn - 1, Width(left)), ' ') << option.help << "\n";
+        // Two blanks at least: help2man tells the option from its text by them.
+        out << "  " << left << std::string(std::max<std::size_t>(2, kColumn - std::min(kColumn, Width(left))), ' ')
+            << option.help << "\n";
     }
     out << "\n"
            "Ở chế độ tương tác, phím Tab hoàn thành tên hàm và tên biến; các dòng đã nhập được giữ\n"

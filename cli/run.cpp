@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <iconv.h>
+#include <locale.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
+#include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
@@ -33,7 +37,7 @@ namespace drovane::cli {
 namespace {
 
 int UsageError(Io& io, const std::string& text) {
-    io.err << "drovane-calc: " << text << "\n"
+    io.err << text << "\n"
            << "Dùng \"drovane-calc --help\" để xem cách dùng.\n";
     return kUsage;
 }
@@ -85,19 +89,13 @@ private:
     std::ostream& answers_;
 };
 
-// Without a terminal nobody can be asked: a missing variable counts as 0, and the user is told so once
-// per name on standard error.
+// Without a terminal nobody can be asked: a missing variable is an error that names it, as a script
+// needs it to be; --no-ask, which never asks, takes 0 instead.
 class NoTerminalHost : public SilentHost {
 public:
-    explicit NoTerminalHost(std::ostream& err) : err_(err) {}
-    std::string AskForVariable(const std::string& name, const std::string& caption, const std::string&) override {
-        if (warned_.insert(name).second) err_ << caption << ", lấy bằng 0\n" << std::flush;
-        return "";
+    std::string AskForVariable(const std::string&, const std::string& caption, const std::string&) override {
+        Raise(kind::InvalidOp, caption + std::string(msg::NoTerminalToAsk));
     }
-
-private:
-    std::ostream& err_;
-    std::set<std::string> warned_;
 };
 
 // True when the line holds nothing but blanks and comments: nothing to print for it.
@@ -248,14 +246,29 @@ bool StopEngine(const Options& o, Io& io) {
     return saved;
 }
 
-// Writes the CR (or CR LF) that some engine messages carry between their sentences as LF: in a terminal
-// a CR sends the cursor back, and the first sentence would be overwritten.
-class LineBreaks final : public std::streambuf {
+// What reaches the terminal's streams: the CR (or CR LF) that some engine messages carry between their
+// sentences written as LF (in a terminal a CR sends the cursor back, and the first sentence would be
+// overwritten); on standard error each line led by the program's name, as Unix tools say who speaks; and
+// in a locale whose character set is not UTF-8 the text converted to it, letters it lacks transliterated.
+class OutputFilter final : public std::streambuf {
 public:
-    explicit LineBreaks(std::ostream& target) : target_(target) { setp(buffer_, buffer_ + sizeof buffer_); }
-    ~LineBreaks() override { Drain(); }
-    LineBreaks(const LineBreaks&) = delete;
-    LineBreaks& operator=(const LineBreaks&) = delete;
+    OutputFilter(std::ostream& target, std::string_view linePrefix, const std::string& charset)
+        : target_(target), prefix_(linePrefix) {
+        setp(buffer_, buffer_ + sizeof buffer_);
+        if (charset.empty()) return;
+        converter_ = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
+        // The C locale has no transliteration table of its own; C.UTF-8's knows the accented letters.
+        if (converter_ != kNoConverter) translit_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    }
+    ~OutputFilter() override {
+        Drain();
+        if (converter_ != kNoConverter) ::iconv_close(converter_);
+        if (translit_) ::freelocale(translit_);
+    }
+    OutputFilter(const OutputFilter&) = delete;
+    OutputFilter& operator=(const OutputFilter&) = delete;
+    // The errno of the first write the target refused; 0 while none failed.
+    int writeError() const { return writeError_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -269,10 +282,13 @@ protected:
     int sync() override {
         Drain();
         target_.flush();
+        NoteFailure();
         return target_ ? 0 : -1;
     }
 
 private:
+    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
     // The runs between breaks go out whole: a character at a time through the stream was a tenth of the
     // time of printing a long result.
     void Drain() {
@@ -283,24 +299,67 @@ private:
             afterCr_ = false;
         }
         while (p < end) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-            if (cr == nullptr) {
-                target_.write(p, end - p);
+            if (atLineStart_ && !prefix_.empty()) Emit(prefix_.data(), prefix_.size());
+            atLineStart_ = false;
+            const char* cr = p;
+            while (cr < end && *cr != '\r' && *cr != '\n') ++cr;
+            if (cr == end) {
+                Emit(p, static_cast<std::size_t>(end - p));
                 break;
             }
-            target_.write(p, cr - p).put('\n');
+            Emit(p, static_cast<std::size_t>(cr - p));
+            Emit("\n", 1);
+            atLineStart_ = true;
+            const bool wasCr = *cr == '\r';
             p = cr + 1;
-            if (p == end)
+            if (wasCr && p == end)
                 afterCr_ = true;
-            else if (*p == '\n')
+            else if (wasCr && *p == '\n')
                 ++p;
         }
         setp(buffer_, buffer_ + sizeof buffer_);
+        NoteFailure();
+    }
+
+    void Emit(const char* text, std::size_t size) {
+        if (converter_ == kNoConverter) {
+            target_.write(text, static_cast<std::streamsize>(size));
+            return;
+        }
+        // A character cut by the end of the buffer waits for its other bytes.
+        pending_.append(text, size);
+        const locale_t previous = translit_ ? ::uselocale(translit_) : nullptr;
+        char* in = pending_.data();
+        std::size_t inLeft = pending_.size();
+        while (inLeft > 0) {
+            char out[1024];
+            char* to = out;
+            std::size_t outLeft = sizeof out;
+            const std::size_t done = ::iconv(converter_, &in, &inLeft, &to, &outLeft);
+            target_.write(out, to - out);
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            if (errno == EINVAL) break; // incomplete: kept for the next bytes
+            target_.put('?');           // not UTF-8, or nothing in the target stands for it
+            ++in;
+            --inLeft;
+        }
+        pending_.erase(0, pending_.size() - inLeft);
+        if (previous) ::uselocale(previous);
+    }
+
+    void NoteFailure() {
+        if (!target_ && writeError_ == 0) writeError_ = errno ? errno : EIO;
     }
 
     std::ostream& target_;
+    std::string_view prefix_;
     char buffer_[4096];
     bool afterCr_ = false;
+    bool atLineStart_ = true;
+    iconv_t converter_ = kNoConverter;
+    locale_t translit_ = nullptr;
+    std::string pending_;
+    int writeError_ = 0;
 };
 
 int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
@@ -308,13 +367,19 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
 } // namespace
 
 int Run(const std::vector<std::string>& args, Io& io) {
-    LineBreaks outBreaks(io.out), errBreaks(io.err);
-    std::ostream out(&outBreaks), err(&errBreaks);
+    OutputFilter outFilter(io.out, "", io.charset), errFilter(io.err, "drovane-calc: ", io.charset);
+    std::ostream out(&outFilter), err(&errFilter);
     out.flags(io.out.flags()); // standard error stays unbuffered
     err.flags(io.err.flags());
-    Io filtered{io.in, out, err, io.interactive, io.haveTty};
-    const int status = RunWithLineBreaks(args, filtered);
+    Io filtered{io.in, out, err, io.interactive, io.haveTty, io.charset};
+    int status = RunWithLineBreaks(args, filtered);
     out.flush();
+    // Results that did not arrive are a failure however well they were computed (a full disk, a closed
+    // pipe); the reader who left needs no word, anyone else does.
+    if (const int error = outFilter.writeError()) {
+        if (error != EPIPE) err << msg::OutputNotWritten << std::strerror(error) << "\n";
+        status = kFailed;
+    }
     err.flush();
     return status;
 }
@@ -332,7 +397,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     if (o.version) {
-        io.out << "drovane-calc " << kVersion << "\n";
+        io.out << VersionText("drovane-calc");
         return kOk;
     }
 
@@ -356,7 +421,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
         return kOk;
     }
     TtyHost tty(io.out);
-    NoTerminalHost noTerminal(io.err);
+    NoTerminalHost noTerminal;
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())
         State().host = &tty;

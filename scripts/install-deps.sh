@@ -8,10 +8,11 @@ pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libgmp-dev libjpeg-dev libpng-dev libedit-dev libboost-dev)
 for want in "$@"; do
   case "$want" in
-    gui) pkgs+=(qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core
+    gui) pkgs+=(qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev librsvg2-bin fonts-dejavu-core
                 fonts-liberation2) ;; # qt6-tools-dev: the CMake module that runs lrelease
     test) pkgs+=(xvfb xauth locales libjpeg-turbo-progs libpng-tools help2man appstream desktop-file-utils lintian man-db
-                 xfsprogs btrfs-progs) ;; # the file systems of the crash images
+                 xfsprogs btrfs-progs # the file systems of the crash images
+                 debhelper fakeroot mmdebstrap zsh) ;; # debhelper: make deb; mmdebstrap: the clean root of the package test
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
     shots) pkgs+=(xvfb xauth xdotool imagemagick openbox) ;; # screenshots of the windows under Xvfb
     bench) pkgs+=(qalc apcalc bc python3-numpy) ;;   # the peers bench/peers.sh measures against

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BaseCommand,
 
 TEST_F(BaseCommand, ReportsABadDigitWithItsKind) {
     EXPECT_EQ(test::RunCli({"--no-save", "base", "fg", "16", "10"}).err,
-              "Exception : " + std::string(msg::BaseBadDigit) + "16\n");
+              "drovane-calc: Exception : " + std::string(msg::BaseBadDigit) + "16\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@
 //   $ ARGS                the command line, words split as a shell would ("..." and '...' quote)
 //   < LINE                a line of standard input
 //   ? ANSWER              the answer to the next question for a missing variable
-//   +FILE: LINE           a line of FILE in the folder before the run (CR LF added)
+//   +FILE: LINE           a line of FILE before the run (CR LF added); mem.txt and function.txt are in the
+//                         user's data folder, ./mem.txt and every other name in the working folder
 //   > LINE                a line expected on standard output, in order; all of them
 //   ! LINE                a line expected on standard error, in order; all of them
 //   @FILE: LINE           a line expected in FILE after the run (CR LF); all of them
@@ -139,7 +141,11 @@ TEST_P(GoldenTest, Output) {
     test::ScriptedHost host;
     host.answers = c.answers;
     State().host = &host;
-    for (const auto& [name, bytes] : c.before) test::WriteAll(name, bytes);
+    auto where = [&](const std::string& name) {
+        return name == kMemoryFileName || name == kFunctionsFileName ? dir.dataHome(name) : name;
+    };
+    std::filesystem::create_directories(dir.dataHome());
+    for (const auto& [name, bytes] : c.before) test::WriteAll(where(name), bytes);
     std::istringstream in(c.input);
     std::ostringstream out, err;
     cli::Io io{in, out, err, false, false};
@@ -147,11 +153,7 @@ TEST_P(GoldenTest, Output) {
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
     EXPECT_EQ(status, c.status);
-    // A session file the case did not put into the working folder is kept in the user's data folder.
-    for (const auto& [name, bytes] : c.after) {
-        const bool session = name == kMemoryFileName || name == kFunctionsFileName;
-        EXPECT_EQ(test::ReadAll(session && !c.before.contains(name) ? dir.dataHome(name) : name), bytes) << name;
-    }
+    for (const auto& [name, bytes] : c.after) EXPECT_EQ(test::ReadAll(where(name)), bytes) << name;
     ResetEngineState();
 }
 
@@ -180,25 +182,38 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
 }
 
-// Without a terminal (cron, CI, setsid) nobody is asked: a missing variable counts as 0, said once per name.
-TEST(CliTest, MissingVariablesWithoutATerminalAreWarnedOncePerName) {
+// Without a terminal (cron, CI, setsid) nobody can be asked: a missing variable is an error naming it, the
+// run goes on with the next expression and ends with 1; --no-ask takes 0 for those who want it.
+TEST(CliTest, MissingVariablesWithoutATerminalAreErrors) {
     test::TempDir dir;
     ResetEngineState();
-    const test::CliResult r = test::RunCli({"a+a*b", "a", "c=b"});
-    EXPECT_EQ(r.out, "0\n0\n0\n");
-    EXPECT_EQ(r.err, "Biến a chưa nhập giá trị, lấy bằng 0\nBiến b chưa nhập giá trị, lấy bằng 0\n");
-    EXPECT_EQ(r.code, 0);
+    const test::CliResult r = test::RunCli({"2*pie", "1+1", "c=b"});
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(r.err, "drovane-calc: EInvalidOp : Biến pie chưa nhập giá trị, không có thiết bị đầu cuối để hỏi "
+                     "(--no-ask: lấy bằng 0)\n"
+                     "drovane-calc: EInvalidOp : Biến b chưa nhập giá trị, không có thiết bị đầu cuối để hỏi "
+                     "(--no-ask: lấy bằng 0)\n");
+    EXPECT_EQ(r.code, 1);
+    std::string c;
+    EXPECT_FALSE(Memory().Get("c", c)) << "nothing stored from a failed assignment";
+    ResetEngineState();
+    const test::CliResult piped = test::RunCli({}, "2*pie\n");
+    EXPECT_EQ(piped.out, "");
+    EXPECT_NE(piped.err.find("Biến pie chưa nhập giá trị"), std::string::npos) << piped.err;
+    EXPECT_EQ(piped.code, 1);
     ResetEngineState();
     const test::CliResult quiet = test::RunCli({"--no-ask", "x+1"});
     EXPECT_EQ(quiet.out, "1\n");
     EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.code, 0);
     ResetEngineState();
 }
 
 TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
     test::TempDir dir;
     ResetEngineState();
-    test::WriteAll("function.txt", "Hyp(a,b)=Sqrt(a^2+b^2)\r\n");
+    std::filesystem::create_directories(dir.dataHome());
+    test::WriteAll(dir.dataHome("function.txt"), "Hyp(a,b)=Sqrt(a^2+b^2)\r\n");
     const test::CliResult r = test::RunCli({"--functions-list"});
     EXPECT_EQ(r.code, cli::kOk);
     EXPECT_TRUE(r.err.empty());
@@ -211,14 +226,43 @@ TEST(CliTest, FunctionsListDescribesBuiltInsAndUserFunctions) {
     EXPECT_EQ(lines.size(), FunctionDescriptions().size() + 1);
 }
 
-// The version is the project's, as the top CMakeLists.txt states it.
+// The version is the project's, as the top CMakeLists.txt states it, with the copyright and the licence.
 TEST(CliTest, VersionIsTheProjectVersion) {
     const std::string lists = test::ReadAll(std::string(DROVANE_TEST_CASES) + "/../../CMakeLists.txt");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(lists, m, std::regex(R"(project\(drovane VERSION ([0-9.]+))")));
     const test::CliResult r = test::RunCli({"--version"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "drovane-calc " + m[1].str() + "\n");
+    EXPECT_TRUE(r.out.starts_with("drovane-calc " + m[1].str() + "\nCopyright (C) 2026 ")) << r.out;
+    EXPECT_NE(r.out.find("GNU GPL phiên bản 3 hoặc mới hơn"), std::string::npos) << r.out;
+}
+
+// In a locale whose character set is not UTF-8 the output is converted to it, never left as UTF-8 bytes:
+// letters the set has are converted, the others transliterated. Streamed through the program's buffers,
+// a long text comes out as iconv(1) makes it of the whole (the characters cut at a buffer's end included).
+TEST(CliTest, OutputFollowsTheLocalesCharacterSet) {
+    test::TempDir dir;
+    auto run = [](const std::vector<std::string>& args, const std::string& charset) {
+        ResetEngineState();
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err, false, false, charset};
+        cli::Run(args, io);
+        return std::pair{out.str(), err.str()};
+    };
+    EXPECT_EQ(run({"--version"}, "ANSI_X3.4-1968").first.substr(0, 66),
+              "drovane-calc 0.1.0\nCopyright (C) 2026 cac nha phat trien Drovane.\n");
+    EXPECT_EQ(run({"1/0"}, "ANSI_X3.4-1968").second, "drovane-calc: EDivByZero : Loi chia cho 0\n");
+    // ISO-8859-1 has "á" and "à" (E1, E0); "ể" it has not, and it becomes "e".
+    const std::string latin1 = "Copyright (C) 2026 c\xe1"
+                               "c nh\xe0 ph\xe1t trien Drovane.\n";
+    EXPECT_EQ(run({"--version"}, "ISO-8859-1").first.substr(19, 47), latin1);
+    const std::string help = run({"--functions-list"}, "").first;
+    ASSERT_GT(help.size(), 4096u) << "longer than one buffer";
+    test::WriteAll("utf8.txt", help);
+    ASSERT_EQ(std::system("LC_ALL=C.UTF-8 iconv -f UTF-8 -t ISO-8859-1//TRANSLIT utf8.txt > latin1.txt"), 0);
+    EXPECT_EQ(run({"--functions-list"}, "ISO-8859-1").first, test::ReadAll("latin1.txt"));
+    ResetEngineState();
 }
 
 } // namespace

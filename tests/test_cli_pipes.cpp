@@ -109,7 +109,43 @@ TEST(PipedConversation, AnswersHeldBackStillComeBeforeAnError) {
     calc.Send("1+2\n1/0\n5\n");
     std::string all;
     EXPECT_EQ(calc.Finish(all), 1);
-    EXPECT_EQ(all, "3\nEDivByZero : " + std::string(msg::DivideByZero) + "\n5\n");
+    EXPECT_EQ(all, "3\ndrovane-calc: EDivByZero : " + std::string(msg::DivideByZero) + "\n5\n");
+}
+
+// Results that never arrived are no success: a full disk fails the run, and says so; a reader that went
+// away (a closed pipe) fails it too, without a word.
+TEST(OutputFailure, AFullDiskOrAClosedPipeEndsWithOne) {
+    TempDir dir;
+    for (const bool closedPipe : {false, true}) {
+        int err[2], out[2];
+        ASSERT_EQ(::pipe(err), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        ::close(out[0]); // nobody reads the results, from the start
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int target = closedPipe ? out[1] : ::open("/dev/full", O_WRONLY);
+            ::dup2(target, 1);
+            ::dup2(err[1], 2);
+            ::close(err[0]);
+            ::setenv("LC_ALL", "C", 1);
+            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", "1+1", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(err[1]);
+        ::close(out[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        ::close(err[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "closed pipe: " << closedPipe;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "closed pipe: " << closedPipe;
+        // In the C locale the Vietnamese message is transliterated.
+        EXPECT_EQ(said,
+                  closedPipe ? "" : "drovane-calc: khong ghi duoc ket qua ra dau ra chuan: No space left on device\n");
+    }
 }
 
 } // namespace

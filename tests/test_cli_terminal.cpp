@@ -24,6 +24,7 @@ public:
         if (pid_ == 0) {
             ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
             ::setenv("TERM", "xterm", 1);
+            ::setenv("LC_ALL", "C.UTF-8", 1);
             ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -133,6 +134,19 @@ TEST(InteractivePrompt, ADamagedHistoryFileIsNoObstacle) {
     ASSERT_TRUE(p.Line("\x10\r"));
     ASSERT_TRUE(p.WaitFor("42\r\n")) << p.screen();
     EXPECT_EQ(p.Finish(), 0);
+}
+
+// The line editor works in the user's character set: Vietnamese letters typed at the prompt reach the
+// line whole (in the C locale's bytes "Với" became "vi"), on the screen and in the kept history.
+TEST(InteractivePrompt, TakesVietnameseLetters) {
+    TempDir dir;
+    Prompt p(dir);
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.Line("1+1 // Với đồ thị\r"));
+    ASSERT_TRUE(p.WaitFor("2\r\n")) << p.screen();
+    EXPECT_NE(p.screen().find("Với đồ thị"), std::string::npos) << p.screen();
+    EXPECT_EQ(p.Finish(), 0);
+    EXPECT_EQ(ReadAll(dir.file("state/drovane/calc_history")), "=\t1+1 // Với đồ thị\t2\n");
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(FactorialCommand, RefusesAboveAMillion) {
     const test::CliResult r = test::RunCli({"--no-save", "factorial", "20000000"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "EMathError : " + std::string(msg::FactorialTooLarge) + "\n");
+    EXPECT_EQ(r.err, "drovane-calc: EMathError : " + std::string(msg::FactorialTooLarge) + "\n");
 }
 
 } // namespace

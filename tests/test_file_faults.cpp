@@ -95,10 +95,12 @@ TEST_F(FileFaults, ASaveWhoseReReadFailsWritesNothing) {
 TEST_F(FileFaults, TheTerminalFailsWhenTheReReadFails) {
     WriteAll("mem.txt", Records(100, "v"));
     file_faults::Inject(Call::Read, EIO, 2); // the load reads (the bytes, then the end), the save's re-read breaks
-    const test::CliResult r = test::RunCli({"a=1"});
+    const test::CliResult r = test::RunCli({"--memory", "mem.txt", "a=1"});
     EXPECT_EQ(r.out, "1\n");
-    EXPECT_EQ(r.err, "Không ghi được tệp mem.txt: không đọc lại được tệp để gộp, tệp được giữ nguyên (lỗi đọc ghi của "
-                     "thiết bị)\n");
+    EXPECT_EQ(
+        r.err,
+        "drovane-calc: Không ghi được tệp mem.txt: không đọc lại được tệp để gộp, tệp được giữ nguyên (lỗi đọc ghi của "
+        "thiết bị)\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(ReadAll("mem.txt"), Records(100, "v"));
 }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -474,6 +475,27 @@ TEST(DataFiles, FoundFromAFolderWithoutThem) {
     EXPECT_EQ(FindDataFile("no-such-file.txt"), "no-such-file.txt");
     test::WriteAll("prime.txt", "2\r\n3\r\n");
     EXPECT_EQ(FindDataFile("prime.txt"), "prime.txt");
+}
+
+// An installed program finds its data in drovane/ of a folder of $XDG_DATA_DIRS, in the order given.
+TEST(DataFiles, LookedUpThroughXdgDataDirs) {
+    test::TempDir dir;
+    for (const char* folder : {"a/drovane", "b/drovane"}) std::filesystem::create_directories(folder);
+    test::WriteAll("b/drovane/only-b.txt", "b");
+    test::WriteAll("a/drovane/both.txt", "a");
+    test::WriteAll("b/drovane/both.txt", "b");
+    const char* old = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_DIRS",
+           ("relative:" + (dir.path() / "a").string() + ":" + (dir.path() / "b").string() + "/").c_str(), 1);
+    std::filesystem::current_path(dir.path() / "a"); // the working folder holds neither
+    EXPECT_EQ(FindDataFile("only-b.txt"), (dir.path() / "b" / "drovane" / "only-b.txt").string());
+    EXPECT_EQ(FindDataFile("both.txt"), (dir.path() / "a" / "drovane" / "both.txt").string());
+    EXPECT_EQ(FindDataFile("nowhere.txt"), "nowhere.txt");
+    if (old)
+        setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_DIRS");
 }
 
 // The terminal names its table at start and reads it only when an expression first asks for a prime.

@@ -109,7 +109,10 @@ TEST_F(IntegralTest, IntegrateCommand) {
         {{"integrate", "x^2"}, cli::kOk, "2.3333333333\n", ""},
         {{"integrate", "x", "--from", "0", "--to", "4", "--n", "4"}, cli::kOk, "8\n", ""},
         {{"integrate", "x", "--from=-4", "--to=0", "--n=4"}, cli::kOk, "-8\n", ""},
-        {{"integrate", "x^2", "--n", "0"}, cli::kFailed, "", "EInOutError : Số đoạn chia phải lớn hơn 0\n"},
+        {{"integrate", "x^2", "--n", "0"},
+         cli::kFailed,
+         "",
+         "drovane-calc: EInOutError : Số đoạn chia phải lớn hơn 0\n"},
         {{"integrate", "x^2", "--n"}, cli::kUsage, "", nullptr},
     };
     test::TempDir dir; // the terminal reads and saves mem.txt in the working folder

@@ -47,13 +47,14 @@ ino_t Inode(const std::string& path) {
     return st.st_ino;
 }
 
-TEST_F(Session, FilesLiveInTheDataFolderUnlessTheWorkingFolderHasThem) {
+// A mem.txt in the working folder may be anyone's document (a shopping list): only a named one is used.
+TEST_F(Session, FilesLiveInTheDataFolderWhateverTheWorkingFolderHolds) {
     EXPECT_EQ(SessionFiles::Default().memory, dir.dataHome("mem.txt"));
     EXPECT_EQ(SessionFiles::Default().functions, dir.dataHome("function.txt"));
     WriteAll("mem.txt", "a=1\r\n");
-    fs::create_symlink("elsewhere/f.txt", "function.txt"); // a link counts, even one not yet pointing anywhere
-    EXPECT_EQ(SessionFiles::Default().memory, "mem.txt");
-    EXPECT_EQ(SessionFiles::Default().functions, "function.txt");
+    fs::create_symlink("elsewhere/f.txt", "function.txt");
+    EXPECT_EQ(SessionFiles::Default().memory, dir.dataHome("mem.txt"));
+    EXPECT_EQ(SessionFiles::Default().functions, dir.dataHome("function.txt"));
 
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored, as the XDG base-directory rules say
@@ -215,12 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The terminal says so and fails, instead of ending with 0 and nothing saved.
 TEST_F(Session, TheTerminalReportsAFailedSave) {
     fs::create_directory("mem.txt");
-    const test::CliResult r = test::RunCli({"a=1"});
+    const test::CliResult r = test::RunCli({"--memory", "mem.txt", "a=1"});
     EXPECT_EQ(r.out, "1\n");
-    EXPECT_EQ(r.err, "Không ghi được tệp mem.txt: đó là một thư mục\n");
+    EXPECT_EQ(r.err, "drovane-calc: Không ghi được tệp mem.txt: đó là một thư mục\n");
     EXPECT_EQ(r.code, 1);
     ResetEngineState();
-    EXPECT_EQ(test::RunCli({"--no-save", "a=1"}).code, 0);
+    EXPECT_EQ(test::RunCli({"--no-save", "--memory", "mem.txt", "a=1"}).code, 0);
 }
 
 // A FIFO, a device or a folder named mem.txt is not read: the start neither hangs nor reads for ever.

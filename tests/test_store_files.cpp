@@ -38,12 +38,13 @@ protected:
 TEST_F(StoreFiles, UnreadableLinesAreToldOnceAndKept) {
     WriteAll("mem.txt", "a=1\r\nabc\r\nb=2\r\n\x01\x02 damaged\r\n");
     WriteAll("function.txt", "F(x)=x^2\r\nno definition\r\n");
-    const test::CliResult r = test::RunCli({"abc"});
-    EXPECT_EQ(r.err, "Không đọc được 2 dòng của tệp mem.txt; các dòng ấy được giữ nguyên trong tệp\n"
-                     "Không đọc được 1 dòng của tệp function.txt; các dòng ấy được giữ nguyên trong tệp\n");
+    const test::CliResult r = test::RunCli({"--memory", "mem.txt", "--functions", "function.txt", "abc"});
+    EXPECT_EQ(r.err,
+              "drovane-calc: Không đọc được 2 dòng của tệp mem.txt; các dòng ấy được giữ nguyên trong tệp\n"
+              "drovane-calc: Không đọc được 1 dòng của tệp function.txt; các dòng ấy được giữ nguyên trong tệp\n");
     EXPECT_EQ(r.out, "0\n") << "abc is no variable";
     ResetEngineState();
-    const test::CliResult second = test::RunCli({"c=3", "F(2)"});
+    const test::CliResult second = test::RunCli({"--memory", "mem.txt", "--functions", "function.txt", "c=3", "F(2)"});
     EXPECT_EQ(second.out, "3\n4\n");
     const std::string saved = ReadAll("mem.txt");
     EXPECT_TRUE(saved.starts_with("a=1\r\nb=2\r\nans=")) << saved;

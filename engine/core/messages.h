@@ -36,6 +36,10 @@ inline constexpr std::string_view AskCaptionBefore = "Biến ";
 inline constexpr std::string_view AskCaptionAfter = " chưa nhập giá trị";
 inline constexpr std::string_view AskPromptBefore = "Nhập giá trị mới cho ";
 inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng công thức, nhập mảng, ...";
+// After the question's caption, when drovane-calc has no terminal to ask on.
+inline constexpr std::string_view NoTerminalToAsk = ", không có thiết bị đầu cuối để hỏi (--no-ask: lấy bằng 0)";
+// drovane-calc's results could not be written; the system's reason follows.
+inline constexpr std::string_view OutputNotWritten = "không ghi được kết quả ra đầu ra chuẩn: ";
 
 // The main window's error report in its history
 inline constexpr std::string_view ErrorRule = "----------------";

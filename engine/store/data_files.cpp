@@ -20,17 +20,26 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// The build tree's data folder first, so that a program run from it uses its own files; then
+// $XDG_DATA_DIRS (the base-directory rules' default when unset), the folder the build was configured to
+// install to, and the data folder beside the executable (a tree unpacked anywhere).
 std::vector<fs::path> DataFolders() {
     std::vector<fs::path> folders;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        folders.push_back(exe.parent_path().parent_path() / "share" / "drovane");
-        folders.push_back(exe.parent_path().parent_path() / "data");
+    if (!ec) folders.push_back(exe.parent_path().parent_path() / "data");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        if (list[start] == '/') folders.push_back(fs::path(list.substr(start, end - start)) / "drovane");
+        start = end + 1;
     }
 #ifdef DROVANE_INSTALL_DATADIR
     folders.emplace_back(DROVANE_INSTALL_DATADIR);
 #endif
+    if (!ec) folders.push_back(exe.parent_path().parent_path() / "share" / "drovane");
     return folders;
 }
 
@@ -46,6 +55,16 @@ std::string XdgFolder(const char* variable, const char* fallback) {
     return (fs::path(home) / fallback / "drovane").string();
 }
 
+// Makes each missing level of `folder` private; folders that exist keep their modes.
+void MakePrivateFolders(const std::string& folder) {
+    fs::path made;
+    for (const fs::path& part : fs::path(folder)) {
+        made /= part;
+        if (!made.has_relative_path()) continue;
+        ::mkdir(made.c_str(), 0700); // EEXIST and the rest show up when the file is written
+    }
+}
+
 } // namespace
 
 std::string StateFolder() {
@@ -54,15 +73,17 @@ std::string StateFolder() {
 
 std::string StateFile(const std::string& name, bool create) {
     const std::string folder = StateFolder();
-    if (create) {
-        // Each missing level is made private; folders that exist keep their modes.
-        fs::path made;
-        for (const fs::path& part : fs::path(folder)) {
-            made /= part;
-            if (!made.has_relative_path()) continue;
-            ::mkdir(made.c_str(), 0700); // EEXIST and the rest show up when the file is written
-        }
-    }
+    if (create) MakePrivateFolders(folder);
+    return (fs::path(folder) / name).string();
+}
+
+std::string ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string ConfigFile(const std::string& name, bool create) {
+    const std::string folder = ConfigFolder();
+    if (create) MakePrivateFolders(folder);
     return (fs::path(folder) / name).string();
 }
 
@@ -76,8 +97,7 @@ void TightenProgramFolders() {
 
 std::string FindDataFile(const std::string& name) {
     if (name.empty() || IsFile(name) || fs::path(name).is_absolute()) return name;
-    static const std::vector<fs::path> folders = DataFolders();
-    for (const fs::path& folder : folders) {
+    for (const fs::path& folder : DataFolders()) {
         const fs::path candidate = folder / name;
         if (IsFile(candidate)) return candidate.string();
     }
@@ -89,9 +109,6 @@ std::string DataHome() {
 }
 
 std::string SessionFilePath(const std::string& name) {
-    struct stat st;
-    // lstat: a link named so counts, even one whose target is still to be written.
-    if (::lstat(name.c_str(), &st) == 0) return name;
     return (fs::path(DataHome()) / name).string();
 }
 

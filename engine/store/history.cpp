@@ -207,7 +207,11 @@ bool SaveKeepHistoryOption(const std::string& path, bool keep) {
 }
 
 void LoadKeptHistory() {
-    State().keepHistory = LoadKeepHistoryOption(StateFile(kSettingsFileName));
+    // The choice was kept in the state folder before; read there until it is saved again.
+    std::error_code ec;
+    const std::string settings = ConfigFile(kSettingsFileName);
+    State().keepHistory =
+        LoadKeepHistoryOption(std::filesystem::exists(settings, ec) ? settings : StateFile(kSettingsFileName));
     if (State().keepHistory) State().history.Load(StateFile(kHistoryFileName));
 }
 
@@ -227,7 +231,7 @@ void ForgetHistory() {
 
 void SetKeepHistory(bool keep) {
     State().keepHistory = keep;
-    SaveKeepHistoryOption(StateFile(kSettingsFileName, true), keep);
+    SaveKeepHistoryOption(ConfigFile(kSettingsFileName, true), keep);
 }
 
 } // namespace drovane

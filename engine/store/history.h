@@ -50,8 +50,8 @@ std::string HistoryLine(const HistoryEntry& entry);
 // False for a line that is not an entry (then `entry` is unspecified).
 bool ParseHistoryLine(std::string_view line, HistoryEntry& entry);
 
-// The files in the state folder (StateFile): the main windows' history, drovane-calc's prompt history and
-// the main window's options.
+// The files in the state folder (StateFile): the main windows' history and drovane-calc's prompt history;
+// the main window's options are in the configuration folder (ConfigFile).
 inline constexpr const char* kHistoryFileName = "history";
 inline constexpr const char* kPromptHistoryFileName = "calc_history";
 inline constexpr const char* kSettingsFileName = "settings";

@@ -14,7 +14,7 @@ inline constexpr const char* kFunctionsFileName = "function.txt";
 struct SessionFiles {
     std::string memory;
     std::string functions;
-    // Each in the working folder when it is there, otherwise in the user's data folder (SessionFilePath).
+    // Both in the user's data folder (SessionFilePath).
     static SessionFiles Default();
 };
 

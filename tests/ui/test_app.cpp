@@ -16,10 +16,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "app/command_line.h"
 #include "app/lifecycle.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/core/version.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/translation.h"
 #include "ui/help/help_window.h"
@@ -33,10 +36,11 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-        WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
-        WriteAll("function.txt", "Sq(x)=x^2\r\n");
+        std::filesystem::create_directories(dir.dataHome());
+        WriteAll(dir.dataHome("mem.txt"), "a=5\r\ndigit=4.6\r\n");
+        WriteAll(dir.dataHome("function.txt"), "Sq(x)=x^2\r\n");
     }
-    std::string Mem() const { return ReadAll(dir.file("mem.txt")); }
+    std::string Mem() const { return ReadAll(dir.dataHome("mem.txt")); }
 };
 
 TEST_F(AppTest, StartUpLoadsAndShutdownSavesBothFiles) {
@@ -49,7 +53,35 @@ TEST_F(AppTest, StartUpLoadsAndShutdownSavesBothFiles) {
     UserFunctions().Define("G=Sin");
     app::EngineShutdown();
     EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\nb=7\r\n");
-    EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\nG=Sin\r\n");
+    EXPECT_EQ(ReadAll(dir.dataHome("function.txt")), "Sq(x)=x^2\r\nG=Sin\r\n");
+}
+
+// A mem.txt in the working folder is someone's document: the program takes it only when it is named.
+TEST_F(AppTest, TheWorkingFoldersFilesAreUsedOnlyWhenNamed) {
+    WriteAll("mem.txt", "milk\r\n");
+    app::EngineStartUp();
+    Memory().Set("b", "7");
+    app::EngineShutdown();
+    EXPECT_EQ(ReadAll("mem.txt"), "milk\r\n") << "neither read nor rewritten";
+    EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\nb=7\r\n");
+
+    const char* words[] = {"drovane", "--memory", "mem.txt", "-style", "fusion", "--functions=f.txt", nullptr};
+    std::vector<char*> argv;
+    for (const char* w : words) argv.push_back(const_cast<char*>(w));
+    int argc = 6;
+    SessionFiles files = SessionFiles::Default();
+    std::ostringstream err;
+    ASSERT_TRUE(app::TakeFileOptions(argc, argv.data(), files, err));
+    EXPECT_EQ(files.memory, "mem.txt");
+    EXPECT_EQ(files.functions, "f.txt");
+    ASSERT_EQ(argc, 3) << "the toolkit's own options stay";
+    EXPECT_STREQ(argv[1], "-style");
+    EXPECT_STREQ(argv[2], "fusion");
+    EXPECT_EQ(argv[3], nullptr);
+    int two = 2;
+    char* missing[] = {argv[0], const_cast<char*>("--memory"), nullptr};
+    EXPECT_FALSE(app::TakeFileOptions(two, missing, files, err));
+    EXPECT_EQ(err.str(), "drovane: thiếu giá trị cho tùy chọn --memory\n");
 }
 
 TEST_F(AppTest, GuardRefusesASecondHolder) {
@@ -115,7 +147,7 @@ TEST_F(AppTest, SecondCopyRefusedAtTheGuardStillSaves) {
     EXPECT_EQ(host.guardQuestions, 1);
     EXPECT_EQ(ui::MainWindow::First(), nullptr) << "no window was made";
     EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n");
-    EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
+    EXPECT_EQ(ReadAll(dir.dataHome("function.txt")), "Sq(x)=x^2\r\n");
 }
 
 TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
@@ -134,6 +166,9 @@ TEST_F(AppTest, SecondCopyAllowedRunsUntilItsMainWindowCloses) {
     });
     EXPECT_EQ(app::RunProgram(*qApp), 0);
     EXPECT_TRUE(shown);
+    // The windows name their menu entry, which the package installs under that name.
+    const std::string entry = QGuiApplication::desktopFileName().toStdString() + ".desktop";
+    EXPECT_TRUE(std::filesystem::exists(std::string(DROVANE_TEST_DATA) + "/../../data/" + entry)) << entry;
     EXPECT_EQ(Mem().find("a=5\r\ndigit=5\r\nc="), 0u) << Mem();
     EXPECT_NE(Mem().find("\r\nans=3\r\n"), std::string::npos) << Mem();
 }
@@ -211,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, SignalInTheWindow,
 
 // A save that fails is told in a message box when the user closes the program, never on a signal.
 TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
-    std::filesystem::remove("mem.txt");
-    std::filesystem::create_directory("mem.txt");
+    std::filesystem::remove(dir.dataHome("mem.txt"));
+    std::filesystem::create_directory(dir.dataHome("mem.txt"));
     host.allowSecondCopy = true;
     QTimer::singleShot(0, [] {
         ui::MainWindow* w = ui::MainWindow::First();
@@ -221,7 +256,8 @@ TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
         w->close();
     });
     app::RunProgram(*qApp);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Không ghi được tệp mem.txt: đó là một thư mục"});
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"Không ghi được tệp " + dir.dataHome("mem.txt") + ": đó là một thư mục"});
 }
 
 // The real program in its own process: a signal ends it through the shutdown.
@@ -269,21 +305,21 @@ protected:
 
 TEST_F(ProgramProcess, SignalsEndItThroughTheShutdown) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
+        WriteAll(dir.dataHome("mem.txt"), "a=5\r\ndigit=4.6\r\n");
         Start();
         WaitUntilItCatchesSignals();
         for (int i = 0; i < 400 && !LockHeld(); ++i) QTest::qWait(25);
         ASSERT_TRUE(LockHeld()) << "the program took the lock";
         Stop(signal);
         EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n") << "signal " << signal;
-        EXPECT_EQ(ReadAll(dir.file("function.txt")), "Sq(x)=x^2\r\n");
+        EXPECT_EQ(ReadAll(dir.dataHome("function.txt")), "Sq(x)=x^2\r\n");
     }
 }
 
 TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
     app::InstanceGuard other;
     ASSERT_TRUE(other.Acquire(app::InstanceLockPath()));
-    WriteAll("mem.txt", "q=1\r\n");
+    WriteAll(dir.dataHome("mem.txt"), "q=1\r\n");
     Start();
     WaitUntilItCatchesSignals();
     QTest::qWait(300); // the warning is up and waits for an answer
@@ -292,10 +328,33 @@ TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
     EXPECT_EQ(Mem(), "q=1\r\ndigit=10\r\n");
 }
 
+// The window's text without the version and licence lines it ends with; those are checked once.
+QString GuideText(const ui::HelpWindow& box) {
+    const QString text = box.helpText_->toPlainText();
+    const QString about = QStringLiteral("\n\nDrovane ");
+    EXPECT_TRUE(text.contains(about)) << text.toStdString();
+    return text.left(text.lastIndexOf(about));
+}
+
+TEST_F(AppTest, HelpWindowEndsWithTheVersionAndTheLicence) {
+    ui::HelpWindow box;
+    for (bool loaded : {false, true}) {
+        if (loaded) {
+            ASSERT_TRUE(box.LoadHelp(DROVANE_DATA_DIR "/Help.rtf"));
+        }
+        const QString text = box.helpText_->toPlainText();
+        const QString tail = text.mid(text.lastIndexOf(QStringLiteral("\n\nDrovane ")) + 2);
+        EXPECT_TRUE(tail.startsWith(
+            QStringLiteral("Drovane %1\nCopyright (C) 2026 ").arg(QString::fromUtf8(kVersion.data(), kVersion.size()))))
+            << tail.toStdString();
+        EXPECT_TRUE(tail.contains(QStringLiteral("GNU GPL phiên bản 3 hoặc mới hơn"))) << tail.toStdString();
+    }
+}
+
 // A stored value the display cannot take, a line that is no record, and the history and settings files
 // as FIFOs: the program starts, lists what it can, says once what it could not read, and saves.
 TEST_F(AppTest, OddFilesNeitherAbortNorHangTheStart) {
-    WriteAll("mem.txt", "big=1e5000\r\nnot a record\r\nq=1\r\n");
+    WriteAll(dir.dataHome("mem.txt"), "big=1e5000\r\nnot a record\r\nq=1\r\n");
     const std::filesystem::path state = dir.path() / "state";
     std::filesystem::create_directories(state / "drovane");
     setenv("XDG_STATE_HOME", state.c_str(), 1);
@@ -314,8 +373,8 @@ TEST_F(AppTest, OddFilesNeitherAbortNorHangTheStart) {
     EXPECT_TRUE(listed.join('\n').contains(QStringLiteral("big=1e5000  (không hiển thị được: ")))
         << listed.join('\n').toStdString();
     EXPECT_TRUE(listed.contains(QStringLiteral("q=1")));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Không đọc được 1 dòng của tệp mem.txt; các dòng ấy được giữ "
-                                                      "nguyên trong tệp"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Không đọc được 1 dòng của tệp " + dir.dataHome("mem.txt") +
+                                                      "; các dòng ấy được giữ nguyên trong tệp"});
     EXPECT_EQ(Mem(), "big=1e5000\r\nq=1\r\ndigit=10\r\nnot a record\r\n");
 }
 
@@ -333,7 +392,7 @@ TEST_F(ProgramProcess, LosingTheDisplaySavesFirst) {
     }
     ASSERT_TRUE(number.contains('\n')) << "Xvfb is up";
     const int display = number.trimmed().toInt();
-    WriteAll("mem.txt", "a=5\r\ndigit=4.6\r\n");
+    WriteAll(dir.dataHome("mem.txt"), "a=5\r\ndigit=4.6\r\n");
     process.setProgram(DROVANE_APP_BINARY);
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -356,20 +415,20 @@ TEST_F(ProgramProcess, LosingTheDisplaySavesFirst) {
 
 TEST_F(AppTest, HelpWindowReadsTheFileAtEveryActivation) {
     ui::HelpWindow box;
-    EXPECT_EQ(box.helpText_->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    EXPECT_EQ(GuideText(box), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     EXPECT_FALSE(box.LoadHelp()) << "no Help.rtf in the working folder";
-    EXPECT_EQ(box.helpText_->toPlainText(), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    EXPECT_EQ(GuideText(box), QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     WriteAll("Help.rtf",
              R"({\rtf1\ansi{\colortbl ;\red255\green0\blue0;}{\b\fs32 Ti\u234?u \u273?\u7873?}\par{\cf1 do}\par})");
     ASSERT_TRUE(box.LoadHelp());
-    EXPECT_EQ(box.helpText_->toPlainText(), QStringLiteral("Tiêu đề\ndo"));
+    EXPECT_EQ(GuideText(box), QStringLiteral("Tiêu đề\ndo"));
     QTextCursor c(box.helpText_->document());
     c.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 16.0);
     box.helpText_->setPlainText("edited");
     box.LoadHelp();
-    EXPECT_EQ(box.helpText_->toPlainText(), QStringLiteral("Tiêu đề\ndo")) << "edits are lost on the next read";
+    EXPECT_EQ(GuideText(box), QStringLiteral("Tiêu đề\ndo")) << "edits are lost on the next read";
 }
 
 TEST_F(AppTest, DeliveredHelpRendersInTheHelpWindow) {

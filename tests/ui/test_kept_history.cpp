@@ -121,7 +121,7 @@ TEST_F(KeptHistoryTest, WithTheOptionOffNothingIsKept) {
     ASSERT_NE(keep, nullptr);
     EXPECT_TRUE(keep->isChecked()) << "on by default";
     keep->trigger();
-    EXPECT_EQ(ReadAll(dir.file("state/drovane/settings")), "history=0\r\n");
+    EXPECT_EQ(ReadAll(dir.file("config/drovane/settings")), "history=0\r\n");
     Compute("2+3");
     app::EngineShutdown();
     EXPECT_EQ(ReadAll(HistoryFile()), "") << "neither this run nor the earlier one";
@@ -132,6 +132,23 @@ TEST_F(KeptHistoryTest, WithTheOptionOffNothingIsKept) {
     Start();
     EXPECT_FALSE(window->FindAction(QStringLiteral("Ghi nhớ lịch sử khi thoát"))->isChecked()) << "kept off";
     EXPECT_TRUE(Added().isEmpty()) << "nothing restored";
+}
+
+// The choice was kept in the state folder before it had a folder of its own: an old "off" still holds,
+// and the next change goes to the configuration folder, which wins from then on.
+TEST_F(KeptHistoryTest, AnOldSettingsFileInTheStateFolderStillHolds) {
+    WriteAll(dir.file("state/drovane/settings"), "history=0\r\n");
+    Start();
+    QAction* keep = window->FindAction(QStringLiteral("Ghi nhớ lịch sử khi thoát"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->isChecked()) << "the old file is read";
+    keep->trigger();
+    EXPECT_EQ(ReadAll(dir.file("config/drovane/settings")), "history=1\r\n");
+    window.reset();
+    ResetEngineState();
+    Start();
+    EXPECT_TRUE(window->FindAction(QStringLiteral("Ghi nhớ lịch sử khi thoát"))->isChecked())
+        << "the new file wins over the old one";
 }
 
 // ---- name completion ----

@@ -85,6 +85,7 @@ void ExpectFormulaFieldTyping(QWidget* keysTo, QLineEdit* edit) {
 void UiTest::SetUp() {
     // The kept history and the window options go into the test's own folder, never the user's.
     setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
     ResetEngineState();
     ui::SetUiHost(&host);
 }

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "engine/core/version.h"
 #include "engine/store/data_files.h"
 #include "engine/text/rtf.h"
 #include "engine/text/text_file.h"
@@ -33,6 +34,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), helpText_
     font.setPointSizeF(8.25); // 11 pixels at 96 DPI
     helpText_->setFont(font);
     helpText_->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
+    AppendAbout();
     layout->addWidget(helpText_);
     resize(589, 549);
 }
@@ -46,8 +48,18 @@ bool HelpWindow::LoadHelp(const QString& fileName) {
     } else {
         doc->setPlainText(QString::fromStdString(DecodeText(bytes)));
     }
+    AppendAbout();
     helpText_->moveCursor(QTextCursor::Start);
     return true;
+}
+
+// Whatever the guide says, the window ends with the program's version, copyright and licence.
+void HelpWindow::AppendAbout() {
+    QTextCursor c(helpText_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertBlock();
+    c.insertText(QString::fromStdString(VersionText("Drovane")).trimmed());
 }
 
 void HelpWindow::changeEvent(QEvent* event) {

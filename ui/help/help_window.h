@@ -21,6 +21,9 @@ public:
     // Replaces the view's content by the file's; false (and the view unchanged) when it cannot be read.
     bool LoadHelp(const QString& fileName = QStringLiteral("Help.rtf"));
 
+private:
+    void AppendAbout();
+
 protected:
     void changeEvent(QEvent* event) override;
 };
