@@ -48,11 +48,44 @@ const Command* FindCommand(const std::string& word) {
     return nullptr;
 }
 
-// Questions for missing variables, asked on the terminal itself so that piped input stays data.
+// `text` from one character set to another, letters the target lacks transliterated and bytes that are
+// not of the source shown as "?"; unchanged when either set is empty (UTF-8, the engine's own).
+std::string Recode(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty() == to.empty() || text.empty()) return text;
+    const std::string target = (to.empty() ? std::string("UTF-8") : to) + "//TRANSLIT";
+    const iconv_t cd = ::iconv_open(target.c_str(), from.empty() ? "UTF-8" : from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    const locale_t translit = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = translit ? ::uselocale(translit) : nullptr;
+    std::string result;
+    std::string in = text;
+    char* p = in.data();
+    std::size_t left = in.size();
+    while (left > 0) {
+        char out[1024];
+        char* q = out;
+        std::size_t room = sizeof out;
+        const std::size_t done = ::iconv(cd, &p, &left, &q, &room);
+        result.append(out, static_cast<std::size_t>(q - out));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            result += '?';
+            ++p;
+            --left;
+        }
+    }
+    if (previous) ::uselocale(previous);
+    if (translit) ::freelocale(translit);
+    ::iconv_close(cd);
+    return result;
+}
+
+// Questions for missing variables, asked on the terminal itself so that piped input stays data; in the
+// terminal's own character set both ways.
 class TtyHost : public Host {
 public:
     // answers: the results shown so far, which must be out before a question is asked.
-    explicit TtyHost(std::ostream& answers) : tty_(std::fopen("/dev/tty", "r+")), answers_(answers) {}
+    TtyHost(std::ostream& answers, const std::string& charset)
+        : tty_(std::fopen("/dev/tty", "r+")), answers_(answers), charset_(charset) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -63,8 +96,8 @@ public:
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& defaultText) override {
         answers_.flush();
-        std::fprintf(tty_, "%s\n%s", caption.c_str(), prompt.c_str());
-        if (!defaultText.empty()) std::fprintf(tty_, " [%s]", defaultText.c_str());
+        std::fprintf(tty_, "%s\n%s", Local(caption).c_str(), Local(prompt).c_str());
+        if (!defaultText.empty()) std::fprintf(tty_, " [%s]", Local(defaultText).c_str());
         std::fprintf(tty_, ": ");
         std::fflush(tty_);
         std::string line;
@@ -76,17 +109,20 @@ public:
             return defaultText; // Ctrl+D: cancelled
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line.empty() ? defaultText : line;
+        return line.empty() ? defaultText : Recode(line, charset_, "");
     }
     void ShowMessage(const std::string& text) override {
         answers_.flush();
-        std::fprintf(tty_, "%s\n", text.c_str());
+        std::fprintf(tty_, "%s\n", Local(text).c_str());
         std::fflush(tty_);
     }
 
 private:
+    std::string Local(const std::string& text) const { return Recode(text, "", charset_); }
+
     std::FILE* tty_;
     std::ostream& answers_;
+    std::string charset_;
 };
 
 // Without a terminal nobody can be asked: a missing variable is an error that names it, as a script
@@ -420,7 +456,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
         return kOk;
     }
-    TtyHost tty(io.out);
+    TtyHost tty(io.out, io.charset);
     NoTerminalHost noTerminal;
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())

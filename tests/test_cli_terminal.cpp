@@ -19,13 +19,14 @@ using test::TempDir;
 
 class Prompt {
 public:
-    explicit Prompt(const TempDir& dir) {
+    // `expression`: given on the command line, so that only a question reads the terminal.
+    explicit Prompt(const TempDir& dir, const char* locale = "C.UTF-8", const char* expression = nullptr) {
         pid_ = ::forkpty(&fd_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
             ::setenv("TERM", "xterm", 1);
-            ::setenv("LC_ALL", "C.UTF-8", 1);
-            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", static_cast<char*>(nullptr));
+            ::setenv("LC_ALL", locale, 1);
+            ::execl(DROVANE_CALC_BINARY, DROVANE_CALC_BINARY, "--no-save", expression, static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -147,6 +148,19 @@ TEST(InteractivePrompt, TakesVietnameseLetters) {
     EXPECT_NE(p.screen().find("Với đồ thị"), std::string::npos) << p.screen();
     EXPECT_EQ(p.Finish(), 0);
     EXPECT_EQ(ReadAll(dir.file("state/drovane/calc_history")), "=\t1+1 // Với đồ thị\t2\n");
+}
+
+// In the C locale the terminal is ASCII: a question for a missing variable is transliterated, not sent as
+// UTF-8 bytes the terminal would show as rubbish.
+TEST(InteractivePrompt, AQuestionSpeaksTheTerminalsCharacterSet) {
+    TempDir dir;
+    Prompt p(dir, "C", "qq+1");
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.WaitFor("Bien qq chua nhap gia tri")) << p.screen();
+    ASSERT_TRUE(p.WaitFor(": "));
+    p.Type("2\r");
+    ASSERT_TRUE(p.WaitFor("3\r\n")) << p.screen();
+    EXPECT_EQ(p.screen().find("\xe1\xba"), std::string::npos) << "no UTF-8 bytes: " << p.screen();
 }
 
 } // namespace

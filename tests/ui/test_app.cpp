@@ -263,8 +263,9 @@ TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
 // The real program in its own process: a signal ends it through the shutdown.
 class ProgramProcess : public AppTest {
 protected:
-    void Start() {
+    void Start(const QStringList& arguments = {}) {
         process.setProgram(DROVANE_APP_BINARY);
+        process.setArguments(arguments);
         process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -314,6 +315,20 @@ TEST_F(ProgramProcess, SignalsEndItThroughTheShutdown) {
         EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n") << "signal " << signal;
         EXPECT_EQ(ReadAll(dir.dataHome("function.txt")), "Sq(x)=x^2\r\n");
     }
+}
+
+// Named on the command line, the working folder's files are the ones read and saved; the data folder's
+// stay as they were.
+TEST_F(ProgramProcess, NamedFilesAreTheOnesKept) {
+    WriteAll("mem.txt", "k=3\r\n");
+    Start({"--memory", "mem.txt", "--functions=f.txt"});
+    WaitUntilItCatchesSignals();
+    for (int i = 0; i < 400 && !LockHeld(); ++i) QTest::qWait(25);
+    ASSERT_TRUE(LockHeld()) << "the program took the lock";
+    Stop(SIGTERM);
+    EXPECT_EQ(ReadAll("mem.txt"), "k=3\r\ndigit=10\r\n");
+    EXPECT_EQ(Mem(), "a=5\r\ndigit=4.6\r\n") << "the data folder's file is not touched";
+    EXPECT_FALSE(std::filesystem::exists("f.txt")) << "nothing changed, nothing written";
 }
 
 TEST_F(ProgramProcess, EndingTheGuardDialogStillSaves) {
