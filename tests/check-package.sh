@@ -21,6 +21,7 @@ status=0
 fail() { echo "FAILED: $*"; status=1; }
 
 if [ "$mode" = build ]; then
+  rm -f "$out"/drovane_*.deb # a package of an earlier run is never taken for this one's
   for tool in dpkg-buildpackage dh dh_auto_configure help2man; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh test brings it)"
   done

@@ -530,9 +530,11 @@ bool FoldFixed(const TextStack& items, std::string& result, int64_t (*op)(int64_
 }
 
 bool GcdRule(const TextStack& items, std::string& result) {
+    if (items.count() >= 2 && ExactGcdOrLcm(items, false, result)) return true;
     return FoldFixed(items, result, FixedGcd);
 }
 bool LcmRule(const TextStack& items, std::string& result) {
+    if (items.count() >= 2 && ExactGcdOrLcm(items, true, result)) return true;
     return FoldFixed(items, result, FixedLcm);
 }
 

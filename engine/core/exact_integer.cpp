@@ -128,6 +128,28 @@ std::string IntegerDisplay(std::string_view x) {
     return (negative ? "-" : "") + std::string(x.substr(i));
 }
 
+bool ExactGcdOrLcm(const TextStack& items, bool lcm, std::string& result) {
+    bool anyLong = false;
+    for (int i = 1; i <= items.count(); ++i) anyLong = anyLong || IsLongIntegerText(items[i]);
+    if (!anyLong) return false;
+    BigInteger acc, next;
+    if (!ReadExact(items[1], acc.get())) return false;
+    for (int i = 2; i <= items.count(); ++i) {
+        if (!ReadExact(items[i], next.get())) return false;
+        if (lcm)
+            mpz_lcm(acc.get(), acc.get(), next.get());
+        else
+            mpz_gcd(acc.get(), acc.get(), next.get());
+        if (!WithinLimit(mpz_sizeinbase(acc.get(), 2))) return false;
+    }
+    mpz_abs(acc.get(), acc.get());
+    std::string digits(mpz_sizeinbase(acc.get(), 10) + 2, '\0');
+    mpz_get_str(digits.data(), 10, acc.get());
+    digits.resize(digits.find('\0'));
+    result = digits;
+    return true;
+}
+
 bool ExactFactorialText(long n, std::string& result) {
     // 25206! has 100,000 digits.
     if (n > 25205) return false;
