@@ -44,33 +44,6 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
     *os << c.file << ":" << c.line << " " << c.name;
 }
 
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (char c : text) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
-                word += c;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            inWord = true;
-        } else if (c == ' ') {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) words.push_back(word);
-    return words;
-}
-
 std::vector<GoldenCase> LoadCases() {
     std::vector<GoldenCase> cases;
     std::vector<std::filesystem::path> files;
@@ -100,7 +73,7 @@ std::vector<GoldenCase> LoadCases() {
             const std::string rest = line.size() > 2 ? line.substr(2) : "";
             switch (line[0]) {
             case '$':
-                c.args = SplitWords(rest);
+                c.args = test::SplitWords(rest);
                 break;
             case '<':
                 c.input += rest + "\n";

@@ -64,6 +64,8 @@ struct CliResult {
     std::string out, err;
 };
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
+// The words of a command line as a shell splits them: blanks separate, "..." and '...' quote.
+std::vector<std::string> SplitWords(const std::string& text);
 
 std::string ReadAll(const std::string& path);
 // The rows of a table in tests/data, each split into its fields at " | "; "#" lines are comments.
