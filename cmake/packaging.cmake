@@ -104,7 +104,8 @@ add_custom_target(deb
 # Each part that cannot run on a machine (no debhelper, no network to the archive) skips with its reason.
 if(DROVANE_TESTS AND NOT DROVANE_SANITIZE AND NOT DROVANE_FUZZ)
     add_test(NAME package_builds COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check-package.sh ${CMAKE_BINARY_DIR} build)
-    set_tests_properties(package_builds PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77)
+    # It compiles the whole program with every core: alone, so that the timing of no other test suffers.
+    set_tests_properties(package_builds PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
     add_test(NAME package_installs COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check-package.sh ${CMAKE_BINARY_DIR} install)
     set_tests_properties(package_installs PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77 DEPENDS package_builds)
 endif()
