@@ -20,6 +20,26 @@ std::string Ans() {
     return Memory().Get("ans", v) ? v : "<absent>";
 }
 
+// A function typed as a student types it is defined, in place of an earlier definition of that head; ans
+// is left alone. Forms that compare stay comparisons.
+TEST_F(EngineTest, TypedDefinitionsDefineTheFunction) {
+    Memory().Reset();
+    const Calculation defined = Calculate("f(x) = x^2+1 // a parabola");
+    ASSERT_TRUE(defined.ok()) << defined.errorMessage;
+    EXPECT_EQ(defined.display, "F(x)=x^2+1");
+    EXPECT_EQ(Ans(), "<absent>");
+    EXPECT_EQ(Calculate("F(3)").display, "10");
+    EXPECT_EQ(Calculate("f(2)").display, "5");
+    EXPECT_EQ(Calculate("F(x)=x^3").display, "F(x)=x^3");
+    EXPECT_EQ(Calculate("F(2)").display, "8");
+    EXPECT_EQ(UserFunctions().definitions(), std::vector<std::string>{"F(x)=x^3"});
+    EXPECT_EQ(Calculate("Vol(r, h)=pi*r^2*h").display, "Vol(r,h)=pi*r^2*h");
+    EXPECT_EQ(Calculate("Vol(1,2)").display, "6.2831853072"); // 2pi, mpmath
+    std::string definition;
+    for (const char* comparison : {"Sin(x)=0", "x=3", "F(x)==2", "F(2)=5", "F(x)=", "(x)=2", "F(x+1)=2"})
+        EXPECT_FALSE(TypedDefinition(comparison, definition)) << comparison;
+}
+
 // ans keeps the full values (the internal form); the window shows them in display form.
 TEST_F(EngineTest, CalculateKeepsResultsInAnsNewestFirst) {
     const std::string seven = " 7.00000000000000E+0000";

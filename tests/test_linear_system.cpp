@@ -341,6 +341,11 @@ TEST_F(EngineTest, SystemsOfExactAndOfRoundedEntries) {
     EXPECT_EQ(SolveSystemText("[pi,1,1][2pi,2,2]"), (Lines{"x1=0.3183098862-0.3183098862T1", "x2=T1"}));
     EXPECT_EQ(SolveSystemText("[Sqrt(2),2,1][1,Sqrt(2),3]"), (Lines{"Hệ vô nghiệm"}));
     EXPECT_EQ(SolveSystemText("[Sqrt(2),1,1][1,Sqrt(2),2]"), (Lines{"x1=-0.5857864376", "x2=1.8284271247"}));
+    // A tiny value is written as the calculator writes it, without the internal form's leading blank.
+    const Lines tiny = SolveSystemText("[1,0,1E-12][0,1,1]");
+    ASSERT_EQ(tiny.size(), 2u);
+    EXPECT_TRUE(tiny[0].starts_with("x1=1")) << tiny[0];
+    EXPECT_EQ(tiny[0].find(' '), std::string::npos) << tiny[0];
     EXPECT_EQ(SolveSystemGrid({{"1/3", "1/7", "1"}, {"1/5", "1/11", "2"}}, 2, 2), (Lines{"x1=-112.5", "x2=269.5"}));
 }
 

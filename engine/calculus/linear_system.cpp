@@ -110,8 +110,12 @@ struct Elimination {
     }
 };
 
+// As the calculator shows the value, without the blank the internal form leads with ("x1=1E-12" reads
+// as one word).
 std::string NumberText(Extended v) {
-    return TrimNumberText(FormatNumber(true, v));
+    std::string text = TrimNumberText(FormatNumber(true, v));
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 } // namespace
