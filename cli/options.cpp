@@ -163,6 +163,9 @@ void PrintUsage(std::ostream& out) {
            "trong \"calc_history\" ở thư mục trạng thái ($XDG_STATE_HOME/drovane, mặc định\n"
            "~/.local/state/drovane), nạp khi mở và ghi thêm khi thoát.\n"
            "\n"
+           "Trong biểu thức, Eqn(f) tìm nghiệm của f = 0 trên đoạn [-15, 15] khi không chỉ rõ đoạn;\n"
+           "Eqn(f,[a,b]) tìm trên đoạn [a, b].\n"
+           "\n"
            "Lệnh:\n";
     for (const Command& c : Commands()) out << "  " << c.usage << "\n";
     out << "\n"

@@ -151,6 +151,7 @@ TEST(CliTest, HelpListsOptionsAndEveryCommand) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const cli::Command& command : cli::Commands())
         EXPECT_NE(help.find(command.usage), std::string::npos) << command.name;
+    EXPECT_NE(help.find("[-15, 15]"), std::string::npos) << "Eqn's default interval";
     EXPECT_TRUE(err.str().empty());
     EXPECT_FALSE(std::filesystem::exists("mem.txt")); // help touches no state
 }

@@ -48,7 +48,7 @@ struct GridCase {
 
 class GridTest : public PlotTest, public ::testing::WithParamInterface<GridCase> {};
 
-TEST_P(GridTest, VerticalLinesAtDecimalSteps) {
+TEST_P(GridTest, VerticalLinesOnTheTicks) {
     const GridCase c = GetParam();
     PlotRequest r;
     r.mode = 2;
@@ -63,10 +63,119 @@ TEST_P(GridTest, VerticalLinesAtDecimalSteps) {
     EXPECT_EQ(BlackColumns(s, 14), expected) << c.x1 << ".." << c.x2;
 }
 
-// Widths 20, 200, 2 and 0.2 step by 1, 10, 1 and 0.1; 5 steps by 1 (log 10 of 0.5 truncates to 0).
+// Steps of 2, 20, 0.2, 0.02, 5 and 0.5 are 70 pixels apart; 1 and 0.2 over 7 and 1.4, 100.
 INSTANTIATE_TEST_SUITE_P(Widths, GridTest,
-                         ::testing::Values(GridCase{-10, 10, 35}, GridCase{0, 200, 35}, GridCase{0, 2, 350},
-                                           GridCase{0, 0.2, 350}, GridCase{0, 50, 14}, GridCase{0, 5, 140}));
+                         ::testing::Values(GridCase{-10, 10, 70}, GridCase{0, 200, 70}, GridCase{0, 2, 70},
+                                           GridCase{0, 0.2, 70}, GridCase{0, 50, 70}, GridCase{0, 5, 70},
+                                           GridCase{0, 7, 100}, GridCase{0, 1.4, 100}));
+
+TEST(PlotTicks, StepIsTheLeastOneTwoFiveThatLeavesRoom) {
+    struct Case {
+        double low, high;
+        int pixels, spacing;
+        double step;
+    } cases[] = {
+        {-10, 10, 700, 64, 2},
+        {-10, 10, 560, 40, 2},
+        {-10, 10, 300, 40, 5},
+        {0, 1, 700, 64, 0.1},
+        {0, 100, 700, 64, 10},
+        {0, 3, 700, 64, 0.5},
+        {0, 7, 700, 64, 1},
+        {0, 0.2, 700, 64, 0.02},
+        {0, 1e-12, 700, 64, 1e-13},
+        {-1e20, 1e20, 700, 64, 2e19},
+        {5, 5.000001, 700, 64, 1e-7},
+        {0, 64, 64, 64, 100},  // exactly one step's worth of room needs the next step up: 64 fits
+        {-10, 10, 40, 64, 50}, // a picture too small for two labels: one step across it
+    };
+    for (const Case& c : cases) {
+        const double step = static_cast<double>(TickStep(c.low, c.high, c.pixels, c.spacing));
+        EXPECT_NEAR(step, c.step, c.step * 1e-12) << c.low << ".." << c.high << " over " << c.pixels;
+    }
+    EXPECT_THROW(TickStep(1, 1, 700, 64), EngineError);
+    EXPECT_THROW(TickStep(2, 1, 700, 64), EngineError);
+}
+
+TEST(PlotTicks, LabelsCarryTheDigitsTheStepNeeds) {
+    struct Case {
+        Extended value, step;
+        const char* text;
+    } cases[] = {
+        {2, 2, "2"},
+        {-0.5L, 0.1L, "-0.5"},
+        {3 * 0.1L, 0.1L, "0.3"},
+        {0.25L, 0.05L, "0.25"},
+        {-1e-17L, 0.1L, "0"},
+        {1000000, 200000, "1000000"},
+        {3e-13L, 1e-13L, "3E-13"},
+        {1.5e-6L, 5e-7L, "1.5E-6"},
+        {1.5e-7L, 5e-8L, "1.5E-7"},
+        {-2e19L, 1e19L, "-2E19"},
+        {5.0000002L, 1e-7L, "5.0000002"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TickLabel(c.value, c.step), c.text) << c.text;
+}
+
+// Where the label of a tick at about (cx, top) reads text: its pixels of the label colour there are those
+// the font draws for it, within a few columns.
+bool LabelAt(const RasterSurface& s, int cx, int top, const std::string& text) {
+    RasterSurface ref(TextWidth(text), kGlyphHeight);
+    DrawText(ref, 0, 0, text, kLabelColour);
+    for (int left = cx - ref.Width() / 2 - 3; left <= cx - ref.Width() / 2 + 3; ++left) {
+        bool same = true;
+        for (int y = -1; y <= kGlyphHeight && same; ++y)
+            for (int x = -1; x <= ref.Width() && same; ++x)
+                same = (s.Pixel(left + x, top + y) == kLabelColour) == (ref.Pixel(x, y) == kLabelColour);
+        if (same) return true;
+    }
+    return false;
+}
+
+int LabelPixels(const RasterSurface& s, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += s.Pixel(x, y) == kLabelColour;
+    return n;
+}
+
+// Read back from the PNG the terminal command saves, as the window saves it.
+TEST_F(PlotTest, SavedPictureCarriesTickLabels) {
+    TempDir dir;
+    std::istringstream in;
+    std::ostringstream o, e;
+    cli::Io io{in, o, e};
+    ASSERT_EQ(cli::CmdPlot({"x", "--output", "t.png", "--x1=-1", "--x2=2.5"}, io), cli::kOk) << e.str();
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, "t.png"));
+    img.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, bytes.data(), 0, nullptr));
+    RasterSurface s(static_cast<int>(img.width), static_cast<int>(img.height));
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const unsigned char* p = &bytes[(static_cast<std::size_t>(y) * s.Width() + x) * 3];
+            s.Fill(x, y, x + 1, y + 1, {p[0], p[1], p[2]});
+        }
+    ASSERT_EQ(s.Width(), 700);
+    // x from -1 to 2.5 over 700 pixels: ticks every 0.5 (100 pixels), the y axis at column 200; y from -10 to
+    // 10 over 560: every 2 (56 pixels), the x axis at row 280.
+    for (const auto& [value, text] :
+         std::vector<std::pair<double, std::string>>{{-0.5, "-0.5"}, {0.5, "0.5"}, {1, "1"}, {1.5, "1.5"}, {2, "2"}}) {
+        const int column = static_cast<int>(std::lround((value + 1) * 200));
+        EXPECT_TRUE(LabelAt(s, column, 286, text)) << text;
+        EXPECT_EQ(LabelPixels(s, column + 25, column + 75, 282, 296), 0) << "between " << text; // nothing between
+    }
+    for (int k : {-8, -6, -4, -2, 2, 4, 6, 8}) {
+        const std::string text = std::to_string(k);
+        const int row = 280 - 28 * k;
+        const int right = 200 - 3 - 3; // the label ends left of the tick
+        EXPECT_TRUE(LabelAt(s, right - TextWidth(text) / 2, row - kGlyphHeight / 2, text)) << text;
+    }
+    EXPECT_EQ(LabelPixels(s, 0, 699, 0, 2), 0); // nothing cut at the edges: -1 at the left one has no label
+    EXPECT_EQ(LabelPixels(s, 0, 2, 0, 559), 0);
+}
 
 TEST_F(PlotTest, DefaultWindowAxesThroughCentre) {
     PlotRequest r;
@@ -75,8 +184,9 @@ TEST_F(PlotTest, DefaultWindowAxesThroughCentre) {
     // Solid, two pixels wide: every pixel of the axis rows and columns is black.
     EXPECT_EQ(Count(s, colour::Black, 1, 698, 280, 281), 2 * 698);
     EXPECT_EQ(Count(s, colour::Black, 350, 351, 1, 558), 2 * 558);
-    // Horizontal grid rows every 28 pixels, dotted: half their pixels.
-    EXPECT_NEAR(Count(s, colour::Black, 1, 698, 28, 28), 349, 30);
+    // Horizontal grid rows every 56 pixels, dotted: half their pixels.
+    EXPECT_NEAR(Count(s, colour::Black, 1, 698, 56, 56), 349, 30);
+    EXPECT_EQ(Count(s, colour::Black, 100, 104, 28, 28), 0);
     EXPECT_EQ(Count(s, colour::Black, 100, 104, 40, 44), 0);
 }
 
@@ -347,10 +457,10 @@ TEST(PlotArithmetic, PixelsAndWorld) {
 
 TEST(PlotArithmetic, ZoomAndPanAsTheWindowDoes) {
     const PlotLimits d{-10, 10, -10, 10};
-    EXPECT_EQ(PanLimits(d, d, PanDirection::Right), (PlotLimits{-9, 11, -10, 10}));
-    EXPECT_EQ(PanLimits(d, d, PanDirection::Left), (PlotLimits{-11, 9, -10, 10}));
-    EXPECT_EQ(PanLimits(d, d, PanDirection::Up), (PlotLimits{-10, 10, -9, 11}));
-    EXPECT_EQ(PanLimits(d, d, PanDirection::Down), (PlotLimits{-10, 10, -11, 9}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Right), (PlotLimits{-5, 15, -10, 10}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Left), (PlotLimits{-15, 5, -10, 10}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Up), (PlotLimits{-10, 10, -5, 15}));
+    EXPECT_EQ(PanLimits(d, d, PanDirection::Down), (PlotLimits{-10, 10, -15, 5}));
     // Before the first drawing the limits are all 0: the edits stay where they are.
     EXPECT_EQ(PanLimits({0, 0, 0, 0}, d, PanDirection::Right), d);
 
@@ -358,8 +468,55 @@ TEST(PlotArithmetic, ZoomAndPanAsTheWindowDoes) {
     const Extended mx = WorldX(v, 300), my = WorldY(v, 200);
     EXPECT_EQ(ZoomIn(d, mx, my, 2), (PlotLimits{-5, 5, -5, 5}));
     EXPECT_EQ(ZoomOut(d, mx, my, 2), (PlotLimits{-20, 20, -20, 20}));
-    EXPECT_EQ(ZoomIn(d, 2, 1, 4), (PlotLimits{-0.5, 4.5, -1.5, 3.5}));
+    // Around (2, 1) the point keeps its place: a quarter of each distance to the edges is left.
+    EXPECT_EQ(ZoomIn(d, 2, 1, 4), (PlotLimits{-1, 4, -1.75, 3.25}));
     EXPECT_EQ(OrderLimits({3, -1, 5, 2}), (PlotLimits{-1, 3, 2, 5}));
+    // A drag of 60 pixels right and 40 down over 600x400 moves the world by 2 and 2.
+    EXPECT_EQ(DragLimits(v, 60, 40), (PlotLimits{-12, 8, -8, 12}));
+}
+
+TEST(PlotArithmetic, WheelZoomReturnsExactly) {
+    // Six notches in at an odd spot and six out return to the very limits, at several factors.
+    for (int factor : {2, 3, 7}) {
+        WheelZoom wheel;
+        PlotLimits l{-10, 10, -10, 10};
+        std::vector<PlotLimits> seen{l};
+        for (int i = 0; i < 6; ++i) {
+            l = wheel.Step({l.x1, l.x2, l.y1, l.y2, 700, 480}, 117, 80, factor, true);
+            seen.push_back(l);
+        }
+        for (int i = 6; i > 0; --i) {
+            l = wheel.Step({l.x1, l.x2, l.y1, l.y2, 700, 480}, 117, 80, factor, false);
+            EXPECT_EQ(l, seen[i - 1]) << "factor " << factor << " step " << i;
+        }
+    }
+    // Limits changed in between (a pan) are not undone: out zooms out from where they are now.
+    WheelZoom wheel;
+    PlotLimits in = wheel.Step({-10, 10, -10, 10, 700, 480}, 350, 240, 2, true);
+    EXPECT_EQ(in, (PlotLimits{-5, 5, -5, 5}));
+    PlotLimits out = wheel.Step({-4, 6, -5, 5, 700, 480}, 350, 240, 2, false);
+    EXPECT_EQ(out, (PlotLimits{-9, 11, -10, 10}));
+    // Another spot: no undo either.
+    wheel.Forget();
+    in = wheel.Step({-10, 10, -10, 10, 700, 480}, 350, 240, 2, true);
+    out = wheel.Step({in.x1, in.x2, in.y1, in.y2, 700, 480}, 175, 240, 2, false);
+    EXPECT_EQ(out, (PlotLimits{-7.5, 12.5, -10, 10}));
+}
+
+TEST(PlotArithmetic, LimitsShownWithTheDigitsTheirRangeNeeds) {
+    struct Case {
+        double value, low, high;
+        const char* text;
+    } cases[] = {
+        {-10, -10, 10, "-10"},
+        {-6.6015625, -6.6015625, -6.2890625, "-6.6016"}, // six notches in at a spot: 0.3125 wide
+        {0.1 + 0.2, 0, 1, "0.3"},
+        {-1e-20, -1e-20, 1, "0"},
+        {1234.56789, 1000, 1300, "1234.6"},
+        {2e20, 0, 4e20, "2E20"},
+        {1.25e-20, 1e-20, 1.5e-20, "1.25E-20"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LimitText(c.value, LimitDecimals(c.low, c.high)), c.text) << c.text;
 }
 
 // The terminal command writes the window's default picture.

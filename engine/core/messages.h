@@ -73,6 +73,7 @@ inline constexpr std::string_view ScriptErrorLine = " (dòng "; // + the line nu
 
 // Graph pictures
 inline constexpr std::string_view PictureNotDrawn = "Bạn vẽ hình đi đã rồi lưu nhé";
+inline constexpr std::string_view AskQuitProgram = "Thoát khỏi chương trình Drovane?";
 
 // Further sections (functions, forms, user functions, tools, scripts) are added by their modules below.
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/errors.h"
@@ -13,6 +14,7 @@
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
+#include "engine/plot/raster.h"
 
 namespace drovane {
 
@@ -122,26 +124,68 @@ private:
     int atX_ = 0, atY_ = 0;
 };
 
-// 10^trunc(log10(size / 10)); the logarithm of a size that is not positive fails as arithmetic.
-Extended GridStep(double low, double high) {
-    const Extended size = static_cast<Extended>(high) - low;
-    if (std::isnan(size) || size < 0) Raise(kind::InvalidOp, msg::InvalidOperation);
-    if (size == 0) Raise(kind::ZeroDivide, msg::DivisionByZero);
-    return std::pow(10.0L, std::trunc(std::log10(size / 10)));
+// The multiples of step between low and high, with one more on each side; none when there would be an
+// absurd number of them. Counted: near 1e20 adding 1 to k no longer changes it.
+template <class Draw> void EachMultiple(double low, double high, Extended step, Draw draw) {
+    const Extended first = std::floor(low / step) - 1, last = std::ceil(high / step) + 1;
+    const Extended count = last - first;
+    if (!std::isfinite(count) || count < 0 || count > 100000) return;
+    for (long i = 0; i <= static_cast<long>(count); ++i) draw((first + i) * step);
 }
 
-void DrawGrid(Drawer& d, const PlotRequest& r) {
-    const Extended sx = GridStep(r.x1, r.x2);
-    const Extended sy = GridStep(r.y1, r.y2);
-    // Counted loops: near 1e20 adding 1 to k no longer changes it.
-    auto lines = [](double low, double high, Extended step, auto draw) {
-        const Extended first = std::trunc(low / step) - 1, last = std::trunc(high / step) + 1;
-        const Extended count = last - first;
-        if (!std::isfinite(count) || count < 0 || count > 100000) return;
-        for (long i = 0; i <= static_cast<long>(count); ++i) draw((first + i) * step);
+void DrawGrid(Drawer& d, const PlotRequest& r, Extended sx, Extended sy) {
+    EachMultiple(r.x1, r.x2, sx, [&](Extended x) { d.Line(x, r.y1, x, r.y2); });
+    EachMultiple(r.y1, r.y2, sy, [&](Extended y) { d.Line(r.x1, y, r.x2, y); });
+}
+
+// Ticks across the axes and their labels beside them; an axis out of sight is drawn along the nearest edge.
+void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended sx, Extended sy) {
+    const int w = view.width, h = view.height;
+    auto clampInt = [](Extended v, int lo, int hi) {
+        if (!(v >= lo)) return lo; // NaN too
+        return v > hi ? hi : static_cast<int>(std::rint(v));
     };
-    lines(r.x1, r.x2, sx, [&](Extended x) { d.Line(x, r.y1, x, r.y2); });
-    lines(r.y1, r.y2, sy, [&](Extended y) { d.Line(r.x1, y, r.x2, y); });
+    const int axisRow = clampInt(PixelYf(view, 0), 0, h - 1);
+    const int axisColumn = clampInt(PixelXf(view, 0), 0, w - 1);
+    const int gap = 3, tick = 3;
+    // Labels below the x axis, or above it at the bottom edge; left of the y axis, or right of it at the left edge.
+    const bool labelsBelow = axisRow + tick + gap + kGlyphHeight < h;
+    const bool labelsLeft = axisColumn > 40;
+    s.SetPen({colour::Black, PenStyle::Solid, 1});
+    int lastRight = -1000000;
+    EachMultiple(r.x1, r.x2, sx, [&](Extended x) {
+        const Extended pf = PixelXf(view, x);
+        if (!(pf >= 0 && pf <= w)) return;
+        const int px = static_cast<int>(std::rint(pf));
+        s.MoveTo(px, axisRow - tick);
+        s.LineTo(px, axisRow + tick + 1);
+        if (std::fabs(x) < sx / 2) return; // the origin is the crossing of the axes
+        const std::string text = TickLabel(x, sx);
+        const int tw = TextWidth(text);
+        const int left = px - tw / 2;
+        if (left < 1 || left + tw > w - 1 || left < lastRight + 4) return;
+        const int top = labelsBelow ? axisRow + tick + gap : axisRow - tick - gap - kGlyphHeight;
+        if (top < 1) return;
+        DrawText(s, left, top, text, kLabelColour);
+        lastRight = left + tw;
+    });
+    int lastTop = 1000000;
+    EachMultiple(r.y1, r.y2, sy, [&](Extended y) {
+        const Extended pf = PixelYf(view, y);
+        if (!(pf >= 0 && pf <= h)) return;
+        const int py = static_cast<int>(std::rint(pf));
+        s.MoveTo(axisColumn - tick, py);
+        s.LineTo(axisColumn + tick + 1, py);
+        if (std::fabs(y) < sy / 2) return;
+        const std::string text = TickLabel(y, sy);
+        const int tw = TextWidth(text);
+        const int top = py - kGlyphHeight / 2;
+        if (top < 1 || top + kGlyphHeight > h - 1 || top + kGlyphHeight + 2 > lastTop) return;
+        const int left = labelsLeft ? axisColumn - tick - gap - tw : axisColumn + tick + gap;
+        if (left < 1 || left + tw > w - 1) return;
+        DrawText(s, left, top, text, kLabelColour);
+        lastTop = top;
+    });
 }
 
 class ColourCycle {
@@ -481,10 +525,13 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
     Drawer d(surface, view, lastPen);
     d.SetPen({colour::Black, PenStyle::Dotted, 1});
     if (r.clear) surface.FillRect(0, 0, view.width, view.height, colour::White);
-    DrawGrid(d, r);
+    const Extended sx = TickStep(r.x1, r.x2, view.width, kTickSpacingX);
+    const Extended sy = TickStep(r.y1, r.y2, view.height, kTickSpacingY);
+    DrawGrid(d, r, sx, sy);
     d.SetPen({colour::Black, PenStyle::Solid, 2});
     d.Line(r.x1, 0, r.x2, 0);
     d.Line(0, r.y1, 0, r.y2);
+    DrawTicks(surface, r, view, sx, sy);
     d.SetPen({colour::Black, PenStyle::Solid, 1});
     ColourCycle cycle;
     if (r.mode == 0)
@@ -500,47 +547,6 @@ void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, c
     if (!(px > -margin && px < view.width + margin && py > -margin && py < view.height + margin)) return;
     surface.SetPen({pen.colour, PenStyle::Solid, 1});
     surface.Circle(static_cast<int>(std::nearbyint(px)), static_cast<int>(std::nearbyint(py)), 5, colour::White);
-}
-
-PlotLimits PanLimits(const PlotLimits& c, const PlotLimits& e, PanDirection direction) {
-    const Extended w = (static_cast<Extended>(c.x2) - c.x1) / 20, h = (static_cast<Extended>(c.y2) - c.y1) / 20;
-    auto moved = [](double v, Extended by) { return static_cast<double>(v + by); };
-    PlotLimits n = e;
-    switch (direction) {
-    case PanDirection::Right:
-        n.x1 = moved(e.x1, w), n.x2 = moved(e.x2, w);
-        break;
-    case PanDirection::Left:
-        n.x1 = moved(e.x1, -w), n.x2 = moved(e.x2, -w);
-        break;
-    case PanDirection::Down:
-        n.y1 = moved(e.y1, -h), n.y2 = moved(e.y2, -h);
-        break;
-    case PanDirection::Up:
-        n.y1 = moved(e.y1, h), n.y2 = moved(e.y2, h);
-        break;
-    }
-    return n;
-}
-
-PlotLimits ZoomIn(const PlotLimits& c, Extended mx, Extended my, int f) {
-    return {static_cast<double>(mx + (static_cast<Extended>(c.x1) - c.x2) / 2 / f),
-            static_cast<double>(mx + (static_cast<Extended>(c.x2) - c.x1) / 2 / f),
-            static_cast<double>(my + (static_cast<Extended>(c.y1) - c.y2) / 2 / f),
-            static_cast<double>(my + (static_cast<Extended>(c.y2) - c.y1) / 2 / f)};
-}
-
-PlotLimits ZoomOut(const PlotLimits& c, Extended mx, Extended my, int f) {
-    return OrderLimits({static_cast<double>(mx + (static_cast<Extended>(c.x1) - c.x2) * f / 2),
-                        static_cast<double>(mx + (static_cast<Extended>(c.x2) - c.x1) * f / 2),
-                        static_cast<double>(my + (static_cast<Extended>(c.y1) - c.y2) * f / 2),
-                        static_cast<double>(my + (static_cast<Extended>(c.y2) - c.y1) * f / 2)});
-}
-
-PlotLimits OrderLimits(PlotLimits l) {
-    if (l.x1 > l.x2) std::swap(l.x1, l.x2);
-    if (l.y1 > l.y2) std::swap(l.y1, l.y2);
-    return l;
 }
 
 } // namespace drovane

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/number_text.h"
 
@@ -48,6 +50,8 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // A circle filled with the fill colour and outlined with the pen.
     virtual void Circle(int cx, int cy, int radius, Rgb fill) = 0;
+    // Fills [x1, x2) x [y1, y2) with no outline: the pixels of text.
+    virtual void Fill(int x1, int y1, int x2, int y2, Rgb fill) = 0;
 };
 
 // The world window and the pixel size of the picture.
@@ -77,6 +81,16 @@ struct PlotRequest {
     bool joinAll = false; // mode 0: never lift the pen at jumps
 };
 
+// The distance between ticks (and grid lines): the smallest 1, 2 or 5 times a power of ten that leaves at
+// least minSpacing pixels between neighbours across a range [low, high] drawn over pixels. A range that is
+// empty or reversed raises the error of arithmetic on it.
+Extended TickStep(double low, double high, int pixels, int minSpacing);
+// A tick's value as its label reads: as many decimals as the step needs, an exponent for very large or
+// small steps. The value is a multiple of step.
+std::string TickLabel(Extended value, Extended step);
+inline constexpr int kTickSpacingX = 64, kTickSpacingY = 40; // pixels between ticks at least
+inline constexpr Rgb kLabelColour{64, 64, 64};
+
 // The six colours curves take in turn, the first curve of a drawing being black.
 Rgb CurveColour(int index); // index 1..6
 
@@ -94,11 +108,36 @@ struct PlotLimits {
     friend bool operator==(const PlotLimits&, const PlotLimits&) = default;
 };
 enum class PanDirection { Left, Right, Down, Up };
-// The edits moved by a twentieth of the current width or height.
+// The edits moved by a quarter of the current width or height.
 PlotLimits PanLimits(const PlotLimits& current, const PlotLimits& edits, PanDirection direction);
-// Around the world point (mx, my): the visible size divided (in) or multiplied (out) by factor.
+// The limits moved so that the picture follows the pointer by (dx, dy) pixels of a picture of view's size.
+PlotLimits DragLimits(const PlotView& view, int dx, int dy);
+// Around the world point (mx, my): the visible size divided (in) or multiplied (out) by factor, the point
+// staying where it is on the screen.
 PlotLimits ZoomIn(const PlotLimits& current, Extended mx, Extended my, int factor);
 PlotLimits ZoomOut(const PlotLimits& current, Extended mx, Extended my, int factor);
+
+// Wheel zooming at a pixel of the picture. Rounding would make a zoom out after a zoom in at the same
+// spot land a little off; the steps taken are remembered, so that undoing them returns to the very limits.
+class WheelZoom {
+public:
+    // in: true to zoom in. The view holds the current limits and the picture's size.
+    PlotLimits Step(const PlotView& view, int px, int py, int factor, bool in);
+    void Forget() { steps_.clear(); }
+
+private:
+    struct Taken {
+        PlotLimits before, after;
+        int px, py, factor;
+        bool in;
+    };
+    std::vector<Taken> steps_;
+};
+
+// The number of decimals a limit is shown with so that a thousandth of the visible size still shows; the
+// limit's text with them, trailing zeros dropped (the internal form where fixed decimals would not do).
+int LimitDecimals(double low, double high);
+std::string LimitText(double value, int decimals);
 // x1 <= x2 and y1 <= y2, swapping where needed.
 PlotLimits OrderLimits(PlotLimits limits);
 

@@ -93,6 +93,11 @@ void RasterSurface::FillRect(int x1, int y1, int x2, int y2, Rgb fill) {
     penY_ = savedY;
 }
 
+void RasterSurface::Fill(int x1, int y1, int x2, int y2, Rgb fill) {
+    for (int y = std::max(y1, 0); y < std::min(y2, height_); ++y)
+        for (int x = std::max(x1, 0); x < std::min(x2, width_); ++x) Plot(x, y, fill);
+}
+
 void RasterSurface::Circle(int cx, int cy, int radius, Rgb fill) {
     // Only circles that touch the picture are drawn, and only their part inside it is filled.
     const long long left = static_cast<long long>(cx) - radius, right = static_cast<long long>(cx) + radius;
@@ -123,6 +128,52 @@ void RasterSurface::Circle(int cx, int cy, int radius, Rgb fill) {
             --x;
             err += 2 * (y - x) + 1;
         }
+    }
+}
+
+namespace {
+
+// 5x7 glyphs, one byte a row, the high bit of the five the left column.
+struct Glyph {
+    char c;
+    uint8_t rows[kGlyphHeight];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+};
+
+} // namespace
+
+int TextWidth(std::string_view text) {
+    return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth);
+}
+
+void DrawText(Surface& s, int x, int y, std::string_view text, Rgb colour) {
+    for (const char c : text) {
+        for (const Glyph& g : kGlyphs) {
+            if (g.c != c) continue;
+            for (int row = 0; row < kGlyphHeight; ++row) {
+                // Runs of set pixels, one fill each.
+                for (int col = 0; col < kGlyphWidth;) {
+                    if (!(g.rows[row] & (0x10 >> col))) {
+                        ++col;
+                        continue;
+                    }
+                    int end = col;
+                    while (end < kGlyphWidth && (g.rows[row] & (0x10 >> end))) ++end;
+                    s.Fill(x + col, y + row, x + end, y + row + 1, colour);
+                    col = end;
+                }
+            }
+            break;
+        }
+        x += kGlyphAdvance;
     }
 }
 

@@ -3,11 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/plot/plot.h"
 
 namespace drovane {
+
+// Text in the engine's own bitmap font (digits, '-', '+', '.', 'E'; anything else leaves a gap), so that
+// the window and the saved pictures carry the same labels. (x, y) is the top-left corner.
+inline constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kGlyphAdvance = 6;
+int TextWidth(std::string_view text);
+void DrawText(Surface& surface, int x, int y, std::string_view text, Rgb colour);
 
 // Rows of RGB bytes, top row first; what the picture writers save.
 struct ImageView {
@@ -28,6 +35,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Circle(int cx, int cy, int radius, Rgb fill) override;
+    void Fill(int x1, int y1, int x2, int y2, Rgb fill) override;
 
     Rgb Pixel(int x, int y) const;
     ImageView View() const { return {width_, height_, static_cast<std::ptrdiff_t>(width_) * 3, pixels_.data()}; }

@@ -7,14 +7,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "tests/plot_checks.h"
 #include "tests/ui/tool_test_support.h"
+#include "ui/common/quit.h"
 #include "ui/graph/graph_window.h"
 
 namespace drovane::test {
@@ -69,8 +72,8 @@ TEST_F(GraphWindowTest, MenusCarryTheirCaptions) {
 }
 
 TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
-    EXPECT_TRUE(w->picture().isNull()); // nothing before the first drawing
-    w->drawButton_->click();
+    // Drawn as the window opened, without a click.
+    ASSERT_TRUE(w->hasDrawn());
     ASSERT_EQ(w->picture().size(), QSize(700, 480));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(ColourNear(0, 7, 0, 0, 0));               // the y-axis
@@ -80,29 +83,83 @@ TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
     EXPECT_TRUE(ColourNear(-5.5, 5.5, 255, 255, 255));    // nothing there
 }
 
-TEST_F(GraphWindowTest, ArrowsPanByATwentieth) {
-    // Before the first drawing the limits are 0: the edits are only rewritten.
-    w->panRightButton_->click();
-    EXPECT_EQ(Edits(), Shown(-10, 10, -10, 10));
+TEST_F(GraphWindowTest, WindowPictureCarriesTickLabels) {
+    // -10..10 over 700 by 480: ticks every 2 on both axes; each label in the label colour just below the x
+    // axis (row 240) under its tick, none between ticks.
+    auto labelPixels = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += SameColour(w->picture().pixel(x, y), kLabelColour.r, kLabelColour.g, kLabelColour.b);
+        return n;
+    };
+    for (int k : {-8, -4, 2, 6}) {
+        const int column = 350 + 35 * k;
+        EXPECT_GT(labelPixels(column - 7, column + 7, 245, 254), 4) << k;
+        EXPECT_EQ(labelPixels(column + 12, column + 58, 245, 254), 0) << k;
+    }
+    // The y labels left of the y axis (column 350), at rows 240 - 24 k.
+    for (int k : {-6, 4}) EXPECT_GT(labelPixels(330, 346, 240 - 24 * k - 4, 240 - 24 * k + 4), 4) << k;
+}
+
+TEST_F(GraphWindowTest, FitsTheScreenAndCanBeMadeSmaller) {
+    ui::GraphWindow fresh;
+    fresh.show();
+    QApplication::processEvents();
+    const QRect room = fresh.screen()->availableGeometry();
+    EXPECT_LE(fresh.frameGeometry().height(), room.height());
+    EXPECT_LE(fresh.frameGeometry().width(), room.width());
+    EXPECT_TRUE(fresh.hasDrawn());
+    fresh.resize(500, 380);
+    QApplication::processEvents();
+    EXPECT_EQ(fresh.size(), QSize(500, 380));
+    EXPECT_EQ(fresh.picture().size(), fresh.area_->size());
+}
+
+TEST_F(GraphWindowTest, ArrowButtonsAndKeysPanByAQuarter) {
     struct Case {
         QToolButton* button;
+        Qt::Key key;
         double x1, x2, y1, y2;
-    } cases[] = {{w->panRightButton_, -9, 11, -10, 10},
-                 {w->panLeftButton_, -11, 9, -10, 10},
-                 {w->panUpButton_, -10, 10, -9, 11},
-                 {w->panDownButton_, -10, 10, -11, 9}};
+    } cases[] = {{w->panRightButton_, Qt::Key_Right, -5, 15, -10, 10},
+                 {w->panLeftButton_, Qt::Key_Left, -15, 5, -10, 10},
+                 {w->panUpButton_, Qt::Key_Up, -10, 10, -5, 15},
+                 {w->panDownButton_, Qt::Key_Down, -10, 10, -15, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->arrowType());
         w->ResetLimits();
         c.button->click();
         EXPECT_EQ(Edits(), Shown(c.x1, c.x2, c.y1, c.y2));
         EXPECT_EQ(w->limits(), (PlotLimits{c.x1, c.x2, c.y1, c.y2}));
+        // The same step from the keyboard, with the drawing focused; in a limit box the key moves the cursor.
+        w->ResetLimits();
+        w->area_->setFocus();
+        QTest::keyClick(w->area_, c.key);
+        EXPECT_EQ(w->limits(), (PlotLimits{c.x1, c.x2, c.y1, c.y2}));
     }
+    w->ResetLimits();
+    w->xFromEdit_->setFocus();
+    QTest::keyClick(w->xFromEdit_, Qt::Key_Left);
+    EXPECT_EQ(w->limits(), (PlotLimits{-10, 10, -10, 10}));
 }
 
-TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
-    w->drawButton_->click();
-    w->PressLeft(QPoint(350, 240), w->area_->mapToGlobal(QPoint(350, 240)));
+TEST_F(GraphWindowTest, LeftDragPansWithThePointer) {
+    // Through real mouse events on the drawing: 70 pixels right and 48 down move the world 2 left and 2 up.
+    QTest::mousePress(w->area_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QTest::mouseMove(w->area_, QPoint(335, 224));
+    EXPECT_EQ(w->limits(), (PlotLimits{-11, 9, -9, 11}));
+    QTest::mouseMove(w->area_, QPoint(370, 248));
+    QTest::mouseRelease(w->area_, Qt::LeftButton, Qt::NoModifier, QPoint(370, 248));
+    EXPECT_EQ(w->limits(), (PlotLimits{-12, 8, -8, 12}));
+    EXPECT_EQ(Edits(), "-12 8 -8 12");
+    EXPECT_FALSE(w->areaMenu_->isVisible()); // a left click opens no menu
+    QTest::mouseClick(w->area_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_FALSE(w->areaMenu_->isVisible());
+    EXPECT_EQ(w->limits(), (PlotLimits{-12, 8, -8, 12}));
+}
+
+TEST_F(GraphWindowTest, RightClickOpensTheMenuAndItsZooms) {
+    QTest::mouseClick(w->area_, Qt::RightButton, Qt::NoModifier, QPoint(350, 240));
     EXPECT_TRUE(w->areaMenu_->isVisible());
     w->areaMenu_->hide();
     w->ZoomInAtClick();
@@ -110,27 +167,58 @@ TEST_F(GraphWindowTest, ZoomAroundTheClickPoint) {
     EXPECT_EQ(Edits(), Shown(-5, 5, -5, 5));
 
     w->ResetLimits();
-    w->PressLeft(QPoint(350, 240), w->area_->mapToGlobal(QPoint(350, 240)));
+    w->OpenMenu(QPoint(350, 240), w->area_->mapToGlobal(QPoint(350, 240)));
     w->areaMenu_->hide();
     w->ZoomOutAtClick();
     EXPECT_EQ(w->limits(), (PlotLimits{-20, 20, -20, 20}));
+}
 
-    // The wheel zooms around the pointer: a quarter across becomes the centre.
-    w->ResetLimits();
+TEST_F(GraphWindowTest, QuittingFromTheMenuAsksFirst) {
+    bool quit = false;
+    ui::SetQuitHandler([&] { quit = true; });
+    QAction* item = w->areaMenu_->actions().last();
+    ASSERT_EQ(item->text(), QString::fromUtf8("Thoát chương trình"));
+    host.yesNoAnswers = {ui::Answer::No};
+    item->trigger();
+    EXPECT_EQ(host.questions, QStringList{QString::fromUtf8("Thoát khỏi chương trình Drovane?")});
+    EXPECT_FALSE(quit);
+    host.yesNoAnswers = {ui::Answer::Yes};
+    item->trigger();
+    EXPECT_TRUE(quit);
+    ui::SetQuitHandler(nullptr);
+}
+
+TEST_F(GraphWindowTest, WheelZoomsAroundThePointerAndBackExactly) {
+    // The world point under the pointer stays under it.
     w->Wheel(QPoint(175, 120), 1);
-    EXPECT_EQ(w->limits(), (PlotLimits{-10, 0, 0, 10}));
-    w->Wheel(QPoint(350, 240), -1);
-    EXPECT_EQ(w->limits(), (PlotLimits{-15, 5, -5, 15}));
-    EXPECT_EQ(Edits(), "-15 5 -5 15");
-    for (QLineEdit* box : {w->xFromEdit_, w->xToEdit_, w->yFromEdit_, w->yToEdit_})
-        EXPECT_EQ(box->cursorPosition(), 0) << "the start shows, not the tail";
-
-    // A limit the box cannot show exactly is kept exactly while the box is left alone.
+    EXPECT_EQ(w->limits(), (PlotLimits{-7.5, 2.5, -2.5, 7.5}));
     w->ResetLimits();
-    w->Wheel(QPoint(117, 80), 1);
-    const PlotLimits zoomed = w->limits();
+
+    // Six notches in and six out at one odd spot, through wheel events: back to the very limits.
+    const QPoint spot(117, 80);
+    auto notch = [&](int delta) {
+        QWheelEvent e(QPointF(spot), QPointF(w->area_->mapToGlobal(spot)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->area_, &e);
+    };
+    for (int i = 0; i < 6; ++i) notch(120);
+    const PlotLimits deep = w->limits();
+    EXPECT_LT(deep.x2 - deep.x1, 0.4);
+    // A limit the box cannot show exactly is kept exactly while the box is left alone.
     w->Draw();
-    EXPECT_EQ(w->limits(), zoomed);
+    EXPECT_EQ(w->limits(), deep);
+    for (int i = 0; i < 6; ++i) notch(-120);
+    EXPECT_EQ(w->limits(), (PlotLimits{-10, 10, -10, 10}));
+    EXPECT_EQ(Edits(), "-10 10 -10 10");
+
+    // Each box shows the digits the visible size needs, from its start.
+    w->Wheel(spot, 3);
+    for (QLineEdit* box : {w->xFromEdit_, w->xToEdit_, w->yFromEdit_, w->yToEdit_}) {
+        EXPECT_LE(box->text().size(), 8) << box->text().toStdString();
+        EXPECT_EQ(box->cursorPosition(), 0) << "the start shows, not the tail";
+    }
+    const double shownX1 = w->xFromEdit_->text().toDouble();
+    EXPECT_NEAR(shownX1, w->limits().x1, (w->limits().x2 - w->limits().x1) / 1000);
 }
 
 TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
@@ -142,7 +230,6 @@ TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
         {{525, 360}, {175, 120}, {-5, 5, -5, 5}},     // bottom-right to top-left
         {{525, 120}, {350, 480}, {0, 5, -10, 5}},     // top-right to bottom-left
         {{175, 240}, {525, 240}, {-10, 10, -10, 10}}, // purely horizontal: unchanged
-        {{350, 300}, {350, 300}, {-10, 10, -10, 10}}, // a click without movement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " to " << c.to.x() << "," << c.to.y());
@@ -150,17 +237,22 @@ TEST_F(GraphWindowTest, RightDragZoomsToTheRectangleWhicheverWayItGoes) {
         w->PressRight(c.from);
         w->DragRight((c.from + c.to) / 2);
         EXPECT_FALSE(w->area_->band.isNull()); // the rubber band shows while dragging
-        w->ReleaseRight(c.to);
+        w->ReleaseRight(c.to, w->area_->mapToGlobal(c.to));
         EXPECT_TRUE(w->area_->band.isNull());
         EXPECT_EQ(w->limits(), c.expected);
         EXPECT_EQ(Edits(), Shown(c.expected.x1, c.expected.x2, c.expected.y1, c.expected.y2));
+        EXPECT_FALSE(w->areaMenu_->isVisible());
     }
 }
 
 TEST_F(GraphWindowTest, SavesThePictureInTheChosenFormat) {
     host.saveName = dir.file("graph").c_str();
+    w->divisionsEdit_->setText(""); // a drawing that fails leaves no picture
+    w->drawButton_->click();
+    host.messages.clear();
     w->SavePicture();
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Bạn vẽ hình đi đã rồi lưu nhé"}); // nothing drawn yet
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Bạn vẽ hình đi đã rồi lưu nhé"});
+    w->divisionsEdit_->setText("500");
     EXPECT_FALSE(QFile::exists(host.saveName + ".JPG"));
     EXPECT_EQ(host.saveFilters,
               QStringList({QString::fromUtf8("Hình JPEG (*.jpg)"), QString::fromUtf8("Hình Bít mép (*.bmp)"),
@@ -226,12 +318,8 @@ TEST_F(GraphWindowTest, ZoomFactorTakesOnlyWholeNumbersAboveOne) {
     EXPECT_EQ(host.asked[0].defaultText, "2");
 }
 
-TEST_F(GraphWindowTest, ResizeRedrawsOnlyAfterAFirstDrawing) {
-    w->resize(w->width() + 50, w->height() + 30);
-    QApplication::processEvents();
-    EXPECT_TRUE(w->picture().isNull());
-    w->drawButton_->click();
-    w->resize(w->width() + 100, w->height() + 40);
+TEST_F(GraphWindowTest, ResizeRedraws) {
+    w->resize(w->width() + 150, w->height() + 70);
     QApplication::processEvents();
     EXPECT_EQ(w->picture().size(), w->area_->size());
     EXPECT_EQ(w->picture().size(), QSize(850, 550));

@@ -2,9 +2,11 @@
 #include "ui/graph/graph_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,6 +36,7 @@
 #include "ui/common/tool_windows.h"
 #include "ui/common/ui_host.h"
 #include "ui/common/window_look.h"
+#include "ui/graph/painter_surface.h"
 
 namespace drovane::ui {
 
@@ -57,43 +61,6 @@ const char* const kSamples[] = {"x^2-5*x+6",
 const char* const kDrawHint = "Vẽ đồ thị hàm số";
 const char* const kResetHint = "Đặt lại giới hạn về mặc định";
 
-// The plotter's surface over a painter on the window's picture.
-class PainterSurface : public Surface {
-public:
-    explicit PainterSurface(QImage& image) : image_(image), painter_(&image) {}
-
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
-    void SetPen(const Pen& pen) override {
-        QPen qpen(QColor(pen.colour.r, pen.colour.g, pen.colour.b));
-        qpen.setWidth(pen.width <= 1 ? 0 : pen.width); // width 0: the painter's fast one-pixel lines
-        qpen.setCosmetic(true);
-        qpen.setStyle(pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-        qpen.setCapStyle(Qt::FlatCap);
-        painter_.setPen(qpen);
-    }
-    void FillRect(int x1, int y1, int x2, int y2, Rgb fill) override {
-        painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), QColor(fill.r, fill.g, fill.b));
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-    }
-    void MoveTo(int x, int y) override { pos_ = QPoint(x, y); }
-    void LineTo(int x, int y) override {
-        painter_.drawLine(pos_, QPoint(x, y));
-        pos_ = QPoint(x, y);
-    }
-    void Circle(int cx, int cy, int radius, Rgb fill) override {
-        painter_.setBrush(QColor(fill.r, fill.g, fill.b));
-        painter_.drawEllipse(QRect(cx - radius, cy - radius, 2 * radius, 2 * radius));
-        painter_.setBrush(Qt::NoBrush);
-    }
-
-private:
-    QImage& image_;
-    QPainter painter_;
-    QPoint pos_;
-};
-
 QLineEdit* LabeledEdit(const QString& label, const QString& text, QGridLayout* grid, int row, int column,
                        int span = 1) {
     auto* edit = new QLineEdit(text);
@@ -102,15 +69,12 @@ QLineEdit* LabeledEdit(const QString& label, const QString& text, QGridLayout* g
     return edit;
 }
 
-// A limit as the user reads it; the exact value stays with the box while its text is unchanged.
-QString DisplayForm(double x) {
-    return Q(FormatNumber(true, x));
-}
-
 } // namespace
 
 GraphArea::GraphArea(GraphWindow* owner) : owner_(owner) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -130,17 +94,24 @@ void GraphArea::resizeEvent(QResizeEvent*) {
 }
 
 void GraphArea::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) owner_->PressLeft(e->position().toPoint(), e->globalPosition().toPoint());
+    if (e->button() == Qt::LeftButton) owner_->PressLeft(e->position().toPoint());
     if (e->button() == Qt::RightButton) owner_->PressRight(e->position().toPoint());
 }
 
 void GraphArea::mouseMoveEvent(QMouseEvent* e) {
     owner_->MovePointer(e->position().toPoint());
+    if (e->buttons() & Qt::LeftButton) owner_->DragLeft(e->position().toPoint());
     if (e->buttons() & Qt::RightButton) owner_->DragRight(e->position().toPoint());
 }
 
 void GraphArea::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton) owner_->ReleaseRight(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) owner_->ReleaseLeft(e->position().toPoint());
+    if (e->button() == Qt::RightButton) owner_->ReleaseRight(e->position().toPoint(), e->globalPosition().toPoint());
+}
+
+void GraphArea::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier && owner_->PanKey(e->key())) return;
+    QWidget::keyPressEvent(e);
 }
 
 void GraphArea::wheelEvent(QWheelEvent* e) {
@@ -153,8 +124,30 @@ GraphWindow::GraphWindow(QWidget* parent) : QMainWindow(parent) {
     setFont(DesignFont());
     BuildPanel();
     BuildMenus();
-    setMinimumSize(670, 600);
+    // Small screens may squeeze the panel; the drawing keeps a usable size.
+    setMinimumSize(480, 360);
     resize(699, 709);
+    FitScreen();
+}
+
+// The window's frame added, no larger than the screen it is on.
+void GraphWindow::FitScreen() {
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const QSize room = on->availableGeometry().size() - QSize(8, 34);
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitted != size()) resize(fitted);
+}
+
+void GraphWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FitScreen();
+    // The formulas drawn as soon as the window shows, once its layout has given the drawing its size.
+    QTimer::singleShot(0, this, [this] {
+        if (!drawn_) Draw();
+    });
 }
 
 void GraphWindow::BuildPanel() {
@@ -287,7 +280,7 @@ void GraphWindow::BuildMenus() {
     areaMenu_->addSeparator();
     areaMenu_->addAction(QString::fromUtf8("Đóng lại"), this, &QWidget::close);
     areaMenu_->addSeparator();
-    areaMenu_->addAction(QString::fromUtf8("Thoát chương trình"), [] { QuitProgram(); });
+    areaMenu_->addAction(QString::fromUtf8("Thoát chương trình"), this, &GraphWindow::AskToQuit);
 }
 
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -301,7 +294,31 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
         drawButton_->click();
         return;
     }
+    if (event->modifiers() == Qt::NoModifier && PanKey(event->key())) return;
     QMainWindow::keyPressEvent(event);
+}
+
+bool GraphWindow::PanKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        PanLeft();
+        return true;
+    case Qt::Key_Right:
+        PanRight();
+        return true;
+    case Qt::Key_Up:
+        PanUp();
+        return true;
+    case Qt::Key_Down:
+        PanDown();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GraphWindow::AskToQuit() {
+    if (CurrentUiHost().AskYesNoCancel(this, Q(std::string(msg::AskQuitProgram))) == Answer::Yes) QuitProgram();
 }
 
 double GraphWindow::BoxValue(QLineEdit* box, std::string_view field) const {
@@ -310,8 +327,10 @@ double GraphWindow::BoxValue(QLineEdit* box, std::string_view field) const {
     return static_cast<double>(FieldValue(S(box->text()), field));
 }
 
-void GraphWindow::WriteBox(QLineEdit* box, double value) {
-    const QString text = DisplayForm(value);
+// The limit rounded to what the visible size needs; the exact value stays with the box while its text is
+// unchanged.
+void GraphWindow::WriteBox(QLineEdit* box, double value, int decimals) {
+    const QString text = Q(LimitText(value, decimals));
     box->setProperty("drovaneValue", value);
     box->setProperty("drovaneText", text);
     SetNumberText(box, text);
@@ -323,10 +342,11 @@ PlotLimits GraphWindow::EditLimits() const {
 }
 
 void GraphWindow::WriteLimits(const PlotLimits& l) {
-    WriteBox(xFromEdit_, l.x1);
-    WriteBox(xToEdit_, l.x2);
-    WriteBox(yFromEdit_, l.y1);
-    WriteBox(yToEdit_, l.y2);
+    const int dx = LimitDecimals(l.x1, l.x2), dy = LimitDecimals(l.y1, l.y2);
+    WriteBox(xFromEdit_, l.x1, dx);
+    WriteBox(xToEdit_, l.x2, dx);
+    WriteBox(yFromEdit_, l.y1, dy);
+    WriteBox(yToEdit_, l.y2, dy);
 }
 
 PlotView GraphWindow::View() const {
@@ -430,9 +450,29 @@ void GraphWindow::PanBy(PanDirection direction) {
     Draw();
 }
 
-void GraphWindow::PressLeft(QPoint at, QPoint global) {
+void GraphWindow::OpenMenu(QPoint at, QPoint global) {
     click_ = at;
     areaMenu_->popup(global);
+}
+
+void GraphWindow::PressLeft(QPoint at) {
+    if (picture_.isNull()) return;
+    panning_ = true;
+    panFrom_ = at;
+    panView_ = View();
+}
+
+void GraphWindow::DragLeft(QPoint at) {
+    if (!panning_ || at == panFrom_) return;
+    // From the limits at the press, so that the picture stays under the pointer however many moves come.
+    WriteLimits(DragLimits(panView_, at.x() - panFrom_.x(), at.y() - panFrom_.y()));
+    Draw();
+}
+
+void GraphWindow::ReleaseLeft(QPoint at) {
+    if (!panning_) return;
+    DragLeft(at);
+    panning_ = false;
 }
 
 void GraphWindow::ZoomInAtClick() {
@@ -453,19 +493,16 @@ void GraphWindow::ZoomOutAtClick() {
 
 void GraphWindow::Wheel(QPoint at, int steps) {
     click_ = at;
+    if (picture_.isNull()) return;
     for (int i = 0; i < std::abs(steps); ++i) {
-        if (steps > 0)
-            ZoomInAtClick();
-        else
-            ZoomOutAtClick();
+        limits_ = wheel_.Step(View(), at.x(), at.y(), zoomFactor_, steps > 0);
+        WriteLimits(limits_);
     }
+    Draw();
 }
 
 void GraphWindow::PressRight(QPoint at) {
     if (picture_.isNull()) return;
-    const PlotView view = View();
-    WriteBox(xFromEdit_, WorldX(view, at.x()));
-    WriteBox(yFromEdit_, WorldY(view, at.y()));
     dragging_ = true;
     area_->band = QRect(at, at);
     area_->update();
@@ -477,18 +514,22 @@ void GraphWindow::DragRight(QPoint at) {
     area_->update();
 }
 
-void GraphWindow::ReleaseRight(QPoint at) {
+void GraphWindow::ReleaseRight(QPoint at, QPoint global) {
     if (!dragging_) return;
     dragging_ = false;
+    const QPoint from = area_->band.topLeft();
     area_->band = QRect();
+    area_->update();
+    if ((at - from).manhattanLength() < QApplication::startDragDistance()) {
+        OpenMenu(at, global);
+        return;
+    }
+    // A band with no height or width keeps the limits.
+    if (at.x() == from.x() || at.y() == from.y()) return;
     const PlotView view = View();
-    WriteBox(xToEdit_, WorldX(view, at.x()));
-    WriteBox(yToEdit_, WorldY(view, at.y()));
-    RunCommand([&] {
-        if (xFromEdit_->text() != xToEdit_->text() && yFromEdit_->text() != yToEdit_->text()) limits_ = EditLimits();
-        limits_ = OrderLimits(limits_);
-        WriteLimits(limits_);
-    });
+    limits_ = OrderLimits({static_cast<double>(WorldX(view, from.x())), static_cast<double>(WorldX(view, at.x())),
+                           static_cast<double>(WorldY(view, at.y())), static_cast<double>(WorldY(view, from.y()))});
+    WriteLimits(limits_);
     Draw();
 }
 

@@ -30,6 +30,7 @@ public:
     QRect band; // the rubber band of a right-button drag, empty when none
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -84,11 +85,15 @@ public:
     bool hasDrawn() const { return drawn_; }
     QPoint clickPoint() const { return click_; }
 
-    // Mouse actions of the drawing area, in its pixel coordinates.
-    void PressLeft(QPoint at, QPoint global);
+    // Mouse actions of the drawing area, in its pixel coordinates. A left drag pans; a right drag zooms to
+    // its rectangle, and a right click without movement opens the menu.
+    void PressLeft(QPoint at);
+    void DragLeft(QPoint at);
+    void ReleaseLeft(QPoint at);
     void PressRight(QPoint at);
     void DragRight(QPoint at);
-    void ReleaseRight(QPoint at);
+    void ReleaseRight(QPoint at, QPoint global);
+    void OpenMenu(QPoint at, QPoint global);
     void MovePointer(QPoint at);
     void Wheel(QPoint at, int steps);
     void AreaResized();
@@ -105,9 +110,13 @@ public slots:
     void PanLeft() { PanBy(PanDirection::Left); }
     void PanDown() { PanBy(PanDirection::Down); }
     void PanUp() { PanBy(PanDirection::Up); }
+    void AskToQuit();
+    // The arrow keys pan; true when the key was one of them.
+    bool PanKey(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,7 +126,8 @@ private:
     void PanBy(PanDirection direction);
     PlotLimits EditLimits() const;
     double BoxValue(QLineEdit* box, std::string_view field) const;
-    void WriteBox(QLineEdit* box, double value);
+    void WriteBox(QLineEdit* box, double value, int decimals);
+    void FitScreen();
     void WriteLimits(const PlotLimits& limits);
     PlotView View() const;
 
@@ -131,6 +141,11 @@ private:
     bool redrawPending_ = false;
     bool resizePending_ = false;
     bool dragging_ = false;
+    bool panning_ = false;
+    bool shown_ = false;
+    QPoint panFrom_;
+    PlotView panView_;
+    WheelZoom wheel_;
 };
 
 // The one graph window, created with the other tool windows.
