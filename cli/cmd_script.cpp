@@ -42,8 +42,8 @@ private:
 class ScriptTerminalHost : public Host {
 public:
     ScriptTerminalHost(Io& io, Host* questions) : io_(io), questions_(questions) {}
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override {
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override {
         return questions_ ? questions_->InputBox(caption, prompt, defaultText) : defaultText;
     }
     void ShowMessage(const std::string& text) override { io_.out << TerminalText(text) << '\n' << std::flush; }

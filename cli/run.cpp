@@ -93,8 +93,8 @@ public:
     TtyHost& operator=(const TtyHost&) = delete;
     bool ok() const { return tty_ != nullptr; }
 
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override {
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override {
         answers_.flush();
         std::fprintf(tty_, "%s\n%s", Local(caption).c_str(), Local(prompt).c_str());
         if (!defaultText.empty()) std::fprintf(tty_, " [%s]", Local(defaultText).c_str());
@@ -106,7 +106,7 @@ public:
         if (c == EOF && line.empty()) {
             std::clearerr(tty_);
             std::fprintf(tty_, "\n");
-            return defaultText; // Ctrl+D: cancelled
+            return std::nullopt; // Ctrl+D: cancelled
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return line.empty() ? defaultText : Recode(line, charset_, "");
@@ -129,7 +129,8 @@ private:
 // needs it to be; --no-ask, which never asks, takes 0 instead.
 class NoTerminalHost : public SilentHost {
 public:
-    std::string AskForVariable(const std::string&, const std::string& caption, const std::string&) override {
+    std::optional<std::string> AskForVariable(const std::string&, const std::string& caption,
+                                              const std::string&) override {
         Raise(kind::InvalidOp, caption + std::string(msg::NoTerminalToAsk));
     }
 };

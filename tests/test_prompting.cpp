@@ -5,6 +5,8 @@
 #include "engine/core/tokenizer.h"
 #include "tests/test_support.h"
 
+#include <optional>
+
 namespace drovane {
 namespace {
 
@@ -25,12 +27,26 @@ TEST_F(EngineTest, AsksOnceStoresTheAnswerAndSubstitutes) {
     EXPECT_EQ(Value("a"), "3");
 }
 
-TEST_F(EngineTest, CancelledQuestionReadsZeroAndIsAskedAgainNextTime) {
+TEST_F(EngineTest, AnEmptyAnswerReadsZeroAndIsAskedAgainNextTime) {
     EXPECT_EQ(EvalToText("a+a*2", true), " 0.00000000000000E+0000");
     EXPECT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(Value("a"), "<absent>");
     EvalToText("a", true);
     EXPECT_EQ(host.asked.size(), 2u);
+}
+
+// Cancel ends the calculation, in a tool or not: nothing stored, no further question.
+TEST_F(EngineTest, CancelledQuestionEndsTheCalculation) {
+    for (const bool inTool : {false, true}) {
+        host.asked.clear();
+        host.answers = {test::kCancelAnswer, "7"};
+        std::optional<ToolScope> tool;
+        if (inTool) tool.emplace();
+        EXPECT_ENGINE_ERROR(EvalToText("c=a+b", true), "EAbort", "Đã hủy tính toán");
+        EXPECT_EQ(host.asked.size(), 1u) << "b is not asked after a was cancelled";
+        EXPECT_EQ(Value("a"), "<absent>");
+        EXPECT_EQ(Value("c"), "<absent>");
+    }
 }
 
 // In a tool a missing name never reads 0: asked when asking is on, an error when off or declined; and the

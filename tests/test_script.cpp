@@ -131,11 +131,26 @@ TEST_F(ScriptTest, InputAsksAndStoresUnderNameExpressionsRead) {
     EXPECT_FALSE(Memory().Get("A", v));
 }
 
-TEST_F(ScriptTest, CancelledInputStoresDefault) {
-    Run("IN:q"); // no answers queued: the box returns its default
+TEST_F(ScriptTest, InputAcceptedAsOfferedStoresTheDefault) {
+    Run("IN:q"); // no answers queued: OK on the offered text
     std::string v;
     ASSERT_TRUE(Memory().Get("q", v));
     EXPECT_EQ(ParseNumber(v), 0);
+}
+
+TEST_F(ScriptTest, CancelledInputEndsTheScriptInsideALoopToo) {
+    for (const char* text : {"IN:q\nx=5", "FOR:k:1:3\nIN:q\nx=5\nENDFOR"}) {
+        ResetEngineState();
+        State().host = &host;
+        out.lines.clear();
+        host.answers = {test::kCancelAnswer};
+        EXPECT_EQ(Run(text), ScriptEnd::Failed) << text;
+        ASSERT_FALSE(out.lines.empty());
+        EXPECT_NE(out.lines.back().find("EAbort : Đã hủy tính toán"), std::string::npos) << out.lines.back();
+        std::string v;
+        EXPECT_FALSE(Memory().Get("q", v)) << text;
+        EXPECT_FALSE(Memory().Get("x", v)) << "nothing after the question ran: " << text;
+    }
 }
 
 TEST_F(ScriptTest, ForStoresUnderSmallNameAndLeavesLastValue) {

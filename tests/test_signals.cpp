@@ -169,7 +169,7 @@ const Moment kMoments[] = {
          ASSERT_TRUE(p.WaitFor("chưa nhập giá trị"));
          std::this_thread::sleep_for(50ms);
      },
-     "\r\n1\r\n"}, // the question cancelled: b counts 0
+     "EAbort : Đã hủy tính toán"}, // the question cancelled: so is the calculation
 };
 
 struct Case {

@@ -10,16 +10,17 @@
 
 namespace drovane::test {
 
-std::string ScriptedHost::InputBox(const std::string& caption, const std::string& prompt,
-                                   const std::string& defaultText) {
+std::optional<std::string> ScriptedHost::InputBox(const std::string& caption, const std::string& prompt,
+                                                  const std::string& defaultText) {
     asked.push_back({caption, prompt, defaultText});
     return TakeAnswer(answers, defaultText);
 }
 
-std::string TakeAnswer(std::deque<std::string>& answers, const std::string& defaultText) {
+std::optional<std::string> TakeAnswer(std::deque<std::string>& answers, const std::string& defaultText) {
     if (answers.empty()) return defaultText;
     std::string a = std::move(answers.front());
     answers.pop_front();
+    if (a == kCancelAnswer) return std::nullopt;
     return a;
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 
 namespace drovane::test {
 
-// The next scripted answer, taken off the queue; the default text (Cancel) once the queue is empty.
-std::string TakeAnswer(std::deque<std::string>& answers, const std::string& defaultText);
+// An answer that cancels the box (its button, its close button or Esc) instead of answering it.
+inline const std::string kCancelAnswer = "<Hủy>";
+// The next scripted answer, taken off the queue; the default text, as if OK was pressed on it, once the queue
+// is empty.
+std::optional<std::string> TakeAnswer(std::deque<std::string>& answers, const std::string& defaultText);
 
 // A host that answers input boxes from a script and records what it was asked.
 class ScriptedHost : public Host {
@@ -27,8 +31,8 @@ public:
     std::vector<Question> asked;
     std::vector<std::string> messages;
 
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
 

@@ -47,6 +47,8 @@ inline constexpr std::string_view ErrorHeading = "Chương trình phát hiện l
 
 // Stop request
 inline constexpr std::string_view Stopped = "Đã dừng tính toán";
+// A question that fed the calculation was cancelled
+inline constexpr std::string_view Cancelled = "Đã hủy tính toán";
 
 // Calculus: roots, integrals, limits and the tools' reports
 inline constexpr std::string_view InnerEquationNoRoot =

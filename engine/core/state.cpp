@@ -66,12 +66,23 @@ void SetDecimals(int decimals) {
 
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
     Host* host = State().host;
-    return host ? host->InputBox(caption, prompt, defaultText) : defaultText;
+    return host ? host->InputBox(caption, prompt, defaultText).value_or(defaultText) : defaultText;
+}
+
+std::string AskHostToGoOn(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+    Host* host = State().host;
+    if (!host) return defaultText;
+    std::optional<std::string> answer = host->InputBox(caption, prompt, defaultText);
+    if (!answer) Raise(kind::Abort, msg::Cancelled);
+    return std::move(*answer);
 }
 
 std::string AskHostForVariable(const std::string& name, const std::string& caption, const std::string& prompt) {
     Host* host = State().host;
-    return host ? host->AskForVariable(name, caption, prompt) : std::string();
+    if (!host) return std::string();
+    std::optional<std::string> answer = host->AskForVariable(name, caption, prompt);
+    if (!answer) Raise(kind::Abort, msg::Cancelled);
+    return std::move(*answer);
 }
 
 void TellHost(const std::string& text) {

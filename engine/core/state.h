@@ -86,10 +86,12 @@ uint8_t DecimalsFromValue(Extended value);
 // The decimals a window or an option chose (0..15): the setting and the variable `digit` together.
 void SetDecimals(int decimals);
 
-// The host's input box, or the default text when there is no host.
+// The host's input box; the default text when it was cancelled or there is no host.
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText);
+// The host's input box for a question that feeds a calculation: Cancel raises EAbort "Đã hủy tính toán".
+std::string AskHostToGoOn(const std::string& caption, const std::string& prompt, const std::string& defaultText);
 void TellHost(const std::string& text);
-// The host's question for a missing variable, or the empty text when there is no host.
+// The host's question for a missing variable (the empty text when there is no host); Cancel raises as above.
 std::string AskHostForVariable(const std::string& name, const std::string& caption, const std::string& prompt);
 
 // Bounds re-entrant evaluation; raises EStackOverflow "Lỗi tính toán, lồng nhau quá sâu" past the limit.

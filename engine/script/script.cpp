@@ -189,8 +189,8 @@ private:
         for (std::size_t k = 1; k < items.size(); ++k) {
             const std::string& name = items[k];
             if (name.empty()) continue;
-            const std::string answer = AskHost(std::string(msg::ScriptInputCaption) + name,
-                                               std::string(msg::ScriptInputPrompt) + name + "?", "0");
+            const std::string answer = AskHostToGoOn(std::string(msg::ScriptInputCaption) + name,
+                                                     std::string(msg::ScriptInputPrompt) + name + "?", "0");
             Memory().Set(VariableName(name), EvalToText(answer, true));
         }
     }

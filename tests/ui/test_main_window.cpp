@@ -2,11 +2,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -19,6 +21,7 @@
 
 #include "engine/core/state.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/quit.h"
 #include "ui/main/history_view.h"
 #include "ui/main/main_window.h"
@@ -120,6 +123,18 @@ TEST_F(MainWindowTest, FailedPressWritesTheRedReport) {
     EXPECT_EQ(Var("ans"), "<absent>");
 }
 
+TEST_F(MainWindowTest, ThePreviewNeverKeepsAnEarlierValue) {
+    Type("1");
+    EXPECT_EQ(Preview(), "1");
+    Type("/0");
+    EXPECT_EQ(Preview(), "");
+    EXPECT_EQ(Panel(0), "");
+    EXPECT_TRUE(Panel(1).startsWith(QStringLiteral("Lỗi: "))) << Panel(1).toStdString();
+    QTest::keyClick(window->inputList_, Qt::Key_Backspace);
+    QTest::keyClick(window->inputList_, Qt::Key_Backspace);
+    EXPECT_EQ(Preview(), "1");
+}
+
 TEST_F(MainWindowTest, EmptyInputPreviewsZeroAndPressDoesNothing) {
     Type("5");
     QTest::keyClick(window->inputList_, Qt::Key_Backspace);
@@ -171,6 +186,57 @@ TEST_F(MainWindowTest, PressAsksForAMissingVariableButTypingNever) {
     EXPECT_EQ(host.asked[0].prompt, "Nhập giá trị mới cho k, có thể nhập dạng công thức, nhập mảng, ...");
     EXPECT_EQ(window->HistoryLine(1), "=5");
     EXPECT_TRUE(AskForMissingVariables()) << "the setting is restored";
+}
+
+// The real input box, closed the three ways a person cancels it, once it is up.
+void CancelNextInputBox(int how) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, how] {
+        auto* dialog = qobject_cast<ui::InputBoxDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->deleteLater();
+        poll->stop();
+        if (how == 0) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Hủy")) QTest::mouseClick(b, Qt::LeftButton);
+        } else if (how == 1) {
+            QCloseEvent close; // what the title bar's close button sends
+            QApplication::sendEvent(dialog->windowHandle(), &close);
+        } else {
+            QTest::keyClick(dialog->edit(), Qt::Key_Escape);
+        }
+    });
+    poll->start(5);
+}
+
+TEST_F(MainWindowTest, CancellingAQuestionCancelsTheCalculation) {
+    host.realInputBoxes = true;
+    for (int how = 0; how < 3; ++how) {
+        const int lines = window->HistoryCount();
+        window->inputList_->setEditText("qq1+1");
+        CancelNextInputBox(how);
+        Enter();
+        ASSERT_EQ(host.asked.size(), static_cast<std::size_t>(how + 1));
+        EXPECT_EQ(host.asked.back().caption, "Biến qq1 chưa nhập giá trị");
+        ASSERT_EQ(window->HistoryCount(), lines + 3) << how;
+        EXPECT_EQ(window->HistoryLine(2), QStringLiteral("EAbort : Đã hủy tính toán")) << how;
+        EXPECT_EQ(window->HistoryColour(2), kRed);
+        EXPECT_NE(Preview(), "1") << "no made-up result: " << how;
+        EXPECT_EQ(Var("ans"), "<absent>");
+        EXPECT_EQ(Var("qq1"), "<absent>");
+        EXPECT_EQ(Panel(1), QStringLiteral("Đã hủy tính toán"));
+    }
+    Compute("2+3"); // the window goes on
+    EXPECT_EQ(window->HistoryLine(1), "=5");
+    EXPECT_EQ(FormatListText(Var("ans")), "5");
+
+    // The factorial's question ends its command the same way.
+    const int lines = window->HistoryCount();
+    CancelNextInputBox(1);
+    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)"));
+    EXPECT_EQ(window->HistoryCount(), lines);
+    EXPECT_EQ(Panel(1), QStringLiteral("Đã hủy tính toán"));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(MainWindowTest, DecimalsSelector) {
@@ -448,7 +514,7 @@ TEST_F(MainWindowTest, NumberTools) {
     Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)"));
     EXPECT_EQ(window->HistoryCount(), lines);
     EXPECT_EQ(host.messages.size(), 1u);
-    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)")); // cancelled: 1000
+    Trigger(QStringLiteral("Tìm chính xác giai thừa ( n<5000)")); // OK on the offered 1000
     EXPECT_TRUE(window->HistoryLine(0).startsWith("1000!=4023872600770937735"));
 
     window->inputList_->setEditText("1+2*3");

@@ -13,9 +13,10 @@
 
 namespace drovane::test {
 
-std::string TestUiHost::InputBox(const std::string& caption, const std::string& prompt,
-                                 const std::string& defaultText) {
+std::optional<std::string> TestUiHost::InputBox(const std::string& caption, const std::string& prompt,
+                                                const std::string& defaultText) {
     asked.push_back({caption, prompt, defaultText});
+    if (realInputBoxes) return ui::QtHost().InputBox(caption, prompt, defaultText);
     if (onInput) onInput();
     return TakeAnswer(answers, defaultText);
 }

@@ -23,7 +23,8 @@ namespace drovane::test {
 // Answers every window's dialogs from queues and records what they asked, like a patient user.
 class TestUiHost : public ui::UiHost {
 public:
-    std::deque<std::string> answers; // input boxes; when empty, the default text (Cancel)
+    std::deque<std::string> answers; // input boxes (kCancelAnswer cancels); when empty, the default text
+    bool realInputBoxes = false;     // input boxes are the real dialog, for a test to close as a person does
     std::deque<int> choices;         // choice dialogs; when empty, the pre-selected first choice
     bool allowSecondCopy = false;
     std::deque<ui::Answer> yesNoAnswers; // Yes/No/Cancel questions; Cancel when empty
@@ -43,8 +44,8 @@ public:
     QString savePreset;
     QStringList saveFilters;
 
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int Choose(const ui::ChoiceRequest& request) override;
     bool AllowSecondCopy() override {

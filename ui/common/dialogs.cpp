@@ -148,9 +148,10 @@ void ChoiceDialog::select(int index) {
 
 // ---- the real host ----
 
-std::string QtHost::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::optional<std::string> QtHost::InputBox(const std::string& caption, const std::string& prompt,
+                                            const std::string& defaultText) {
     InputBoxDialog dialog(Q(caption), Q(prompt), Q(defaultText), DialogParent());
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return S(dialog.answer());
 }
 

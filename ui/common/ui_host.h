@@ -44,8 +44,8 @@ public:
 // The real dialogs; a null parent means the active window.
 class QtHost : public UiHost {
 public:
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& defaultText) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override;
     void ShowMessage(const std::string& text) override;
     int Choose(const ChoiceRequest& request) override;
     bool AllowSecondCopy() override;

@@ -261,6 +261,9 @@ void MainWindow::PreviewInput() {
         SetPanelText(resultPanel_, Q(r.result));
         messagePanel_->setText(Q(std::string(msg::StatusFinished)));
     } else if (r.failed()) {
+        // An earlier value left in place would read as this line's result.
+        previewEdit_->clear();
+        resultPanel_->clear();
         messagePanel_->setText(Q(std::string(msg::StatusErrorPrefix) + r.errorMessage));
     }
 }
@@ -275,6 +278,9 @@ void MainWindow::Compute() {
     Calculation r;
     RunLongWork(statusBar_, [&] { r = Calculate(S(input)); });
     if (!r.ok()) {
+        // What the preview showed while typing (a missing name read as 0) is no result of this line.
+        previewEdit_->clear();
+        resultPanel_->clear();
         messagePanel_->setText(Q(r.errorMessage));
         State().history.Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();

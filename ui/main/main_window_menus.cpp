@@ -279,10 +279,14 @@ void MainWindow::DeleteFunction() {
 // ---- number tools ----
 
 void MainWindow::ExactFactorialCommand() {
-    const std::string answer = AskHost(std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt),
-                                       std::string(msg::FactorialDefault));
+    const std::optional<std::string> answer = CurrentUiHost().InputBox(
+        std::string(msg::FactorialCaption), std::string(msg::FactorialPrompt), std::string(msg::FactorialDefault));
+    if (!answer) {
+        messagePanel_->setText(Q(std::string(msg::Cancelled)));
+        return;
+    }
     CommandResult r;
-    RunLongWork(statusBar_, [&] { r = FactorialCommandLine(answer); });
+    RunLongWork(statusBar_, [&] { r = FactorialCommandLine(*answer); });
     if (!r.ok()) {
         if (!ClosingAfterLongWork()) CurrentUiHost().ShowMessage(r.errorMessage);
         return;
