@@ -8,6 +8,7 @@
 
 #include "engine/calculus/derivative.h"
 #include "engine/calculus/equation.h"
+#include "engine/calculus/multiple_roots.h"
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -151,14 +152,16 @@ Extended Rounded12(Extended x) {
 // search to the last digits and kept at a rounder neighbour that is no worse. The values are f's at the
 // places shown.
 void SharpenExtrema(const std::string& expression, const CompiledExpression& f, TextStack& abscissas, TextStack& values,
-                    bool maximum, Extended step, Extended from, Extended to) {
-    if (abscissas.empty()) return;
+                    bool maximum, int n, Extended from, Extended to) {
+    const Extended step = std::fabs(to - from) / n;
     const Extended s = maximum ? 1 : -1;
     CompiledExpression d;
+    std::string derivative;
     bool haveDerivative = true;
     try {
         ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
-        d = CompileToolExpression(Differentiate(expression));
+        derivative = Differentiate(expression);
+        d = CompileToolExpression(derivative);
     } catch (const EngineError& e) {
         if (e.kind() == kind::Abort) throw;
         haveDerivative = false;
@@ -179,6 +182,17 @@ void SharpenExtrema(const std::string& expression, const CompiledExpression& f, 
             x = root;
             fx = fRoot;
             sharpened = true;
+            // A flat extremum ((x-1)^4 written out) is a multiple zero of f', placed by a further derivative.
+            TextStack one;
+            one.Push(FormatNumber(false, root));
+            ScopedValue<bool> quiet(AskForMissingVariables(), false);
+            const Extended placed = ParseNumber(SharpenMultipleRoots(derivative, one, step)[1]);
+            Extended fPlaced = 0;
+            if (placed != root && placed >= a && placed <= b && TryEvalCompiledAtX(f, placed, fPlaced) &&
+                s * fPlaced >= s * fx - slack) {
+                x = placed;
+                fx = fPlaced;
+            }
         }
         const Extended round = Rounded12(x);
         Extended fRound = 0;
@@ -188,6 +202,43 @@ void SharpenExtrema(const std::string& expression, const CompiledExpression& f, 
         }
         placedX.Push(FormatNumber(true, x));
         placedY.Push(FormatNumber(false, fx));
+    }
+    // An extremum in the last piece, or one of a pair closer than a piece (Sin(1.58x)-1.59Cos(x) at -8.07
+    // and -7.97), shows no grid value above both neighbours; f' still changes sign on the grid there.
+    if (haveDerivative) {
+        std::vector<std::pair<Extended, Extended>> found;
+        for (int i = 1; i <= placedX.count(); ++i) found.emplace_back(ParseNumber(placedX[i]), ParseNumber(placedY[i]));
+        const std::size_t known = found.size();
+        Extended x0 = GridPoint(from, to, 0, n), d0 = 0;
+        bool ok0 = TryEvalCompiledAtX(d, x0, d0);
+        for (int k = 1; k <= n; ++k) {
+            CheckStop();
+            const Extended x1 = GridPoint(from, to, k, n);
+            Extended d1 = 0, root = 0, fRoot = 0, fl = 0, fr = 0;
+            const bool ok1 = TryEvalCompiledAtX(d, x1, d1);
+            const bool turns = maximum ? (d0 > 0 && d1 < 0) : (d0 < 0 && d1 > 0);
+            const auto near = [&](const std::pair<Extended, Extended>& e) {
+                return e.first >= std::min(x0, x1) - step && e.first <= std::max(x0, x1) + step;
+            };
+            if (ok0 && ok1 && turns &&
+                std::none_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(known), near) &&
+                RefineSignChange(d, x0, x1, d0, d1, root) && TryEvalCompiledAtX(f, root, fRoot) &&
+                TryEvalCompiledAtX(f, std::max(lo, root - step / 4), fl) &&
+                TryEvalCompiledAtX(f, std::min(hi, root + step / 4), fr) && s * fRoot >= s * fl && s * fRoot >= s * fr)
+                found.emplace_back(root, fRoot);
+            x0 = x1;
+            d0 = d1;
+            ok0 = ok1;
+        }
+        if (found.size() > known) {
+            std::sort(found.begin(), found.end());
+            placedX = TextStack();
+            placedY = TextStack();
+            for (const auto& [x, y] : found) {
+                placedX.Push(FormatNumber(true, x));
+                placedY.Push(FormatNumber(false, y));
+            }
+        }
     }
     abscissas = placedX;
     values = placedY;
@@ -199,7 +250,7 @@ TextStack FindExtrema(const std::string& expression, int n, TextStack& abscissas
                       Extended to) {
     const CompiledExpression f = CompileToolExpression(expression);
     TextStack values = FindExtrema(f, n, abscissas, maximum, from, to);
-    if (n > 0) SharpenExtrema(expression, f, abscissas, values, maximum, std::fabs(to - from) / n, from, to);
+    if (n > 1) SharpenExtrema(expression, f, abscissas, values, maximum, n, from, to);
     return values;
 }
 
