@@ -132,6 +132,10 @@ TEST_F(ExactValues, IntegersKeepTheirDigitsThroughMemoryAndAns) {
     EXPECT_EQ(c.display, "354224848179261915075");
     EXPECT_EQ(TextBefore(Stored("ans"), ","), "354224848179261915075");
     EXPECT_EQ(FormatListText(EvalToText("ans-Fib(100)", true)), "0");
+    // Integers given in exponent form are exact as well, shown whole and computed with exactly.
+    EXPECT_EQ(FormatListText(EvalToText("1E15", true)), "1000000000000000");
+    EXPECT_EQ(EvalToText("1E15+1", true), "1000000000000001");
+    EXPECT_EQ(FormatListText(EvalToText("2.5E17,1E20", true)), "250000000000000000, 1.00000000000000E+0020");
     // Lists show each integer whole.
     EXPECT_EQ(FormatListText(EvalToText("2^70,1/4,20!", true)), "1180591620717411303424,0.25,2432902008176640000");
     // Below 10^15 an integer result keeps the internal form and is shown whole.

@@ -52,6 +52,8 @@ std::string JoinList(const TextStack& items, bool round4) {
             out += IntegerDisplay(item); // exact: no rounding to do
         } else if (!ReadNumberToken(item, v)) {
             out += item;
+        } else if (IsGivenLongInteger(item, v)) {
+            out += std::to_string(static_cast<long long>(v)); // "1E15", exact as given
         } else {
             if (round4) v = RoundHalfEven(v * 10000) / 10000;
             out += FormatNumber(true, v);
@@ -70,6 +72,7 @@ std::string FormatListText(std::string_view text) {
         Extended v;
         if (IsLongIntegerText(text)) return IntegerDisplay(text);
         if (text.empty() || !ReadNumberToken(text, v)) return std::string(text);
+        if (IsGivenLongInteger(text, v)) return std::to_string(static_cast<long long>(v));
         return FormatNumber(true, v);
     }
     return JoinList(SplitList(text, ','), false);
