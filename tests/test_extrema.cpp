@@ -16,28 +16,26 @@ namespace {
 
 class ExtremaTest : public test::EngineTest {};
 
-// The grid is filled a run of points at a time; every point must hold what one evaluation there gives,
-// the points where the expression fails (here below 0 and at 0.5) among them, and with them the runs
-// that start after a failure. Looked up out of order, so that runs also start at points already known.
+// The grid is walked a block and within it a run of points at a time; every point must come once, in
+// order, holding what one evaluation there gives, the points where the expression fails (below 0 and at
+// 0.5) among them, and with them the runs that start after a failure and the blocks after the first.
 TEST_F(ExtremaTest, GridSamplesHoldTheValueOfEveryPoint) {
     const CompiledExpression f = CompileToolExpression("Sqrt(x)+1/(x-0.5)");
-    const int n = 1000;
+    const int n = 10000;
     GridSamples grid(f, n, -1, 1.5);
-    for (int k : {700, 0, 1000, 10, 300, 999}) {
-        Extended value = 0;
-        (void)grid.Value(k, value);
-    }
-    int failures = 0;
-    for (int k = 0; k <= n; ++k) {
-        Extended fromGrid = -7, alone = -7;
-        const bool ok = grid.Value(k, fromGrid);
-        ASSERT_EQ(ok, TryEvalCompiledAtX(f, grid.X(k), alone)) << k;
-        if (ok) {
-            ASSERT_EQ(fromGrid, alone) << k;
+    int next = 0, failures = 0;
+    grid.Walk([&](const GridSample& p) {
+        ASSERT_EQ(p.k, next++);
+        ASSERT_EQ(p.x, grid.X(p.k));
+        Extended alone = -7;
+        ASSERT_EQ(p.ok, TryEvalCompiledAtX(f, p.x, alone)) << p.k;
+        if (p.ok) {
+            ASSERT_EQ(p.value, alone) << p.k;
         }
-        failures += !ok;
-    }
-    EXPECT_EQ(failures, 401); // k < 400 (x < 0) and k = 600 (x = 0.5)
+        failures += !p.ok;
+    });
+    EXPECT_EQ(next, n + 1);
+    EXPECT_EQ(failures, 4001); // k < 4000 (x < 0) and k = 6000 (x = 0.5)
 }
 
 TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {

@@ -193,27 +193,37 @@ Extended RootTolerance() {
     return Decimals() < 15 ? std::pow(10.0L, -static_cast<Extended>(Decimals())) : 1e-14L;
 }
 
-TextStack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
-    GridSamples grid(f, n, from, to);
-    return SignChangeRoots(f, grid);
-}
+namespace {
 
-TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
+// The sign-change pass over a grid walk: each point with the one before it (a crossing between them, a
+// root on either) and the one before that (a dip that does not reach zero on the grid).
+class SignChangePass {
+public:
+    explicit SignChangePass(const CompiledExpression& f) : f_(f) {}
+
+    void Visit(const GridSample& p) {
+        if (p.k > 0) Pair(p);
+        previous_ = current_;
+        current_ = p;
+    }
+    // The last grid point is tested for an exact zero like the others, so a root at `to` is reported.
+    void Finish() {
+        if (current_.ok && current_.value == 0) Add(current_.x);
+    }
+
     TextStack roots;
-    const int n = grid.n();
-    if (n < 1) return roots;
-    auto add = [&roots](Extended x) { roots.Push(FormatNumber(false, x)); };
-    // The previous, current and next grid points.
-    Extended xp = 0, fp = 0, x0 = grid.X(0), f0 = 0;
-    bool okp = false, ok0 = grid.Value(0, f0);
-    for (int k = 0; k < n; ++k) {
-        CheckStop();
-        if (ok0 && f0 == 0) add(x0);
-        const Extended x1 = grid.X(k + 1);
-        Extended f1 = 0;
-        const bool ok1 = grid.Value(k + 1, f1);
+
+private:
+    void Add(Extended x) { roots.Push(FormatNumber(false, x)); }
+
+    void Pair(const GridSample& next) {
+        const CompiledExpression& f = f_;
+        const Extended x0 = current_.x, f0 = current_.value, x1 = next.x, f1 = next.value;
+        const Extended xp = previous_.x, fp = previous_.value;
+        const bool okp = current_.k > 0 && previous_.ok, ok0 = current_.ok, ok1 = next.ok;
+        if (ok0 && f0 == 0) Add(x0);
         Extended root = 0;
-        if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) add(root);
+        if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) Add(root);
         // A root on a grid point hides a close one beside it ((x-1)(x-1.001) with 1 on the grid): just off
         // the point the sign is known again.
         if (ok0 && ok1 && (f0 == 0) != (f1 == 0)) {
@@ -229,12 +239,12 @@ TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
             }
             Extended p = 0, fpv = 0;
             if (ok && Opposite(fl, fr) && RefineCrossing(f, l, r, fl, fr, root)) {
-                add(root);
+                Add(root);
             } else if (ok && fl != 0 && fr != 0 && FindOtherSign(f, l, r, fl > 0 ? 1 : -1, p) &&
                        TryEvalCompiledAtX(f, p, fpv)) {
                 // Two more roots between the one on the grid and the next point.
-                if (RefineCrossing(f, l, p, fl, fpv, root)) add(root);
-                if (RefineCrossing(f, p, r, fpv, fr, root)) add(root);
+                if (RefineCrossing(f, l, p, fl, fpv, root)) Add(root);
+                if (RefineCrossing(f, p, r, fpv, fr, root)) Add(root);
             }
         }
         if (okp && ok0 && ok1 && f0 != 0 && !Opposite(fp, f0) && !Opposite(f0, f1) && std::fabs(f0) < std::fabs(fp) &&
@@ -243,21 +253,54 @@ TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
             if (FindOtherSign(f, xp, x1, f0 > 0 ? 1 : -1, p)) {
                 Extended fpv = 0;
                 if (TryEvalCompiledAtX(f, p, fpv)) {
-                    if (RefineCrossing(f, xp, p, fp, fpv, root)) add(root);
-                    if (RefineCrossing(f, p, x1, fpv, f1, root)) add(root);
+                    if (RefineCrossing(f, xp, p, fp, fpv, root)) Add(root);
+                    if (RefineCrossing(f, p, x1, fpv, f1, root)) Add(root);
                 }
             }
         }
-        xp = x0;
-        fp = f0;
-        okp = ok0;
-        x0 = x1;
-        f0 = f1;
-        ok0 = ok1;
     }
-    // The last grid point is tested for an exact zero like the others, so a root at `to` is reported.
-    if (ok0 && f0 == 0) add(x0);
-    return roots;
+
+    const CompiledExpression& f_;
+    GridSample previous_{}, current_{};
+};
+
+// The domain-edge pass over a grid walk: where the expression turns defined or undefined between two
+// points before the last, the edge is closed by bisection.
+class DomainEdgePass {
+public:
+    DomainEdgePass(const CompiledExpression& f, int n) : search_{f, RootTolerance(), roots}, n_(n) {}
+
+    void Visit(const GridSample& p) {
+        if (p.k >= n_) return;
+        if (p.k > 0) {
+            if (before_.ok && !p.ok) search_.EdgeBisect(depth_, before_.x, p.x);
+            if (!before_.ok && p.ok) search_.EdgeBisect(depth_, p.x, before_.x);
+        }
+        before_ = p;
+    }
+
+    TextStack roots;
+
+private:
+    EdgeSearch search_;
+    int n_;
+    int depth_ = 5 * Decimals();
+    GridSample before_{};
+};
+
+} // namespace
+
+TextStack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Extended to) {
+    GridSamples grid(f, n, from, to);
+    return SignChangeRoots(f, grid);
+}
+
+TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
+    SignChangePass pass(f);
+    if (grid.n() < 1) return pass.roots;
+    grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
+    pass.Finish();
+    return pass.roots;
 }
 
 namespace {
@@ -288,23 +331,10 @@ TextStack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Ext
 }
 
 TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
-    TextStack roots;
-    const int n = grid.n();
-    if (n < 1) return roots;
-    EdgeSearch search{f, RootTolerance(), roots};
-    const int depth = 5 * Decimals();
-    Extended previous = grid.X(0), value = 0;
-    bool definedBefore = grid.Value(0, value);
-    for (int j = 1; j <= n - 1; ++j) {
-        CheckStop();
-        const Extended x = grid.X(j);
-        const bool defined = grid.Value(j, value);
-        if (definedBefore && !defined) search.EdgeBisect(depth, previous, x);
-        if (!definedBefore && defined) search.EdgeBisect(depth, x, previous);
-        previous = x;
-        definedBefore = defined;
-    }
-    return roots;
+    DomainEdgePass pass(f, grid.n());
+    if (grid.n() < 1) return pass.roots;
+    grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
+    return pass.roots;
 }
 
 TextStack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
@@ -328,16 +358,26 @@ TextStack ExtremumRoots(const CompiledExpression& f, int n, Extended from, Exten
     return ExtremumRoots(f, grid);
 }
 
-TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
-    TextStack minimumX, maximumX;
-    const TextStack minima = FindExtrema(f, grid, minimumX, false);
-    const TextStack maxima = FindExtrema(f, grid, maximumX, true);
+namespace {
+
+// The extrema whose value is zero to within the grid's noise, minima first.
+TextStack ZeroExtrema(const ExtremaPass& minima, const ExtremaPass& maxima) {
     TextStack roots;
-    for (int i = 1; i <= minima.count(); ++i)
-        if (std::fabs(ParseNumber(minima[i])) < 1e-7L) roots.Push(minimumX[i]);
-    for (int i = 1; i <= maxima.count(); ++i)
-        if (std::fabs(ParseNumber(maxima[i])) < 1e-7L) roots.Push(maximumX[i]);
+    for (const ExtremaPass* pass : {&minima, &maxima})
+        for (int i = 1; i <= pass->values.count(); ++i)
+            if (std::fabs(ParseNumber(pass->values[i])) < 1e-7L) roots.Push(pass->abscissas[i]);
     return roots;
+}
+
+} // namespace
+
+TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
+    ExtremaPass minima(f, grid, false), maxima(f, grid, true);
+    grid.Walk([&](const GridSample& p) {
+        minima.Visit(p);
+        maxima.Visit(p);
+    });
+    return ZeroExtrema(minima, maxima);
 }
 
 namespace {
@@ -396,18 +436,32 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
         equation = TextBefore(equation, "=") + "-(" + TextAfter(equation, "=") + ")";
     // One compile for every pass: stored variables are read (and missing ones asked for) once.
     const CompiledExpression f = CompileToolExpression(equation);
-    // One grid for the passes that walk it: each point evaluated once.
+    // One walk of the grid for the passes that look at it: each point evaluated once, one block held.
     GridSamples grid(f, n, from, to);
-    TextStack roots = signChange ? SignChangeRoots(f, grid) : TextStack();
+    SignChangePass signs(f);
+    DomainEdgePass edges(f, n);
+    ExtremaPass minima(f, grid, false), maxima(f, grid, true);
+    if (n >= 1 && (signChange || domainEdge || extremum)) {
+        grid.Walk([&](const GridSample& p) {
+            if (signChange) signs.Visit(p);
+            if (domainEdge) edges.Visit(p);
+            if (extremum) {
+                minima.Visit(p);
+                maxima.Visit(p);
+            }
+        });
+        signs.Finish();
+    }
+    TextStack roots = signs.roots;
     if (signChange && n > 0) roots.PushAll(EndRoots(f, from, to));
-    if (domainEdge) roots.PushAll(DomainEdgeRoots(f, grid));
+    if (domainEdge) roots.PushAll(edges.roots);
     if (stationary) roots.PushAll(StationaryRoots(equation, f, n, from, to));
     const Extended step = n > 0 ? std::fabs(to - from) / n : 0;
     TextStack touching;
     if (extremum) {
         // An extremum whose value is small is a touching root only when that value is rounding noise: the
         // dip between two close roots ((x-1)(x-1.0001), -2.5E-9) or a near miss ((x-1)^2+1E-9) is not.
-        const TextStack candidates = SharpenTouchingRoots(equation, f, ExtremumRoots(f, grid), step);
+        const TextStack candidates = SharpenTouchingRoots(equation, f, ZeroExtrema(minima, maxima), step);
         const Extended lo = std::min(from, to), hi = std::max(from, to);
         for (int i = 1; i <= candidates.count(); ++i) {
             const Extended r = ParseNumber(candidates[i]);

@@ -23,54 +23,37 @@ Extended GridPoint(Extended from, Extended to, int k, int n) {
 
 GridSamples::GridSamples(const CompiledExpression& f, int n, Extended from, Extended to)
     : f_(f), n_(n), from_(from), to_(to) {
-    if (n >= 0 && n < kKeptPoints) {
-        values_.resize(static_cast<std::size_t>(n) + 1);
-        state_.resize(static_cast<std::size_t>(n) + 1);
-    }
+    const auto size = static_cast<std::size_t>(std::clamp(n + 1, 0, kBlock));
+    xs_.resize(size);
+    values_.resize(size);
+    ok_.resize(size);
 }
 
-bool GridSamples::Value(int k, Extended& value) {
-    if (state_.empty()) return TryEvalCompiledAtX(f_, X(k), value);
-    const auto i = static_cast<std::size_t>(k);
-    if (state_[i] == 0) Fill(k);
-    value = values_[i];
-    return state_[i] == 1;
-}
-
-// The block from k on, through one sampler. It is gone before the pass refines anything, so the
-// refinements find the expression's own cache free. Each run of points not yet known goes to the sampler
-// at once, a few at a time where a sample can be slow (a text can take a millisecond); a point where the
-// expression fails is marked and the run goes on after it.
-void GridSamples::Fill(int k) {
-    constexpr int kBlock = 4096;
+// The block from k on, through one sampler, a few points at a time where a sample can be slow (a text can
+// take a millisecond); a point where the expression fails is marked and the block goes on after it.
+// Returns the block's last index.
+int GridSamples::Fill(int k) {
     CompiledSampler sampler(f_, "x");
     const int run = std::max(16, sampler.Ahead());
-    std::vector<Extended> xs(static_cast<std::size_t>(run));
     const int last = std::min(n_, k + kBlock - 1);
+    for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
     for (int j = k; j <= last;) {
-        if (state_[static_cast<std::size_t>(j)] != 0) {
-            ++j;
-            continue;
-        }
         CheckStop();
-        int end = j;
-        while (end <= last && end - j < run && state_[static_cast<std::size_t>(end)] == 0) {
-            xs[static_cast<std::size_t>(end - j)] = X(end);
-            ++end;
-        }
+        const int end = std::min(last + 1, j + run);
         for (int at = j; at < end;) {
-            const int ok = sampler.TryAtEach(&xs[static_cast<std::size_t>(at - j)], end - at,
-                                             &values_[static_cast<std::size_t>(at)]);
-            std::fill_n(state_.begin() + at, ok, uint8_t{1});
+            const auto i = static_cast<std::size_t>(at - k);
+            const int ok = sampler.TryAtEach(&xs_[i], end - at, &values_[i]);
+            std::fill_n(ok_.begin() + static_cast<std::ptrdiff_t>(i), ok, uint8_t{1});
             at += ok;
             if (at < end) {
-                state_[static_cast<std::size_t>(at)] = 2;
-                values_[static_cast<std::size_t>(at)] = 0;
+                ok_[static_cast<std::size_t>(at - k)] = 0;
+                values_[static_cast<std::size_t>(at - k)] = 0;
                 ++at;
             }
         }
         j = end;
     }
+    return last;
 }
 
 namespace {
@@ -129,11 +112,6 @@ struct ExtremumSearch {
         abscissas.Push(FormatNumber(true, x));
         return value;
     }
-};
-
-struct Sample {
-    bool ok = false;
-    Extended value = 0;
 };
 
 } // namespace
@@ -260,34 +238,30 @@ TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, 
     return FindExtrema(f, grid, abscissas, maximum);
 }
 
-TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum) {
-    abscissas = TextStack();
-    TextStack values;
-    // To the last digits: a kink (Abs(x-1)) is placed by the values alone, which tell apart down there.
-    const Extended tol = 1e-15L;
-    const ExtremumSearch search{f, maximum ? 1.0L : -1.0L, tol, abscissas};
-    const int n = grid.n();
-    if (n < 2) return values;
+ExtremaPass::ExtremaPass(const CompiledExpression& f, const GridSamples& grid, bool maximum)
+    : f_(f), grid_(grid), s_(maximum ? 1.0L : -1.0L) {}
 
-    Sample a, b, c;
-    a.ok = grid.Value(0, a.value);
-    b.ok = grid.Value(1, b.value);
-    for (int g = 2; g <= n; ++g) {
-        CheckStop();
-        c.ok = grid.Value(g, c.value);
-        const Extended s = search.s;
-        if (a.ok && b.ok && c.ok && s * b.value > s * a.value && s * c.value <= s * b.value) {
-            const Extended scale = std::max({1.0L, std::fabs(a.value), std::fabs(b.value), std::fabs(c.value)});
-            try {
-                if (auto value = search.RefineExtremum(grid.X(g - 2), grid.X(g), scale))
-                    values.Push(FormatNumber(false, *value));
-            } catch (const Undefined&) {
-            }
+void ExtremaPass::Visit(const GridSample& c) {
+    if (grid_.n() < 2) return;
+    if (c.k >= 2 && a_.ok && b_.ok && c.ok && s_ * b_.value > s_ * a_.value && s_ * c.value <= s_ * b_.value) {
+        // To the last digits: a kink (Abs(x-1)) is placed by the values alone, which tell apart down there.
+        const ExtremumSearch search{f_, s_, 1e-15L, abscissas};
+        const Extended scale = std::max({1.0L, std::fabs(a_.value), std::fabs(b_.value), std::fabs(c.value)});
+        try {
+            if (auto value = search.RefineExtremum(grid_.X(c.k - 2), grid_.X(c.k), scale))
+                values.Push(FormatNumber(false, *value));
+        } catch (const Undefined&) {
         }
-        a = b;
-        b = c;
     }
-    return values;
+    a_ = b_;
+    b_ = c;
+}
+
+TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum) {
+    ExtremaPass pass(f, grid, maximum);
+    if (grid.n() >= 2) grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
+    abscissas = pass.abscissas;
+    return pass.values;
 }
 
 } // namespace drovane

@@ -7,6 +7,7 @@
 
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
+#include "engine/core/stop.h"
 #include "engine/core/text_stack.h"
 
 namespace drovane {
@@ -14,27 +15,63 @@ namespace drovane {
 // Point k of the even grid of n subdivisions of [from, to], computed as (to − from) × k / n + from.
 Extended GridPoint(Extended from, Extended to, int k, int n);
 
-// An expression on the even grid, each point evaluated once for all the passes that walk it (the root
-// finder's sign changes, domain edges, minima and maxima): filled in blocks as the passes ask, each block
-// through one sampler. A grid of more than kKeptPoints points is not kept but evaluated at each look-up.
+// One point of the grid: its index, abscissa and value, ok false where the expression fails there.
+struct GridSample {
+    int k;
+    Extended x;
+    bool ok;
+    Extended value;
+};
+
+// An expression on the even grid, walked once for all the passes that look at it (the root finder's sign
+// changes, domain edges, minima and maxima): each block of points goes through one sampler, and the passes
+// see the block after the sampler is gone, so that their refinements find the expression's own cache free.
+// Only one block is held, whatever n is.
 class GridSamples {
 public:
-    static constexpr int kKeptPoints = 1 << 22;
+    static constexpr int kBlock = 4096;
 
     GridSamples(const CompiledExpression& f, int n, Extended from, Extended to);
     int n() const noexcept { return n_; }
     Extended X(int k) const { return GridPoint(from_, to_, k, n_); }
-    // TryEvalCompiledAtX(f, X(k), value) for 0 <= k <= n.
-    bool Value(int k, Extended& value);
+
+    // visit(const GridSample&) for k = 0 … n in order; each value is TryEvalCompiledAtX(f, X(k), value).
+    template <class Visit> void Walk(Visit&& visit) {
+        for (int k = 0; k <= n_;) {
+            const int last = Fill(k);
+            for (int j = k; j <= last; ++j) {
+                CheckStop();
+                const auto i = static_cast<std::size_t>(j - k);
+                visit(GridSample{j, xs_[i], ok_[i] != 0, values_[i]});
+            }
+            k = last + 1;
+        }
+    }
 
 private:
-    void Fill(int k);
+    int Fill(int k);
 
     const CompiledExpression& f_;
     int n_;
     Extended from_, to_;
-    std::vector<Extended> values_;
-    std::vector<uint8_t> state_; // 0 not yet evaluated, 1 defined, 2 undefined
+    std::vector<Extended> xs_, values_;
+    std::vector<uint8_t> ok_;
+};
+
+// The extremum search over a grid walk: fed every point in order, it gathers the local maxima (maximum
+// true) or minima as FindExtrema returns them.
+class ExtremaPass {
+public:
+    ExtremaPass(const CompiledExpression& f, const GridSamples& grid, bool maximum);
+    void Visit(const GridSample& p);
+
+    TextStack values, abscissas;
+
+private:
+    const CompiledExpression& f_;
+    const GridSamples& grid_;
+    Extended s_;
+    GridSample a_{}, b_{};
 };
 
 // The local maxima (maximum true) or minima of an expression in x on [from, to], sampled at n subdivisions.
