@@ -990,12 +990,19 @@ private:
             const Id u = g_.Product(up), v = g_.Product(down);
             const Id top = g_.Sum({g_.Product({D(u), v}), g_.Neg(g_.Product({u, D(v)}))});
             rest = Quotient(top, g_.Power(v, g_.Int(2)));
-        } else {
-            // The product rule can leave a sum of fractions (of reciprocals, of roots), often shorter over one bar.
+        } else if (!down.empty() || std::any_of(up.begin(), up.end(), [&](Id f) { return Fractional(f); })) {
+            // Reciprocals and roots leave a sum of fractions, often shorter over one bar.
             rest = Quotient(Factors(varying, 0, varying.size()), g_.Int(1));
+        } else {
+            rest = Factors(varying, 0, varying.size());
         }
         constant.push_back(rest);
         return g_.Product(constant);
+    }
+
+    bool Fractional(Id f) const {
+        const Node& n = g_[f];
+        return n.kind == Kind::Pow && g_.IsNum(n.kids[1]) && !g_.Value(n.kids[1]).IsInteger();
     }
 
     // The product rule over f[lo, hi): flat for a few factors, half by half beyond, so that the text
