@@ -6,8 +6,7 @@ if(NOT DEFINED LIMIT)
     set(LIMIT 600)
 endif()
 # Files allowed past the limit for now, each with the reason; the list is meant to stay empty.
-# derivative.cpp: its rewrite on an expression graph (issue 24) is still under way; it is split once it lands.
-set(allowed engine/calculus/derivative.cpp)
+set(allowed "")
 set(long "")
 foreach(room engine ui app cli)
     file(GLOB_RECURSE sources ${ROOT}/${room}/*.cpp ${ROOT}/${room}/*.h ${ROOT}/${room}/*.in)
