@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "engine/store/session.h"
+#include "engine/session/session.h"
 
 namespace drovane::app {
 

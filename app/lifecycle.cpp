@@ -21,9 +21,10 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/kept_history.h"
+#include "engine/session/session.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "ui/common/program_icon.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
@@ -92,7 +93,8 @@ void EngineStartUp() {
 }
 
 std::vector<SaveFailure> EngineShutdown() {
-    SaveKeptHistory(); // not worth a warning at the end: the calculations themselves are safe in mem.txt
+    // Not worth a warning at the end: the calculations themselves are safe in mem.txt.
+    static_cast<void>(SaveKeptHistory());
     return SaveSession(g_files);
 }
 

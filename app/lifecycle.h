@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/session.h"
+#include "engine/session/session.h"
 
 class QApplication;
 

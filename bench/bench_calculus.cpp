@@ -7,7 +7,7 @@
 #include "engine/calculus/equation.h"
 #include "engine/calculus/integral.h"
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

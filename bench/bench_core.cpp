@@ -7,7 +7,7 @@
 
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 
 namespace {
 

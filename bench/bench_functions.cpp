@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "engine/store/user_functions.h"
 

@@ -14,7 +14,7 @@
 #include "cli/cli.h"
 #include "engine/commands/calculate.h"
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 
 namespace {
 

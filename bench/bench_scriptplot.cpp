@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "engine/core/state.h"
 #include "engine/plot/picture.h"
 #include "engine/plot/plot.h"
 #include "engine/plot/raster.h"
 #include "engine/script/script.h"
+#include "engine/session/engine_state.h"
 
 namespace {
 

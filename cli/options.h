@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/session.h"
+#include "engine/session/session.h"
 
 namespace drovane::cli {
 

@@ -26,12 +26,12 @@
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/version.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 
 namespace drovane::cli {
 namespace {
@@ -260,8 +260,8 @@ int Interactive(Session& session, Io& io) {
         if (!session.Evaluate(line, &history)) status = kFailed;
     }
     // Merged with what other prompts saved meanwhile.
-    if (const std::string path = StateFile(kPromptHistoryFileName, true); !history.Save(path))
-        io.err << SaveFailure{path, errno}.Message() << "\n";
+    if (const SaveResult saved = history.Save(StateFile(kPromptHistoryFileName, true)); !saved.ok())
+        io.err << saved.failure()->Message() << "\n";
     return status;
 }
 

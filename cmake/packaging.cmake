@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing: the data files, the menu entry, the icons, the software-centre entry, the manual pages and the
 # shell completions. The Debian package itself is built from debian/ by `make deb` (scripts/make-deb.sh).
-target_compile_definitions(drovane_engine PRIVATE DROVANE_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/drovane")
+target_compile_definitions(drovane_engine_code PRIVATE DROVANE_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/drovane")
 install(FILES ${DROVANE_DATA_DIR}/prime.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/drovane)
 
 # Facts about the project that only its maintainers can give; each is left out wherever it is empty.

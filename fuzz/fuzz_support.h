@@ -20,8 +20,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/host.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane::fuzz {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/commands/calculate.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

@@ -11,8 +11,8 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/core/functions.h"
-#include "engine/core/state.h"
-#include "engine/store/session.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "tests/test_support.h"
 
 // Golden cases in tests/cases/*.txt drive drovane-calc in-process, one temporary working folder each:

@@ -5,7 +5,7 @@
 
 #include "engine/commands/completion.h"
 #include "engine/core/functions.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -53,9 +53,9 @@ void SaveEverything(const std::string& folder, int g) {
         CalcHistory h;
         h.Load(folder + "/" + name);
         h.Add({"1+" + tag, tag, false});
-        ASSERT_TRUE(h.Save(folder + "/" + name));
+        ASSERT_TRUE(h.Save(folder + "/" + name).ok());
     }
-    ASSERT_TRUE(SaveKeepHistoryOption(folder + "/settings", g % 2 == 0));
+    ASSERT_TRUE(SaveKeepHistoryOption(folder + "/settings", g % 2 == 0).ok());
 }
 
 std::string Contents(const std::string& folder) {

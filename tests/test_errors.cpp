@@ -7,10 +7,10 @@
 #include "engine/commands/window_commands.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
 #include "engine/plot/plot.h"
 #include "engine/plot/raster.h"
 #include "engine/script/script.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane::test {

@@ -2,8 +2,8 @@
 #include <random>
 
 #include "engine/core/evaluator.h"
-#include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

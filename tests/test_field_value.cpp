@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/field_value.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"
 
@@ -298,7 +298,7 @@ TEST_F(FileFaults, ALinkPlantedInTheStateFolderIsNotFollowed) {
     CalcHistory history;
     history.Load("state/calc_history");
     history.Add({"secret=1234", "1234", false});
-    EXPECT_FALSE(history.Save("state/calc_history"));
+    EXPECT_FALSE(history.Save("state/calc_history").ok());
     EXPECT_EQ(errno, kErrorForeignLink);
     EXPECT_EQ(ReadAll(victim), "untouched\n");
 }

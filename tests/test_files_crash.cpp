@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/data_files.h"
 #include "engine/store/memory.h"
 #include "engine/store/primes.h"
@@ -80,7 +80,7 @@ std::vector<SavedFile> SavedFiles() {
                      store.Set("biến" + std::to_string(i), std::to_string(gen * 1000000 + i) + ",1.5,2.5");
              });
          },
-         [](const std::string& path) { Memory().SaveToFile(path); }},
+         [](const std::string& path) { static_cast<void>(Memory().SaveToFile(path)); }},
         {"function.txt",
          [](int g) {
              FillCached<UserFunctionStore>(UserFunctions(), g, [](UserFunctionStore& store, int gen) {
@@ -89,7 +89,7 @@ std::vector<SavedFile> SavedFiles() {
                                   std::to_string(i));
              });
          },
-         [](const std::string& path) { UserFunctions().SaveToFile(path); }},
+         [](const std::string& path) { static_cast<void>(UserFunctions().SaveToFile(path)); }},
         {"script.rtf", [](int g) { g_script = ScriptText(g); },
          [](const std::string& path) { WriteFileAtomic(path, g_script); }},
     };
@@ -407,7 +407,7 @@ TEST_P(DamagedFile, MemoryKeepsEveryReadableLine) {
         EXPECT_NE(std::find(loaded.begin(), loaded.end(), kMemLines[static_cast<std::size_t>(i)]), loaded.end())
             << kMemLines[static_cast<std::size_t>(i)];
     for (const std::string& line : loaded) EXPECT_TRUE(IsValidUtf8(line)) << line;
-    Memory().SaveToFile("again.txt");
+    ASSERT_TRUE(Memory().SaveToFile("again.txt").ok());
     Memory().Clear();
     Memory().LoadFromFile("again.txt");
     EXPECT_EQ(MemoryLines(), loaded);
@@ -422,7 +422,7 @@ TEST_P(DamagedFile, FunctionsKeepEveryReadableLine) {
         EXPECT_NE(std::find(loaded.begin(), loaded.end(), kFunctionLines[static_cast<std::size_t>(i)]), loaded.end())
             << kFunctionLines[static_cast<std::size_t>(i)];
     for (const std::string& line : loaded) EXPECT_TRUE(IsValidUtf8(line)) << line;
-    UserFunctions().SaveToFile("again.txt");
+    ASSERT_TRUE(UserFunctions().SaveToFile("again.txt").ok());
     UserFunctions().Clear();
     UserFunctions().LoadFromFile("again.txt");
     EXPECT_EQ(UserFunctions().definitions(), loaded);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

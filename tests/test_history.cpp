@@ -33,7 +33,7 @@ TEST(History, EntriesComeBackAsTheyWere) {
     };
     CalcHistory h;
     for (const HistoryEntry& e : entries) h.Add(e);
-    ASSERT_TRUE(h.Save(dir.file("history")));
+    ASSERT_TRUE(h.Save(dir.file("history")).ok());
     EXPECT_EQ(Loaded(dir.file("history")), entries);
     // One line per entry, whatever the texts hold.
     const std::string bytes = ReadAll(dir.file("history"));
@@ -79,7 +79,7 @@ TEST(History, KeepsTheNewestThousand) {
     TempDir dir;
     CalcHistory h;
     for (int i = 0; i < 1005; ++i) h.Add({std::to_string(i), std::to_string(i), false});
-    ASSERT_TRUE(h.Save(dir.file("history")));
+    ASSERT_TRUE(h.Save(dir.file("history")).ok());
     const std::vector<HistoryEntry> back = Loaded(dir.file("history"));
     ASSERT_EQ(back.size(), CalcHistory::kLimit);
     EXPECT_EQ(back.front().input, "5");
@@ -96,11 +96,11 @@ TEST(History, SavingMergesWithWhatTheFileHoldsNow) {
     second.Load(path);
     first.Add({"a", "1", false});
     second.Add({"b", "2", false});
-    ASSERT_TRUE(first.Save(path));
-    ASSERT_TRUE(second.Save(path));
-    ASSERT_TRUE(first.Save(path));
+    ASSERT_TRUE(first.Save(path).ok());
+    ASSERT_TRUE(second.Save(path).ok());
+    ASSERT_TRUE(first.Save(path).ok());
     first.Add({"c", "3", false});
-    ASSERT_TRUE(first.Save(path));
+    ASSERT_TRUE(first.Save(path).ok());
     std::vector<std::string> inputs;
     for (const HistoryEntry& e : Loaded(path)) inputs.push_back(e.input);
     EXPECT_EQ(inputs, (std::vector<std::string>{"old", "a", "b", "c"}));
@@ -113,10 +113,10 @@ TEST(History, ClearingForgetsTheKeptFileToo) {
     CalcHistory h;
     h.Load(path);
     h.Clear();
-    ASSERT_TRUE(h.Save(path));
+    ASSERT_TRUE(h.Save(path).ok());
     EXPECT_EQ(ReadAll(path), "");
     h.Add({"new", "2", false});
-    ASSERT_TRUE(h.Save(path));
+    ASSERT_TRUE(h.Save(path).ok());
     EXPECT_EQ(Loaded(path), (std::vector<HistoryEntry>{{"new", "2", false}}));
 }
 
@@ -124,8 +124,8 @@ TEST(History, AFailedSaveKeepsTheEntriesForTheNextOne) {
     TempDir dir;
     CalcHistory h;
     h.Add({"a", "1", false});
-    EXPECT_FALSE(h.Save(dir.file("no-such-folder/history")));
-    ASSERT_TRUE(h.Save(dir.file("history")));
+    EXPECT_FALSE(h.Save(dir.file("no-such-folder/history")).ok());
+    ASSERT_TRUE(h.Save(dir.file("history")).ok());
     EXPECT_EQ(Loaded(dir.file("history")).size(), 1u);
 }
 
@@ -135,9 +135,9 @@ TEST(History, KeepOptionIsOnUnlessTheFileTurnsItOff) {
     EXPECT_TRUE(LoadKeepHistoryOption(path)) << "no file";
     WriteAll(path, "\xff\xfe junk\n");
     EXPECT_TRUE(LoadKeepHistoryOption(path));
-    ASSERT_TRUE(SaveKeepHistoryOption(path, false));
+    ASSERT_TRUE(SaveKeepHistoryOption(path, false).ok());
     EXPECT_FALSE(LoadKeepHistoryOption(path));
-    ASSERT_TRUE(SaveKeepHistoryOption(path, true));
+    ASSERT_TRUE(SaveKeepHistoryOption(path, true).ok());
     EXPECT_TRUE(LoadKeepHistoryOption(path));
 }
 
@@ -176,7 +176,7 @@ TEST_F(StateFolderTest, MakesMissingFoldersPrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     CalcHistory h;
     h.Add({"1", "1", false});
-    EXPECT_TRUE(h.Save(file));
+    EXPECT_TRUE(h.Save(file).ok());
 }
 
 } // namespace

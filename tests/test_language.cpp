@@ -4,7 +4,7 @@
 
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 // The language as a user types it: signs, comparisons, exponents and indexes.

@@ -7,7 +7,7 @@
 #include "engine/calculus/exact_system.h"
 #include "engine/calculus/linear_system.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {

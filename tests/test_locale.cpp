@@ -14,10 +14,10 @@
 #include "engine/calculus/linear_system.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/numtools/base_convert.h"
 #include "engine/numtools/factorial.h"
 #include "engine/numtools/fraction.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "engine/store/user_functions.h"
 #include "tests/test_support.h"
@@ -81,8 +81,8 @@ std::string SavedFiles() {
     EvalToText("y=2.5*3", true);
     Memory().Set("digit", "12");
     UserFunctions().Define("Tb(a,b)=(a+b)/2.5");
-    Memory().SaveToFile("mem.txt");
-    UserFunctions().SaveToFile("function.txt");
+    EXPECT_TRUE(Memory().SaveToFile("mem.txt").ok());
+    EXPECT_TRUE(UserFunctions().SaveToFile("function.txt").ok());
     return test::ReadAll("mem.txt") + "|" + test::ReadAll("function.txt");
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"
@@ -57,7 +57,7 @@ TEST_F(EngineTest, ResetWritesTheDefaultsInOrder) {
     TempDir dir;
     Memory().Set("ans", "7");
     Memory().Reset();
-    Memory().SaveToFile("mem.txt");
+    ASSERT_TRUE(Memory().SaveToFile("mem.txt").ok());
     EXPECT_EQ(ReadAll("mem.txt"), "pi=3.1415926535897932384626433\r\ne=2.71828182845904523536028747\r\ndigit=10\r\n");
 }
 
@@ -67,7 +67,7 @@ TEST_F(EngineTest, SaveWritesValuesUnchangedAndLoadTrimsThem) {
     Memory().Set("y", "5");
     Memory().Set("eq", "a=b");
     Memory().Set("vi", "Tính được");
-    Memory().SaveToFile("mem.txt");
+    ASSERT_TRUE(Memory().SaveToFile("mem.txt").ok());
     EXPECT_EQ(ReadAll("mem.txt"), "x= 5.00000000000000E+0000\r\ny=5\r\neq=a=b\r\nvi=Tính được\r\n");
     Memory().Clear();
     Memory().LoadFromFile("mem.txt");
@@ -160,7 +160,7 @@ TEST_F(EngineTest, FailedSaveIsSilentAndKeepsTheStore) {
     TempDir dir;
     std::filesystem::create_directories("mem.txt/inner");
     Memory().Set("a", "1");
-    Memory().SaveToFile("mem.txt");
+    EXPECT_FALSE(Memory().SaveToFile("mem.txt").ok());
     EXPECT_EQ(Listing(), "a=1;");
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/evaluator.h"
 #include "engine/core/prompting.h"
-#include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 #include <optional>

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
-#include "engine/store/session.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/commands/window_commands.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/session.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
-#include "engine/store/session.h"
 #include "engine/text/text_file.h"
 #include "tests/test_support.h"
 
@@ -91,13 +91,13 @@ TEST_F(StoreFiles, HistoryKeepsLongAndOddLines) {
                                                         "; các dòng ấy được giữ nguyên trong tệp"});
     h.Add(longOne);
     h.Add(withNul);
-    ASSERT_TRUE(h.Save(path));
+    ASSERT_TRUE(h.Save(path).ok());
     CalcHistory back;
     back.Load(path);
     EXPECT_EQ(back.entries(), (std::vector<HistoryEntry>{longOne, withNul}));
     EXPECT_TRUE(ReadAll(path).starts_with(foreign + "\n"));
     back.Add({"1+1", "2", false});
-    ASSERT_TRUE(back.Save(path));
+    ASSERT_TRUE(back.Save(path).ok());
     EXPECT_TRUE(ReadAll(path).starts_with(foreign + "\n")) << "kept at every save";
 }
 
@@ -112,10 +112,10 @@ TEST_F(StoreFiles, SpecialFilesAsStateFilesAreNotRead) {
         h.Load(name);
         EXPECT_TRUE(h.entries().empty());
         h.Add({"1", "1", false});
-        EXPECT_FALSE(h.Save(name));
+        EXPECT_FALSE(h.Save(name).ok());
     }
     EXPECT_TRUE(LoadKeepHistoryOption("settings")) << "on, as with no file";
-    EXPECT_FALSE(SaveKeepHistoryOption("settings", false));
+    EXPECT_FALSE(SaveKeepHistoryOption("settings", false).ok());
 }
 
 // A value the display cannot take (big=1e5000 overflows it) is listed as stored with the reason, the
@@ -160,7 +160,7 @@ TEST_F(StoreFiles, PromptsEndingAtOnceKeepEveryEntry) {
             for (int i = 0; i < kEach; ++i) h.Add({std::to_string(p) + "+" + std::to_string(i), "0", false});
             char byte;
             [[maybe_unused]] ssize_t n = ::read(gate[0], &byte, 1); // all save when the gate closes
-            ::_exit(h.Save(path) ? 0 : 1);
+            ::_exit(h.Save(path).ok() ? 0 : 1);
         }
         children.push_back(child);
     }
@@ -182,7 +182,7 @@ TEST_F(StoreFiles, HistoryIsPrivate) {
     setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
     CalcHistory h;
     h.Add({"secret=1234", "1234", false});
-    ASSERT_TRUE(h.Save(StateFile(kPromptHistoryFileName, true)));
+    ASSERT_TRUE(h.Save(StateFile(kPromptHistoryFileName, true)).ok());
     struct stat st = {};
     ::stat(StateFile(kPromptHistoryFileName).c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0600u);

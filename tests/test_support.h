@@ -11,7 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/host.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane::test {
 

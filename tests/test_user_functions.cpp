@@ -164,7 +164,7 @@ TEST_F(EngineTest, FunctionFileRoundTrip) {
     f.Define("Tenham(a,b)=a^2+b^2");
     f.Define("G=Sin");
     f.Define("Góc(x)=x*2");
-    f.SaveToFile("function.txt");
+    ASSERT_TRUE(f.SaveToFile("function.txt").ok());
     EXPECT_EQ(test::ReadAll("function.txt"), "Tenham(a,b)=a^2+b^2\r\nG=Sin\r\nGóc(x)=x*2\r\n");
 
     UserFunctionStore loaded;
@@ -207,7 +207,7 @@ TEST_F(EngineTest, FunctionFileFailuresAreIgnored) {
     f.Define("A=1");
     f.LoadFromFile("missing.txt");
     EXPECT_EQ(f.definitions(), (Lines{"A=1"}));
-    f.SaveToFile(dir.file("no/such/folder/function.txt"));
+    EXPECT_FALSE(f.SaveToFile(dir.file("no/such/folder/function.txt")).ok());
     EXPECT_EQ(f.definitions(), (Lines{"A=1"}));
 }
 

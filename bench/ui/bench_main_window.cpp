@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "app/lifecycle.h"
-#include "engine/core/state.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 #include "ui/common/tool_windows.h"
 #include "ui/help/help_window.h"
 #include "ui/main/main_window.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dir);
     drovane::Memory().Reset();
     for (int i = 0; i < 30; ++i) drovane::Memory().Set("v" + std::to_string(i), std::to_string(i * 1.5));
-    drovane::Memory().SaveToFile("mem.txt");
+    if (!drovane::Memory().SaveToFile("mem.txt").ok()) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/calculus/equation.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/tokenizer.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {
@@ -175,5 +176,16 @@ std::string ExpandLoop(const std::string& group) {
     }
     return result;
 }
+
+namespace {
+// The tokenizer writes these forms as tokens; they are registered with it before main() runs.
+[[maybe_unused]] const bool kRegistered = [] {
+    RegisterAggregateExpanders({.equation = [](const std::string& argument) { return ExpandEquation(argument, 12); },
+                                .sum = ExpandSum,
+                                .array = ExpandArray,
+                                .loop = ExpandLoop});
+    return true;
+}();
+} // namespace
 
 } // namespace drovane

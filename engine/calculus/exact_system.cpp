@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/core/number_read.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/core/functions.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

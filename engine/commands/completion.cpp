@@ -6,8 +6,8 @@
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/text_helpers.h"
+#include "engine/session/engine_state.h"
 
 namespace drovane {
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/time_limit.h"
 #include "engine/core/tokenizer.h"
 #include "engine/numtools/factorial.h"
 #include "engine/numtools/fraction.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/data_files.h"
 
 namespace drovane {

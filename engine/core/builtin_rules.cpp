@@ -283,10 +283,10 @@ Extended RandomBelow(Extended x) {
 }
 
 Extended Prime(Extended x) {
-    return Primes().NthPrime(RoundToInt32(x));
+    return Stores().NthPrime(RoundToInt32(x));
 }
 Extended IsPrime(Extended x) {
-    return Primes().TestPrime(RoundToInt32(x)) ? 1 : 0;
+    return Stores().TestPrime(RoundToInt32(x)) ? 1 : 0;
 }
 
 // The exact result of a rule whose value is an integer beyond the internal form: n! and Fib(n) from

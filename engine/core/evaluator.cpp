@@ -122,7 +122,7 @@ void ApplyBinary(const std::string& t, std::vector<std::string>& st) {
         return;
     case Op::Equal:
         if (TokenKind(x) == kindVariable) {
-            Memory().Set(x, y);
+            Stores().SetVariable(x, y);
             st.push_back(std::move(y));
             return;
         }

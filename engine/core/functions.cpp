@@ -191,7 +191,7 @@ std::string ApplyToList(const Builtin* f, const std::string& name, const std::st
         if (f->list && f->list(items, result)) return result;
         if (f->each) return ApplyToEach(f->each, items);
     }
-    return UserFunctions().CallFunction(name, argument);
+    return Stores().CallFunction(name, argument);
 }
 
 std::string FunctionError(const std::string& name) {
@@ -220,16 +220,16 @@ std::string ApplyFunction(const std::string& name, const std::string& argument, 
     const Builtin* f = FindBuiltin(name);
     if (isList) return ApplyToList(f, name, argument);
     // A name that is no function at all is said as such, not as a failure of its argument.
-    if (!f && !UserFunctions().Defines(name)) Raise(kind::Exception, std::string(msg::UndefinedFunction) + name);
+    if (!f && !Stores().DefinesFunction(name)) Raise(kind::Exception, std::string(msg::UndefinedFunction) + name);
     return ReportingFunctionError(name, [&] {
         if (std::string exact; f && f->single && ExactRule(f->single, argument, exact)) return exact;
         if (f && f->single) return Internal(f->single(ParseNumber(argument)));
-        return UserFunctions().CallFunction(name, argument);
+        return Stores().CallFunction(name, argument);
     });
 }
 
 bool IsFunctionName(std::string_view name) {
-    return FindBuiltin(name) != nullptr || UserFunctions().Defines(std::string(name));
+    return FindBuiltin(name) != nullptr || Stores().DefinesFunction(std::string(name));
 }
 
 NumberRule FindNumberRule(std::string_view name) {

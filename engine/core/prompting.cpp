@@ -48,7 +48,7 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
         if (name == excludedName || TokenKind(name) != kindVariable) continue;
         if (i < n && tokens[i + 1] == "=") continue;
         std::string value;
-        const bool found = Memory().Get(name, value);
+        const bool found = Stores().GetVariable(name, value);
         const bool inTool = State().toolDepth > 0;
         if (!found && inTool && !AskForMissingVariables()) NoValue(name);
         if (found || !AskForMissingVariables()) {
@@ -72,7 +72,7 @@ void AskMissingVariables(TextStack& tokens, const std::string& excludedName) {
             continue;
         }
         std::string t = EvalToText(answer, true);
-        Memory().Set(name, t);
+        Stores().SetVariable(name, t);
         tokens[i] = std::move(t);
     }
 }

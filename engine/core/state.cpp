@@ -29,11 +29,8 @@ std::mt19937_64& RandomSource::Get() {
     return engine;
 }
 
-void ResetEngineState() {
+void ResetCoreState() {
     EngineState& s = State();
-    s.memory.Clear();
-    s.userFunctions.Clear();
-    s.primes.UnloadTable();
     s.decimals = 10;
     s.angleFactor = 1.0L;
     s.askForMissingVariables = true;
@@ -48,20 +45,12 @@ void ResetEngineState() {
     s.progressCalls = 0;
     s.random = RandomSource{};
     s.random.engine.seed(RandomSource::kSeed);
-    s.history = CalcHistory();
-    s.keepHistory = true;
 }
 
 uint8_t DecimalsFromValue(Extended value) {
     Extended r = std::fmod(RoundHalfEven(value), 256.0L);
     if (r < 0) r += 256;
     return static_cast<uint8_t>(std::isfinite(r) ? static_cast<int>(r) : 0);
-}
-
-void SetDecimals(int decimals) {
-    if (decimals < 0 || decimals > 15) return;
-    Decimals() = static_cast<uint8_t>(decimals);
-    Memory().Set("digit", std::to_string(decimals));
 }
 
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText) {

@@ -10,10 +10,6 @@
 
 #include "engine/core/host.h"
 #include "engine/core/number_text.h"
-#include "engine/store/history.h"
-#include "engine/store/memory.h"
-#include "engine/store/primes.h"
-#include "engine/store/user_functions.h"
 
 namespace drovane {
 
@@ -28,11 +24,24 @@ struct RandomSource {
     std::mt19937_64& Get();
 };
 
-// Every process-wide single instance and setting of the engine, in one place.
+// What the core asks of the stores above it: the variables, the user functions and the prime table. The
+// room that owns them (engine/session/engine_state.h) installs itself here before main() runs.
+class StoreAccess {
+public:
+    virtual bool GetVariable(const std::string& name, std::string& value) = 0; // value "0" when absent
+    virtual void SetVariable(const std::string& name, const std::string& value) = 0;
+    virtual std::string CallFunction(const std::string& name, const std::string& argument) = 0;
+    virtual bool DefinesFunction(const std::string& name) = 0;
+    virtual int32_t NthPrime(int32_t n) = 0;
+    virtual bool TestPrime(int32_t v) = 0;
+
+protected:
+    ~StoreAccess() = default;
+};
+
+// Every process-wide setting of the core, in one place; the stores' owner (engine/session/engine_state.h)
+// holds the rest of the engine's state.
 struct EngineState {
-    VariableStore memory;
-    UserFunctionStore userFunctions;
-    PrimeTable primes;
     uint8_t decimals = 10;
     Extended angleFactor = 1.0L;
     bool askForMissingVariables = true;
@@ -49,8 +58,7 @@ struct EngineState {
     int64_t lastProgressMs = 0;
     unsigned progressCalls = 0;
     RandomSource random;
-    CalcHistory history;     // the main windows' committed calculations
-    bool keepHistory = true; // "Ghi nhớ lịch sử khi thoát"
+    StoreAccess* stores = nullptr; // set before main() runs by the room that owns the stores
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from signal handlers");
 
@@ -59,17 +67,11 @@ inline EngineState& State() {
     static EngineState state;
     return state;
 }
-// Back to the start-up state: empty stores, default settings, no host. Test fixtures call it.
-void ResetEngineState();
+// The core's part of ResetEngineState: default settings, no host.
+void ResetCoreState();
 
-inline VariableStore& Memory() {
-    return State().memory;
-}
-inline UserFunctionStore& UserFunctions() {
-    return State().userFunctions;
-}
-inline PrimeTable& Primes() {
-    return State().primes;
+inline StoreAccess& Stores() {
+    return *State().stores;
 }
 inline uint8_t& Decimals() {
     return State().decimals;
@@ -83,8 +85,6 @@ inline bool& AskForMissingVariables() {
 
 // The setting as the variable `digit` gives it: the value rounded (halves to even), modulo 256.
 uint8_t DecimalsFromValue(Extended value);
-// The decimals a window or an option chose (0..15): the setting and the variable `digit` together.
-void SetDecimals(int decimals);
 
 // The host's input box; the default text when it was cancelled or there is no host.
 std::string AskHost(const std::string& caption, const std::string& prompt, const std::string& defaultText);

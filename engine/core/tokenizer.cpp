@@ -4,8 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "engine/calculus/aggregate.h"
-#include "engine/calculus/equation.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
@@ -78,16 +76,27 @@ Form AggregateForm(std::string_view name) {
     return Form::None;
 }
 
+AggregateExpanders& Expanders() {
+    static AggregateExpanders expanders;
+    return expanders;
+}
+
 std::string Expand(Form form, const std::string& argument) {
+    const AggregateExpanders& e = Expanders();
+    auto expanded = [&](std::string (*expand)(const std::string&)) {
+        // Every program links the room that registers them; without it the form is no call.
+        if (!expand) Raise(kind::InvalidOp, msg::InvalidOperation);
+        return expand(argument);
+    };
     switch (form) {
     case Form::Equation:
-        return ExpandEquation(argument, 12);
+        return expanded(e.equation);
     case Form::Sum:
-        return ExpandSum(argument);
+        return expanded(e.sum);
     case Form::Array:
-        return ExpandArray(argument);
+        return expanded(e.array);
     case Form::Loop:
-        return ExpandLoop(argument);
+        return expanded(e.loop);
     case Form::None:
         break;
     }
@@ -386,6 +395,10 @@ bool IsPlainExpression(std::string_view text) {
     for (std::string_view f : forms)
         if (text.find(f) != std::string_view::npos) return false;
     return true;
+}
+
+void RegisterAggregateExpanders(const AggregateExpanders& expanders) {
+    Expanders() = expanders;
 }
 
 } // namespace drovane

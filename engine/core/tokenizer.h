@@ -31,4 +31,15 @@ bool IsPlainExpression(std::string_view text);
 // itself, Eqn when the name is not its own x, Loop whenever it holds the name.
 bool FormsUseName(std::string_view text, const std::string& name);
 
+// The aggregate forms (Eqn, Sum, Array, Loop) are written as one token while tokenising, by the room that
+// computes them: it registers its expanders here. Each takes the argument text from "(" to its closing
+// ")" inclusive and gives the token.
+struct AggregateExpanders {
+    std::string (*equation)(const std::string& argument) = nullptr;
+    std::string (*sum)(const std::string& argument) = nullptr;
+    std::string (*array)(const std::string& argument) = nullptr;
+    std::string (*loop)(const std::string& argument) = nullptr;
+};
+void RegisterAggregateExpanders(const AggregateExpanders& expanders);
+
 } // namespace drovane

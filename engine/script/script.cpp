@@ -11,9 +11,9 @@
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/text_helpers.h"
+#include "engine/session/engine_state.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {

@@ -7,7 +7,7 @@
 
 #include "engine/core/state.h"
 #include "engine/store/data_files.h"
-#include "engine/store/session.h"
+#include "engine/store/file_report.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
@@ -150,12 +150,9 @@ void CalcHistory::Load(const std::string& path) {
     NoteUnreadableLines(path, file.unreadable.size());
 }
 
-bool CalcHistory::Save(const std::string& path) {
+SaveResult CalcHistory::Save(const std::string& path) {
     std::string target;
-    if (const int error = ResolveOwnLinks(path, target)) {
-        errno = error;
-        return false;
-    }
+    if (const int error = ResolveOwnLinks(path, target)) return SaveFailure{path, error};
     // Under the lock of the other files: prompts ending at once would each merge what the others had not
     // written yet, and the last one's write would drop their entries.
     FolderLock lock(std::filesystem::path(target).parent_path().empty()
@@ -163,7 +160,8 @@ bool CalcHistory::Save(const std::string& path) {
                         : std::filesystem::path(target).parent_path().string());
     HistoryFile file;
     // A file that cannot be read now would be replaced by this run's entries alone.
-    if (!cleared_ && ReadHistoryFile(target, file) == ReadStatus::Failed) return false;
+    if (!cleared_ && ReadHistoryFile(target, file) == ReadStatus::Failed)
+        return SaveFailure{path, errno, SaveFailure::Kind::Reread};
     std::vector<HistoryEntry>& merged = file.entries;
     merged.insert(merged.end(), entries_.end() - static_cast<std::ptrdiff_t>(unsaved_), entries_.end());
     KeepNewest(merged);
@@ -176,10 +174,11 @@ bool CalcHistory::Save(const std::string& path) {
         bytes += HistoryLine(e);
         bytes += '\n';
     }
-    if (!WriteFileAtomic(target, bytes, FileKind::Private)) return false;
+    SaveResult written = SaveResult::OfWrite(WriteFileAtomic(target, bytes, FileKind::Private), path);
+    if (!written.ok()) return written;
     unsaved_ = 0;
     cleared_ = false;
-    return true;
+    return {};
 }
 
 void CalcHistory::Add(HistoryEntry entry) {
@@ -202,36 +201,8 @@ bool LoadKeepHistoryOption(const std::string& path) {
     return true;
 }
 
-bool SaveKeepHistoryOption(const std::string& path, bool keep) {
-    return WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"}, FileKind::Private);
-}
-
-void LoadKeptHistory() {
-    // The choice was kept in the state folder before; read there until it is saved again.
-    std::error_code ec;
-    const std::string settings = ConfigFile(kSettingsFileName);
-    State().keepHistory =
-        LoadKeepHistoryOption(std::filesystem::exists(settings, ec) ? settings : StateFile(kSettingsFileName));
-    if (State().keepHistory) State().history.Load(StateFile(kHistoryFileName));
-}
-
-bool SaveKeptHistory() {
-    if (State().keepHistory) return State().history.Save(StateFile(kHistoryFileName, true));
-    std::error_code ec;
-    if (!std::filesystem::exists(StateFile(kHistoryFileName), ec)) return true;
-    State().history.Clear();
-    return State().history.Save(StateFile(kHistoryFileName));
-}
-
-void ForgetHistory() {
-    State().history.Clear();
-    std::error_code ec;
-    if (std::filesystem::exists(StateFile(kHistoryFileName), ec)) State().history.Save(StateFile(kHistoryFileName));
-}
-
-void SetKeepHistory(bool keep) {
-    State().keepHistory = keep;
-    SaveKeepHistoryOption(ConfigFile(kSettingsFileName, true), keep);
+SaveResult SaveKeepHistoryOption(const std::string& path, bool keep) {
+    return SaveResult::OfWrite(WriteTextLinesAtomic(path, {keep ? "history=1" : "history=0"}, FileKind::Private), path);
 }
 
 } // namespace drovane

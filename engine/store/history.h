@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/file_report.h"
+
 namespace drovane {
 
 // One committed calculation: the input and what came of it, the display text of the result
@@ -32,8 +34,8 @@ public:
 
     // Replaces the entries by the file's readable ones (the newest kLimit); a missing file gives none.
     void Load(const std::string& path);
-    // Atomic; false when the file could not be written, and then the entries stay unsaved.
-    bool Save(const std::string& path);
+    // Atomic; when the file could not be written the entries stay unsaved.
+    SaveResult Save(const std::string& path);
     void Add(HistoryEntry entry);
     // Forgets everything, the kept file too at the next save.
     void Clear();
@@ -59,16 +61,6 @@ inline constexpr const char* kSettingsFileName = "settings";
 // The main window's option "Ghi nhớ lịch sử khi thoát", one line "history=1" or "history=0" in its
 // file; on when the file is missing or says nothing readable.
 bool LoadKeepHistoryOption(const std::string& path);
-bool SaveKeepHistoryOption(const std::string& path, bool keep);
-
-// The desktop program's start and end: the option into State().keepHistory and, when it is on, the kept
-// history into State().history; at the end the history is saved, or with the option off a kept file is
-// emptied, so that nothing of this run or an earlier one comes back.
-void LoadKeptHistory();
-bool SaveKeptHistory();
-// "Xóa lịch sử": the history of this run and the kept file are emptied at once.
-void ForgetHistory();
-// "Ghi nhớ lịch sử khi thoát" ticked or not: kept in the settings file at once.
-void SetKeepHistory(bool keep);
+SaveResult SaveKeepHistoryOption(const std::string& path, bool keep);
 
 } // namespace drovane

@@ -120,11 +120,11 @@ Variable VariableStore::ParseLine(const std::string& line) {
     return {TextBefore(line, "="), TextAfter(line, "=")};
 }
 
-bool VariableStore::SaveToFile(const std::string& path) const {
+SaveResult VariableStore::SaveToFile(const std::string& path) const {
     std::vector<std::string> lines;
     lines.reserve(items_.size());
     for (const Variable& v : items_) lines.push_back(RecordLine(v));
-    return WriteTextLinesAtomic(path, lines, FileKind::Private);
+    return SaveResult::OfWrite(WriteTextLinesAtomic(path, lines, FileKind::Private), path);
 }
 
 std::size_t VariableStore::LoadFromFile(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/store/file_report.h"
+
 namespace drovane {
 
 struct Variable {
@@ -29,7 +31,7 @@ public:
     // pi, e and digit as Reset stores them, without discarding anything: a first run's memory.
     void SetDefaults();
     // False with errno set when the file could not be written; the old file is then left whole.
-    bool SaveToFile(const std::string& path) const; // private: 0600
+    SaveResult SaveToFile(const std::string& path) const; // private: 0600
     // Merges the file's records in. Values are taken as text: a `digit` line sets the decimals only when
     // it reads as a number, so that loading never computes. Returns how many lines held no record (no
     // "=", an empty line being the record of the empty name): they are skipped, and a session save keeps

@@ -186,8 +186,8 @@ std::size_t UserFunctionStore::LoadFromFile(const std::string& path) {
     return unreadable;
 }
 
-bool UserFunctionStore::SaveToFile(const std::string& path) const {
-    return WriteTextLinesAtomic(path, definitions_, FileKind::Private);
+SaveResult UserFunctionStore::SaveToFile(const std::string& path) const {
+    return SaveResult::OfWrite(WriteTextLinesAtomic(path, definitions_, FileKind::Private), path);
 }
 
 } // namespace drovane

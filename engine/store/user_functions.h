@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/file_report.h"
+
 namespace drovane {
 
 // The store of user-defined function definitions, one "Head(params)=body" line each.
@@ -20,7 +22,7 @@ public:
     // which stay in the file as they are.
     std::size_t LoadFromFile(const std::string& path);
     // False with errno set when the file could not be written; the old file is then left whole.
-    bool SaveToFile(const std::string& path) const;
+    SaveResult SaveToFile(const std::string& path) const;
 
     const std::vector<std::string>& definitions() const noexcept { return definitions_; }
     void Clear();

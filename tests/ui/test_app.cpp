@@ -20,9 +20,9 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
-#include "engine/core/state.h"
 #include "engine/core/stop.h"
 #include "engine/core/version.h"
+#include "engine/session/engine_state.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/translation.h"
 #include "ui/help/help_window.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/equation/equation_window.h"
 #include "ui/graph/graph_window.h"

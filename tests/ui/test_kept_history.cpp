@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/lifecycle.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/data_files.h"
 #include "engine/store/history.h"
 #include "tests/ui/tool_test_support.h"

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/quit.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/linear_system/linear_system_window.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "ui/main/main_window.h"
 
 namespace drovane::test {

@@ -16,7 +16,7 @@
 
 #include "engine/calculus/calculus_reports.h"
 #include "engine/core/number_text.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "ui/common/long_work.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_support.h"

@@ -27,7 +27,8 @@
 #include "engine/commands/window_commands.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
+#include "engine/session/kept_history.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
@@ -229,7 +230,7 @@ void MainWindow::InsertCalculation(const HistoryEntry& entry) {
 }
 
 void MainWindow::RestoreHistory() {
-    const std::vector<HistoryEntry>& kept = State().history.entries();
+    const std::vector<HistoryEntry>& kept = History().entries();
     if (kept.empty()) return;
     for (const HistoryEntry& e : kept) {
         InsertCalculation(e);
@@ -240,7 +241,8 @@ void MainWindow::RestoreHistory() {
 }
 
 void MainWindow::ForgetHistory() {
-    drovane::ForgetHistory();
+    if (const SaveResult saved = drovane::ForgetHistory(); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
     ClearHistory();
     recall_.clear();
     recallIndex_ = -1;
@@ -248,7 +250,8 @@ void MainWindow::ForgetHistory() {
 }
 
 void MainWindow::ToggleKeepHistory() {
-    SetKeepHistory(keepHistoryAction_->isChecked());
+    if (const SaveResult saved = SetKeepHistory(keepHistoryAction_->isChecked()); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
 }
 
 // ---- evaluation ----
@@ -282,7 +285,7 @@ void MainWindow::Compute() {
         previewEdit_->clear();
         resultPanel_->clear();
         messagePanel_->setText(Q(r.errorMessage));
-        State().history.Add({S(input), r.ErrorReport(), true});
+        History().Add({S(input), r.ErrorReport(), true});
         const std::vector<std::string> report = r.ErrorLines();
         for (auto it = report.rbegin(); it != report.rend(); ++it) InsertTop(Q(*it), kErrorColour);
         FocusInput();
@@ -295,7 +298,7 @@ void MainWindow::Compute() {
         InsertTop(resultLine, kResultColour, Qt::AlignRight);
         InsertTop(input, kInputColour, Qt::AlignLeft);
         inputList_->addItem(input);
-        State().history.Add({S(input), r.display, false});
+        History().Add({S(input), r.display, false});
     }
     SetPanelText(resultPanel_, Q(r.result));
     SyncDecimals();

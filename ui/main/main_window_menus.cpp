@@ -28,7 +28,7 @@
 #include "engine/commands/window_commands.h"
 #include "engine/core/functions.h"
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/formula_field.h"
 #include "ui/common/long_work.h"
@@ -144,9 +144,9 @@ void MainWindow::BuildMenus() {
     keepHistoryAction_ =
         AddItem(options, QStringLiteral("Ghi nhớ lịch sử khi thoát"), {}, &MainWindow::ToggleKeepHistory);
     keepHistoryAction_->setCheckable(true);
-    keepHistoryAction_->setChecked(State().keepHistory);
+    keepHistoryAction_->setChecked(KeepHistory());
     // The option is the program's, so a tick set in another main window shows here too.
-    connect(options, &QMenu::aboutToShow, this, [this] { keepHistoryAction_->setChecked(State().keepHistory); });
+    connect(options, &QMenu::aboutToShow, this, [this] { keepHistoryAction_->setChecked(KeepHistory()); });
 
     QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &MainWindow::ShowHelp)
@@ -214,7 +214,9 @@ void MainWindow::ResetMemory() {
 void MainWindow::SaveMemory() {
     int filter = -1;
     const QString name = CurrentUiHost().SaveFileName(this, QStringLiteral("Chọn nơi lưu tệp"), {}, {}, filter, true);
-    if (!name.isEmpty()) Memory().SaveToFile(S(name));
+    if (name.isEmpty()) return;
+    if (const SaveResult saved = Memory().SaveToFile(S(name)); !saved.ok())
+        CurrentUiHost().ShowMessage(saved.failure()->Message());
 }
 
 void MainWindow::LoadMemory() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/store/session.h"
+#include "engine/session/session.h"
 
 #include <sys/stat.h>
 
@@ -9,25 +9,18 @@
 #include <set>
 
 #include "engine/core/messages.h"
-#include "engine/core/state.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/data_files.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> g_notes;
 std::set<std::string> g_loaded; // the files this run read: their folder was there
 
 // Re-reads the file under the lock and writes what `merge` makes of its lines.
@@ -53,15 +46,10 @@ SaveFailure SaveMerged(const std::string& path,
         const bool unwritable = error == EISDIR || error == EINVAL || error == kErrorForeignFile;
         return {path, error, unwritable ? SaveFailure::Kind::NotWritten : SaveFailure::Kind::Reread};
     }
-    if (!WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private)) {
-        result.error = errno;
-        result.kind = SaveFailure::Kind::NotWritten;
-        if (result.error == kErrorPartlyWritten) {
-            const PartialWrite& partial = LastPartialWrite();
-            result = {path, partial.error, SaveFailure::Kind::Partly, partial.linesWritten, partial.linesTotal};
-        }
-        return result;
-    }
+    if (const SaveResult written =
+            SaveResult::OfWrite(WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private), path);
+        !written.ok())
+        return *written.failure();
     return result;
 }
 
@@ -72,51 +60,6 @@ bool IsRecordLine(const std::string& line) {
 
 } // namespace
 
-std::string FileErrorReason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return std::string(msg::SaveNoPermission);
-    case EROFS:
-        return std::string(msg::SaveReadOnlyFileSystem);
-    case ENOSPC:
-    case EDQUOT:
-        return std::string(msg::SaveDiskFull);
-    case EFBIG:
-        return std::string(msg::SaveTooLarge);
-    case EISDIR:
-        return std::string(msg::SaveIsFolder);
-    case EINVAL:
-        return std::string(msg::SaveNotRegular);
-    case ENOENT:
-    case ENOTDIR:
-        return std::string(msg::SaveNoFolder);
-    case EIO:
-        return std::string(msg::SaveInputOutput);
-    case EMFILE:
-    case ENFILE:
-        return std::string(msg::SaveTooManyFiles);
-    case kErrorForeignLink:
-        return std::string(msg::SaveForeignLink);
-    case kErrorForeignFile:
-        return std::string(msg::SaveForeignFile);
-    default:
-        return std::strerror(error);
-    }
-}
-
-void NoteUnreadableLines(const std::string& path, std::size_t count) {
-    if (count == 0) return;
-    g_notes.push_back(std::string(msg::UnreadableLinesPrefix) + std::to_string(count) +
-                      std::string(msg::UnreadableLinesOf) + path + std::string(msg::UnreadableLinesKept));
-}
-
-std::vector<std::string> TakeFileNotes() {
-    std::vector<std::string> notes;
-    notes.swap(g_notes);
-    return notes;
-}
-
 SessionFiles SessionFiles::Default() {
     return {SessionFilePath(kMemoryFileName), SessionFilePath(kFunctionsFileName)};
 }
@@ -126,7 +69,7 @@ void LoadSession(const SessionFiles& files) {
     struct stat memoryFile;
     const bool firstRun = ::stat(files.memory.c_str(), &memoryFile) != 0 && errno == ENOENT;
     TightenProgramFolders();
-    g_notes.clear(); // a new run's start
+    TakeFileNotes(); // a new run's start: what an earlier load noted is gone
     g_loaded.clear();
     for (const std::string* path : {&files.memory, &files.functions})
         if (struct stat st; ::stat(path->c_str(), &st) == 0) g_loaded.insert(*path);
@@ -137,22 +80,6 @@ void LoadSession(const SessionFiles& files) {
     // Without a memory file the run starts as after "reset memory", so that pi and e are known; they count
     // as this run's own records and are saved with it.
     if (firstRun) Memory().SetDefaults();
-}
-
-std::string SaveFailure::Message() const {
-    switch (kind) {
-    case Kind::Reread:
-        return std::string(msg::FileNotWritten) + path + ": " + std::string(msg::SaveRereadFailed) + " (" +
-               FileErrorReason(error) + ")";
-    case Kind::Partly:
-        return std::string(msg::FilePartlyWritten) + path + ": " + std::to_string(linesWritten) + "/" +
-               std::to_string(linesTotal) + std::string(msg::LinesAtTheStart) + " (" + FileErrorReason(error) + ")";
-    case Kind::Recreated:
-        return std::string(msg::FolderPrefix) + FolderOf(ResolveLinks(path)) + std::string(msg::FolderRecreated) + path;
-    case Kind::NotWritten:
-        break;
-    }
-    return std::string(msg::FileNotWritten) + path + ": " + FileErrorReason(error);
 }
 
 std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
