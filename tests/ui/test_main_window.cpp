@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -22,7 +23,9 @@
 #include "engine/session/engine_state.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/formula_field.h"
 #include "ui/common/quit.h"
+#include "ui/common/tool_windows.h"
 #include "ui/main/history_view.h"
 #include "ui/main/main_window.h"
 
@@ -324,6 +327,60 @@ TEST_F(MainWindowTest, TabLeavesTheHistory) {
     EXPECT_TRUE(window->previewEdit_->isReadOnly());
 }
 
+TEST_F(MainWindowTest, TheHistoryShowsWhenItHasTheFocus) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->inputList_->setFocus();
+    const QImage without = window->history_->grab().toImage();
+    for (int i = 0; i < 8 && !window->history_->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(window->history_->hasFocus()) << "Tab reaches the history";
+    EXPECT_NE(window->history_->grab().toImage(), without) << "a visible focus mark";
+}
+
+// Each tool window opens from its menu key with the focus in its first formula field; Esc and Ctrl+W close it.
+TEST_F(MainWindowTest, ToolWindowsOpenAndCloseFromTheKeyboard) {
+    ui::CreateToolWindows();
+    struct Row {
+        const char* item;
+        Qt::Key key;
+    };
+    const Row rows[] = {{"Giải phương trình", Qt::Key_1},
+                        {"Giải hệ Tuyến Tính", Qt::Key_2},
+                        {"Đạo hàm / tích phân / giới hạn / cực trị", Qt::Key_3},
+                        {"Vẽ đồ thị hàm số", Qt::Key_4},
+                        {"Đổi hệ cơ số", Qt::Key_5},
+                        {"Soạn thảo kịch bản", Qt::Key_6}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(window->FindAction(QString::fromUtf8(row.item))->shortcut(), QKeySequence(Qt::CTRL | row.key));
+        for (const bool esc : {true, false}) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window->inputList_, row.key, Qt::ControlModifier);
+            QWidget* tool = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window.get() && w->isVisible() && w->windowType() == Qt::Window) tool = w;
+            ASSERT_NE(tool, nullptr) << row.item;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(tool)) << row.item;
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            // The base converter's number, the system's text and the script are fields of their own kind.
+            const bool formulas = row.key == Qt::Key_1 || row.key == Qt::Key_3 || row.key == Qt::Key_4;
+            EXPECT_EQ(ui::IsFormulaField(focus), formulas)
+                << row.item << " focus on " << focus->metaObject()->className();
+            EXPECT_TRUE(focus->inherits("QLineEdit") || focus->inherits("QPlainTextEdit") ||
+                        focus->inherits("QTextEdit"))
+                << row.item << " focus on " << focus->metaObject()->className();
+            if (esc)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_FALSE(tool->isVisible()) << row.item << (esc ? " Esc" : " Ctrl+W");
+        }
+    }
+    ui::DestroyToolWindows();
+}
+
 TEST_F(MainWindowTest, CtrlWDuringLongWorkStopsItAndThenQuits) {
     int quits = 0;
     ui::SetQuitHandler([&] { ++quits; });
@@ -371,7 +428,14 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
     };
     QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(titles(top), (QStringList{QStringLiteral("&Tệp"), QStringLiteral("&Sửa"), QStringLiteral("&Công cụ"),
-                                        QStringLiteral("&Tùy chọn"), QStringLiteral("Hướng dẫn")}));
+                                        QStringLiteral("Tù&y chọn"), QStringLiteral("&Hướng dẫn")}));
+    QSet<int> altKeys;
+    for (QAction* menu : top) {
+        const QKeySequence alt = QKeySequence::mnemonic(menu->text());
+        EXPECT_FALSE(alt.isEmpty()) << menu->text().toStdString();
+        EXPECT_TRUE(altKeys.insert(alt[0].toCombined()) != altKeys.end() && altKeys.size() == top.indexOf(menu) + 1)
+            << "Alt letter shared: " << menu->text().toStdString();
+    }
     const QStringList expected[] = {
         {QStringLiteral("Về bộ nhớ"), QStringLiteral("—"), QStringLiteral("Thêm cửa sổ nữa"),
          QStringLiteral("Thoát khỏi chương trình")},
@@ -404,6 +468,7 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
                            QStringLiteral("Xóa lịch sử")}));
     EXPECT_EQ(window->FindAction(QStringLiteral("Thoát khỏi chương trình"))->shortcut(), QKeySequence("Ctrl+W"));
     EXPECT_EQ(window->FindAction(QStringLiteral("Xóa ô nhập"))->shortcut(), QKeySequence("Ctrl+Del"));
+    EXPECT_EQ(window->FindAction(QStringLiteral("Soạn thảo kịch bản"))->shortcut(), QKeySequence("Ctrl+6"));
     EXPECT_TRUE(window->FindAction(QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"))->isChecked());
     EXPECT_TRUE(window->FindAction(QStringLiteral("Thêm kết quả vào ô trạng thái"))->isChecked());
     EXPECT_TRUE(window->FindAction(QStringLiteral("Rađian"))->isChecked());

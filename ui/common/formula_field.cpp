@@ -58,14 +58,23 @@ void CapitaliseFunctionNames(QComboBox* box) {
 
 } // namespace
 
+constexpr const char* kFormulaField = "drovaneFormulaField";
+
 void MakeFormulaField(QLineEdit* edit) {
+    edit->setProperty(kFormulaField, true);
     CapitaliseFunctionNames(edit);
     AttachNameCompleter(edit);
 }
 
 void MakeFormulaField(QComboBox* box) {
+    box->setProperty(kFormulaField, true);
+    box->lineEdit()->setProperty(kFormulaField, true);
     CapitaliseFunctionNames(box);
     AttachNameCompleter(box->lineEdit(), box);
+}
+
+bool IsFormulaField(const QWidget* widget) {
+    return widget && widget->property(kFormulaField).toBool();
 }
 
 } // namespace drovane::ui

@@ -3,6 +3,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace drovane::ui {
 
@@ -13,5 +14,7 @@ namespace drovane::ui {
 // default button). An editable combo box gets both for its line edit, whose keys may reach the box first.
 void MakeFormulaField(QLineEdit* edit);
 void MakeFormulaField(QComboBox* box);
+// True for a field made with MakeFormulaField (the line edit, or the editable box it belongs to).
+bool IsFormulaField(const QWidget* widget);
 
 } // namespace drovane::ui

@@ -103,7 +103,10 @@ public:
             if (!widget) return false; // windows and other non-widget receivers of the dialog
         }
         if (DeferClose(watched, event)) return true;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // A window's Esc shortcut takes the key before it is pressed anywhere: it stops the work too.
+        if ((event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ||
+            (event->type() == QEvent::Shortcut &&
+             static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_Escape))) {
             RequestStop();
         }
         return true;

@@ -41,6 +41,12 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return OnKey(static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride: {
+            // The open list's keys are its own, before the window's shortcuts (Esc closes the window).
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (Open() && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) event->accept();
+            return false;
+        }
         case QEvent::FocusOut:
         case QEvent::Hide:
             Hide();

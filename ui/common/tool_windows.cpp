@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/tool_windows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "ui/base/base_window.h"
+#include "ui/common/formula_field.h"
+#include "ui/common/long_work.h"
 #include "ui/common/window_look.h"
 #include "ui/equation/equation_window.h"
 #include "ui/graph/graph_window.h"
@@ -50,6 +56,41 @@ QWidget* WindowOf(ToolWindow window) {
     return nullptr;
 }
 
+// Esc and Ctrl+W close every tool window; Ctrl+W during long work closes it once the work has stopped.
+void AddCloseKeys(QWidget* window) {
+    auto* esc = new QAction(window);
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto* ctrlW = new QAction(window);
+    ctrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(ctrlW);
+    for (QAction* a : {esc, ctrlW}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, window, &QWidget::close);
+        window->addAction(a);
+    }
+}
+
+bool EditableField(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    return false;
+}
+
+// Where typing begins: the first formula field in the window's Tab order, or its first field at all.
+void FocusFirstField(QWidget* window) {
+    for (bool formulaOnly : {true, false}) {
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+            if (formulaOnly ? IsFormulaField(w) && qobject_cast<QLineEdit*>(w) : EditableField(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CreateToolWindows() {
@@ -61,8 +102,10 @@ void CreateToolWindows() {
     g_windows.base = new BaseWindow;
     g_windows.scripts = new ScriptWindow;
     for (ToolWindow w : {ToolWindow::Tools, ToolWindow::Graph, ToolWindow::LinearSystem, ToolWindow::Equation,
-                         ToolWindow::Base, ToolWindow::Script})
+                         ToolWindow::Base, ToolWindow::Script}) {
         TabMovesFocus(WindowOf(w));
+        AddCloseKeys(WindowOf(w));
+    }
 }
 
 void PlaceNear(QWidget* window, const QWidget* anchor) {
@@ -97,9 +140,11 @@ void ShowToolWindow(ToolWindow window) {
         widget->setProperty("drovanePlaced", true);
     }
     if (widget->isMinimized()) widget->showNormal();
+    const bool opening = !widget->isVisible();
     widget->show();
     widget->raise();
     widget->activateWindow();
+    if (opening) FocusFirstField(widget);
 }
 
 void DestroyToolWindows() {

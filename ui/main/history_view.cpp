@@ -13,6 +13,8 @@ HistoryView::HistoryView(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A read-only pane shows no caret: without a mark, Tab reaching it would look like nowhere.
+    setStyleSheet(QStringLiteral("QTextEdit:focus { border: 2px solid palette(highlight); }"));
 }
 
 QString HistoryView::line(int index) const {

@@ -88,7 +88,10 @@ void MainWindow::BuildMenus() {
             &MainWindow::ClearHistory);
 
     QMenu* tools = newMenu(QStringLiteral("&Công cụ"));
-    auto show = [this](QAction* action, ToolWindow window) {
+    // Ctrl+1 to Ctrl+6 in the menu's order: letters with Ctrl are the formula fields' own editing keys.
+    int toolKey = Qt::Key_1;
+    auto show = [this, &toolKey](QAction* action, ToolWindow window) {
+        action->setShortcut(QKeySequence(Qt::CTRL | toolKey++));
         connect(action, &QAction::triggered, this, [window] { ShowToolWindow(window); });
     };
     show(AddItem(tools, QStringLiteral("Giải phương trình"), QStringLiteral("Giải phương trình bất kì"), nullptr),
@@ -114,7 +117,7 @@ void MainWindow::BuildMenus() {
     AddItem(tools, QStringLiteral("Chuyển về phân số"), {}, &MainWindow::ToFractionCommand);
     show(AddItem(tools, QStringLiteral("Soạn thảo kịch bản"), {}, nullptr), ToolWindow::Script);
 
-    QMenu* options = newMenu(QStringLiteral("&Tùy chọn"));
+    QMenu* options = newMenu(QStringLiteral("Tù&y chọn"));
     askAction_ = AddItem(options, QStringLiteral("Hỏi nếu biến chưa có trong bộ nhớ"), {}, &MainWindow::ToggleAsk);
     askAction_->setCheckable(true);
     askAction_->setChecked(true);
@@ -148,7 +151,7 @@ void MainWindow::BuildMenus() {
     // The option is the program's, so a tick set in another main window shows here too.
     connect(options, &QMenu::aboutToShow, this, [this] { keepHistoryAction_->setChecked(KeepHistory()); });
 
-    QMenu* help = newMenu(QStringLiteral("Hướng dẫn"));
+    QMenu* help = newMenu(QStringLiteral("&Hướng dẫn"));
     AddItem(help, QStringLiteral("Hướng dẫn"), QStringLiteral("Giới thiệu và giúp đỡ"), &MainWindow::ShowHelp)
         ->setShortcut(QKeySequence::HelpContents);
 }
