@@ -431,6 +431,10 @@ public:
     // A product: factors flattened, numbers multiplied into one coefficient, like factors gathered into
     // one power (x·x is x^2, x/x is 1), and the factors put in their reading order.
     Id Product(const std::vector<Id>& items) {
+        if (items.size() == 1 && (*this)[items.front()].kind != Kind::Mul) {
+            // One factor is itself; a lone sum keeps its own signs (-a-b, not -(a+b)).
+            return items.front();
+        }
         Rational coef(1);
         struct Factor {
             Id base;
@@ -800,16 +804,23 @@ private:
             Atom(t);
     }
 
-    bool IsHalf(Id e) const { return e >= 0 && g_.IsNum(e) && mpz_cmp_ui(g_.Value(e).Denominator(), 2) == 0; }
-
-    // How many factors a part writes: x^(3/2) is x*Sqrt(x).
-    int Width(const Part& p) const {
-        return IsHalf(p.exponent) && mpz_cmp_ui(g_.Value(p.exponent).Numerator(), 1) > 0 ? 2 : 1;
+    // How a power is written with Sqrt: 1 for b^(1/2) (Sqrt(b)), 2 for a name to 3/2 (x*Sqrt(x)), 0 for
+    // neither; larger half powers keep their exponent (b^2.5), shorter and evaluated as the input is.
+    int Root(const Part& p) const {
+        if (p.exponent < 0 || !g_.IsNum(p.exponent)) return 0;
+        const Rational& e = g_.Value(p.exponent);
+        if (mpz_cmp_ui(e.Denominator(), 2) != 0) return 0;
+        if (mpz_cmp_ui(e.Numerator(), 1) == 0) return 1;
+        const Kind k = g_[p.base].kind;
+        return mpz_cmp_ui(e.Numerator(), 3) == 0 && (k == Kind::X || k == Kind::Name) ? 2 : 0;
     }
+
+    // How many factors a part writes.
+    int Width(const Part& p) const { return Root(p) == 2 ? 2 : 1; }
 
     // The first characters a part writes: whether a number may stand right before it.
     std::string Lead(const Part& p) const {
-        if (IsHalf(p.exponent) && Width(p) == 1) return "Sq";
+        if (Root(p) == 1) return "Sq";
         if (p.exponent < 0 && g_[p.base].kind == Kind::Num) return "1";
         if (!Plain(p.base)) return "(";
         const Node& n = g_[p.base];
@@ -852,15 +863,9 @@ private:
             Operand(p.base);
             return;
         }
-        if (IsHalf(p.exponent)) {
-            if (Width(p) == 2) {
-                Rational whole;
-                mpz_t k;
-                mpz_init(k);
-                mpz_fdiv_q_ui(k, g_.Value(p.exponent).Numerator(), 2);
-                const long n = mpz_get_si(k);
-                mpz_clear(k);
-                Write({p.base, g_.Int(n)});
+        if (const int root = Root(p)) {
+            if (root == 2) {
+                Operand(p.base);
                 Put("*");
             }
             Put("Sqrt");
@@ -985,11 +990,19 @@ private:
             const Id u = g_.Product(up), v = g_.Product(down);
             const Id top = g_.Sum({g_.Product({D(u), v}), g_.Neg(g_.Product({u, D(v)}))});
             rest = Quotient(top, g_.Power(v, g_.Int(2)));
+        } else if (!down.empty() || std::any_of(up.begin(), up.end(), [&](Id f) { return Fractional(f); })) {
+            // Reciprocals and roots leave a sum of fractions, often shorter over one bar.
+            rest = Quotient(Factors(varying, 0, varying.size()), g_.Int(1));
         } else {
             rest = Factors(varying, 0, varying.size());
         }
         constant.push_back(rest);
         return g_.Product(constant);
+    }
+
+    bool Fractional(Id f) const {
+        const Node& n = g_[f];
+        return n.kind == Kind::Pow && g_.IsNum(n.kids[1]) && !g_.Value(n.kids[1]).IsInteger();
     }
 
     // The product rule over f[lo, hi): flat for a few factors, half by half beyond, so that the text
@@ -1057,7 +1070,10 @@ private:
         if (expanded != top) consider(expanded, den);
         Id common = -1;
         if (CommonDenominator(top, common)) {
-            const Id t = Expand(g_.Product({top, common}));
+            // Term by term first, so that each term's own denominator cancels before anything is multiplied out.
+            std::vector<Id> terms;
+            for (Id term : g_[top].kids) terms.push_back(g_.Product({term, common}));
+            const Id t = Expand(g_.Sum(terms));
             consider(t, g_.Product({den, common}));
         }
         return best;
