@@ -12,8 +12,9 @@ namespace drovane {
 // returned, `display` FormatListText of it.
 using Calculation = CommandResult;
 
-// Empty input: nothing happens (Status::Empty). On success `ans` becomes display + "," + its old value
-// (cut to 500 characters when longer than 1000), or display alone when `ans` was absent; on failure
+// Empty input: nothing happens (Status::Empty). On success `ans` becomes result (the full values, not the
+// rounded display) + "," + its old value (cut at an element's end near 500 characters when longer than
+// 1000), or result alone when `ans` was absent or empty; on failure
 // nothing but the assignments made before the error changes. AskForMissingVariables is restored in
 // both cases. A stop request made before the call is forgotten. `ask` false (the terminal's --no-ask)
 // lets missing variables stand for 0 instead of asking. A user-function definition ("F(x)=x^2+1", a name

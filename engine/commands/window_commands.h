@@ -13,7 +13,8 @@ namespace drovane {
 
 // Every command below answers in the one shape of command_result.h.
 
-// Live evaluation while typing: nothing is asked, missing variables stand for 0. Empty for an
+// Live evaluation while typing: nothing is asked, missing variables stand for 0, and an assignment is made
+// as it is typed ("a=5" stores 5 in a before "Tính"); `ans` and the history are left alone. Empty for an
 // aggregate-form word, a function definition (only "Tính" defines it) or past the time limit (nothing to show);
 // `display` is FormatListText of `result`.
 using LiveResult = CommandResult;

@@ -10,6 +10,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
+#include "engine/core/operator_signs.h"
 
 namespace drovane {
 namespace {
@@ -250,25 +251,7 @@ int TokenKind(std::string_view text) {
     if (text.size() == 1) {
         const char c = text[0];
         if (c >= '0' && c <= '9') return kindNumber;
-        switch (c) {
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '^':
-        case '!':
-        case '#':
-        case '%':
-        case ':':
-        case '<':
-        case '=':
-        case '>':
-        case '[':
-        case ',':
-            return kindOperator;
-        default:
-            break;
-        }
+        if (IsOperatorSign(c) || c == ',') return kindOperator;
     }
     uint64_t digits;
     if (ParseDigits(text, digits) || ScanNumber(text, true).valid) return kindNumber;
@@ -280,22 +263,11 @@ int TokenKind(std::string_view text) {
     enum { OP = 1, LOWER = 2, COMMA = 4, DIGIT = 8, UPPER = 16 };
     int flags = 0;
     for (char c : text) {
-        switch (c) {
-        case '!':
-        case '#':
-        case '%':
-        case '*':
-        case '+':
-        case '-':
-        case '/':
-        case ':':
-        case '<':
-        case '=':
-        case '>':
-        case '[':
-        case '^':
+        if (IsOperatorSign(c)) {
             flags |= OP;
-            break;
+            continue;
+        }
+        switch (c) {
         case '&':
             flags |= LOWER;
             break;

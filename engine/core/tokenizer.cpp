@@ -9,34 +9,14 @@
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
+#include "engine/core/operator_signs.h"
 #include "engine/core/text_helpers.h"
 
 namespace drovane {
 namespace {
 
 bool IsOperatorChar(char c) {
-    switch (c) {
-    case '!':
-    case '#':
-    case '%':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case '-':
-    case '/':
-    case ':':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '^':
-        return true;
-    default:
-        return false;
-    }
+    return IsOperatorSign(c) || c == '(' || c == ')' || c == ',' || c == ']';
 }
 
 bool IsLetter(char c) {
