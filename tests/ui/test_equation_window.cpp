@@ -62,18 +62,26 @@ TEST_F(EquationWindowTest, ReadsTheIntervalAsExpressions) {
     w->divisionsEdit_->setText("10*10");
     EXPECT_EQ(Solve("Sin(x)"), QString::fromUtf8("Tổng cộng có: 2 Nghiệm, đó là :\n-3.1415926536\n0"));
     EXPECT_TRUE(host.messages.empty());
-    // A field that is no expression is named, and the result area keeps what it had.
-    const QString before = w->rootsText_->toPlainText();
+    // A field that is no expression is named, and no earlier roots stand under the edited fields.
     w->toEdit_->setText("2+");
-    EXPECT_EQ(Solve("x-2"), before);
+    EXPECT_EQ(Solve("x-2"), "");
     EXPECT_EQ(host.messages, std::vector<std::string>{"Cuối đoạn tìm: '2+' không phải là số thực hợp lệ"});
 }
 
-TEST_F(EquationWindowTest, AnErrorLeavesTheResultAreaAsItWas) {
+TEST_F(EquationWindowTest, EditingClearsTheRootsAndAnErrorShowsNoOldOnes) {
+    for (QLineEdit* edit : {w->formulaEdit_, w->fromEdit_, w->toEdit_, w->divisionsEdit_}) {
+        Solve("x^2-3*x+2");
+        ASSERT_FALSE(w->rootsText_->toPlainText().isEmpty());
+        QTest::keyClick(edit, Qt::Key_0);
+        EXPECT_TRUE(w->rootsText_->toPlainText().isEmpty()) << edit->text().toStdString();
+        edit->undo();
+    }
+    w->fromEdit_->setText("-10");
+    w->toEdit_->setText("10");
+    w->divisionsEdit_->setText("100");
     Solve("x^2-3*x+2");
-    const QString before = w->rootsText_->toPlainText();
     Solve("x-Eqn(x+Eqn(x^2+1))"); // the inner equation has no root
-    EXPECT_EQ(w->rootsText_->toPlainText(), before);
+    EXPECT_EQ(w->rootsText_->toPlainText(), "");
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"Phương trình con vô nghiệm, ko giải pt ngoài đc, chương trình dừng"});
 }

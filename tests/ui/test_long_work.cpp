@@ -27,8 +27,8 @@ protected:
 };
 
 TEST_F(LongWorkTest, EscStopsARootSearchAndLosesNothing) {
-    w->rootsText_->setPlainText("earlier result");
     w->formulaEdit_->setText("x-Loop(1,[100000000])"); // a hundred million repetitions: minutes of work
+    w->rootsText_->setPlainText("earlier result");
     QString busy;
     bool held = true;
     QTimer::singleShot(100, w, [&] {

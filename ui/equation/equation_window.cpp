@@ -127,6 +127,9 @@ EquationWindow::EquationWindow(QWidget* parent) : QMainWindow(parent) {
     connect(examplesList_, &QComboBox::textActivated, formulaEdit_, &QLineEdit::setText);
     connect(examplesList_->lineEdit(), &QLineEdit::textEdited, formulaEdit_, &QLineEdit::setText);
     connect(decimalsList_, &QComboBox::activated, this, &EquationWindow::ChooseDecimals);
+    // Roots shown under an edited equation would read as its roots.
+    for (QLineEdit* edit : {formulaEdit_, fromEdit_, toEdit_, divisionsEdit_})
+        connect(edit, &QLineEdit::textChanged, rootsText_, &QTextEdit::clear);
     SyncDecimals();
     resize(536, 300);
 }
