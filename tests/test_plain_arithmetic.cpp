@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string_view>
 
+#include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/normalise.h"
+#include "engine/core/operators.h"
 #include "engine/core/plain_arithmetic.h"
 #include "engine/core/prompting.h"
 #include "engine/core/tokenizer.h"
@@ -107,6 +111,34 @@ TEST_F(EngineTest, PlainArithmeticAgreesWithTheGeneralPath) {
     // the long ones go the general way).
     EXPECT_GT(taken, lines / 8);
     EXPECT_GT(errors, lines / 400);
+}
+
+// The compiled evaluator multiplies out x^2 … x^8 itself: to the bit what the general power routine gives,
+// over many bases of every size and sign, and its overflow raised the same way.
+TEST_F(EngineTest, SmallWholePowersAreThoseOfThePowerRoutine) {
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-3000, 3000);
+    for (int i = 0; i < 200000; ++i) {
+        const Extended a = std::ldexp(static_cast<Extended>(mantissa(random)), exponent(random)) *
+                           (1 + static_cast<Extended>(mantissa(random)) * 1e-12L);
+        for (int k = 2; k <= 8; ++k) {
+            bool generalFailed = false, inlineFailed = false;
+            Extended general = 0, inlined = 0;
+            try {
+                general = Power(a, k);
+            } catch (const EngineError&) {
+                generalFailed = true;
+            }
+            try {
+                inlined = ApplyNumeric(Op::Power, a, k, 0).value;
+            } catch (const EngineError&) {
+                inlineFailed = true;
+            }
+            ASSERT_EQ(inlineFailed, generalFailed) << static_cast<double>(a) << "^" << k;
+            if (!generalFailed) ASSERT_EQ(std::memcmp(&general, &inlined, 10), 0) << static_cast<double>(a) << "^" << k;
+        }
+    }
 }
 
 TEST_F(EngineTest, PlainArithmeticTakesItsLinesAndLeavesTheRest) {

@@ -82,9 +82,16 @@ Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded);
         if (b == 0) RaiseDivideByZero();
         return value(a / b);
     case Op::Power:
-        // The square, the most common power, as Power computes it (1 * a * a) without the call.
-        if (b == 2) {
-            const Extended r = a * a;
+        // The small whole powers (x^2 … x^8), the most common ones, by the same products as Power and so
+        // to the same bits, without the call. A partial product that overflows leaves the result infinite.
+        if (b >= 2 && b <= 8 && b == static_cast<int>(b)) {
+            unsigned n = static_cast<unsigned>(b);
+            Extended r = 1, base = a;
+            while (n) {
+                if (n & 1) r *= base;
+                n >>= 1;
+                if (n) base *= base;
+            }
             if (!std::isfinite(r)) RaisePowerError();
             return {NumericResult::Is::Value, r};
         }
