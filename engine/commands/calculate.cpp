@@ -71,14 +71,11 @@ Calculation Calculate(const std::string& input, bool ask) {
             UserFunctions().Define(definition);
             c.result = c.display = definition;
         });
-    {
-        ScopedValue<bool> asking(AskForMissingVariables(), ask);
-        RunCommandInto(c, [&] {
-            c.result = EvalToText(input, true);
-            c.display = FormatListText(c.result);
-        });
-        if (!c.ok()) return c;
-    }
+    RunCommandInto(c, [&] {
+        c.result = EvalToText(input, true, ask);
+        c.display = FormatListText(c.result);
+    });
+    if (!c.ok()) return c;
     // ans keeps full values (the internal form), so that the decimals shown never change later results.
     // Changed in place: the old results are not copied out and back for every line.
     static const std::string ans = "ans";

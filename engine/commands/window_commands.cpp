@@ -21,11 +21,10 @@ namespace drovane {
 LiveResult LiveEvaluate(const std::string& input) {
     LiveResult r;
     if (std::string definition; !IsPlainExpression(input) || TypedDefinition(input, definition)) return r;
-    ScopedValue<bool> quiet(AskForMissingVariables(), false);
     bool inTime = true;
     RunCommandInto(r, [&] {
         inTime = RunWithTimeLimit(kLiveEvaluationLimit, [&] {
-            r.result = EvalToText(input, true);
+            r.result = EvalToText(input, true, false); // the preview never asks
             r.display = FormatListText(r.result);
         });
     });

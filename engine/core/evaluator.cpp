@@ -263,6 +263,11 @@ std::string EvalToText(std::string text, bool substitute) {
     return evaluation.Result();
 }
 
+std::string EvalToText(std::string text, bool substitute, bool ask) {
+    ScopedValue<bool> asking(AskForMissingVariables(), ask);
+    return EvalToText(std::move(text), substitute);
+}
+
 Extended EvalToNumber(std::string text, bool substitute) {
     if (text.empty()) return 0;
     NestingGuard guard;

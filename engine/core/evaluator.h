@@ -16,6 +16,11 @@ std::string EvalPostfix(const TextStack& program);
 std::string EvalPostfixOnTexts(const TextStack& program);
 
 std::string EvalToText(std::string text, bool substitute);
+// The same with the caller's own choice whether names without a value are asked for, in place of the
+// setting AskForMissingVariables(). The choice holds for the whole call: the bodies of user functions,
+// aggregates and tools evaluated on the way read the setting, which is therefore set for the call and
+// put back on every way out.
+std::string EvalToText(std::string text, bool substitute, bool ask);
 Extended EvalToNumber(std::string text, bool substitute);
 
 // A postfix program compiled once and evaluated many times at different values of one variable.
