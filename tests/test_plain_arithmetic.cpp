@@ -136,7 +136,9 @@ TEST_F(EngineTest, SmallWholePowersAreThoseOfThePowerRoutine) {
                 inlineFailed = true;
             }
             ASSERT_EQ(inlineFailed, generalFailed) << static_cast<double>(a) << "^" << k;
-            if (!generalFailed) ASSERT_EQ(std::memcmp(&general, &inlined, 10), 0) << static_cast<double>(a) << "^" << k;
+            if (!generalFailed) {
+                ASSERT_EQ(std::memcmp(&general, &inlined, 10), 0) << static_cast<double>(a) << "^" << k;
+            }
         }
     }
 }
