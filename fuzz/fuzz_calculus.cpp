@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         switch (pick % 4) {
         case 0:
-            SolveEquationReport(f[0], f[1], f[2], f[3],
-                                RootSearchOptions{(pick & 4) != 0, (pick & 8) != 0, (pick & 16) != 0, (pick & 32) != 0});
+            SolveEquationReport(
+                f[0], f[1], f[2], f[3],
+                RootSearchOptions{(pick & 4) != 0, (pick & 8) != 0, (pick & 16) != 0, (pick & 32) != 0});
             break;
         case 1:
             ExtremumSearchReport(f[0], (pick & 4) != 0, f[1], f[2], f[3]);

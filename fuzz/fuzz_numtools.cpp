@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(fuzz::AsText(data + 1, size - 1));
     // The live preview gives up after its own limit; the budget only adds the grace of a slow machine.
     const fuzz::Input input(size, pick == 4 ? fuzz::Stopper::None : fuzz::Stopper::User,
-                            pick == 4 ? std::chrono::milliseconds(kLiveEvaluationLimit) : std::chrono::milliseconds(100));
+                            pick == 4 ? std::chrono::milliseconds(kLiveEvaluationLimit)
+                                      : std::chrono::milliseconds(100));
     switch (pick) {
     case 0:
         FractionReadsBack(text);

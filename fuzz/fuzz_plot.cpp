@@ -49,14 +49,12 @@ void CheckPng(const ImageView& view) {
     if (static_cast<int>(image.width) != view.width || static_cast<int>(image.height) != view.height) std::abort();
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width * 3; ++x)
-            if (pixels[static_cast<std::size_t>(y * view.width * 3 + x)] != view.rgb[y * view.stride + x])
-                std::abort();
+            if (pixels[static_cast<std::size_t>(y * view.width * 3 + x)] != view.rgb[y * view.stride + x]) std::abort();
 }
 
 void CheckJpeg(const ImageView& view) {
     const std::string jpeg = EncodeJpeg(view);
-    if (jpeg.size() < 4 || jpeg.substr(0, 2) != "\xFF\xD8" || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9")
-        std::abort();
+    if (jpeg.size() < 4 || jpeg.substr(0, 2) != "\xFF\xD8" || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9") std::abort();
 }
 } // namespace
 

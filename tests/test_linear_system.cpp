@@ -174,8 +174,8 @@ TEST_F(EngineTest, SolutionLinesAreWrittenAsTheWindowShowsThem) {
     // x[i] = {unused, T1 coefficient, T2 coefficient, constant}
     Matrix x = {{},           {0, 1, 0, 0},          {0, -2, 0, 2}, {0, -1, 1, 0},
                 {0, 0, 0, 5}, {0, 0.5L, -0.25L, -3}, {0, 0, 0, 0},  {0, 1e12L, 0, 0}};
-    const Lines expected = {
-        "x1=T1", "x2=2-2T1", "x3=0-1T1+T2", "x4=5", "x5=-3+0.5T1-0.25T2", "x6=0", "x7=1000000000000T1"};
+    const Lines expected = {"x1=T1", "x2=2-2T1",          "x3=0-1T1+T2", "x4=5", "x5=-3+0.5T1-0.25T2",
+                            "x6=0",  "x7=1000000000000T1"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(SolutionLine(x, i, 2), expected[i - 1]);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <gmp.h>
 
+#include "engine/core/big_integer.h"
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
-#include "engine/core/big_integer.h"
 
 namespace drovane {
 

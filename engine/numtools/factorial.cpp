@@ -3,10 +3,10 @@
 
 #include <gmp.h>
 
+#include "engine/core/big_integer.h"
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
-#include "engine/core/big_integer.h"
 
 namespace drovane {
 
