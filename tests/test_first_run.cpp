@@ -10,28 +10,6 @@
 namespace drovane {
 namespace {
 
-// Words as the shell splits them: blanks part them, '...' quotes.
-std::vector<std::string> ShellWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false, quoted = false;
-    for (char c : text) {
-        if (c == '\'') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (c == ' ' && !quoted) {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) words.push_back(word);
-    return words;
-}
-
 std::string Joined(const std::string& lines) {
     std::string out;
     for (std::size_t at = 0; at < lines.size();) {
@@ -58,7 +36,7 @@ TEST(FirstRun, HomeworkProblemsAreRightToEveryDigitShown) {
         std::istringstream in;
         std::ostringstream out, err;
         cli::Io io{in, out, err, false, false};
-        EXPECT_EQ(cli::Run(ShellWords(row[0]), io), cli::kOk) << err.str();
+        EXPECT_EQ(cli::Run(test::SplitWords(row[0]), io), cli::kOk) << err.str();
         EXPECT_EQ(out.str(), Joined(row[1]));
         EXPECT_TRUE(host.asked.empty()) << "pi and e are there on a first run";
         ResetEngineState();

@@ -337,29 +337,28 @@ TextStack ToPostfix(const TextStack& infix, int* rootPosition) {
 }
 
 bool FormsUseName(std::string_view text, const std::string& name) {
-    const std::string t(text);
-    for (std::size_t i = 0; i < t.size();) {
-        if (!IsNameStart(t[i])) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsNameStart(text[i])) {
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j < t.size() && IsNameChar(t[j])) ++j;
-        std::string word = t.substr(i, j - i);
+        while (j < text.size() && IsNameChar(text[j])) ++j;
+        std::string word(text.substr(i, j - i));
         word[0] = ToUpper(word[0]);
-        const Form form = j < t.size() && t[j] == '(' ? AggregateForm(word) : Form::None;
+        const Form form = j < text.size() && text[j] == '(' ? AggregateForm(word) : Form::None;
         if (form == Form::None) {
             i = j;
             continue;
         }
-        const int close = FindClosingBracket(t, static_cast<int>(j) + 1);
-        const std::size_t end = close == 0 ? t.size() : static_cast<std::size_t>(close);
-        const std::string group = t.substr(j, end - j);
+        const int close = FindClosingBracket(text, static_cast<int>(j) + 1);
+        const std::size_t end = close == 0 ? text.size() : static_cast<std::size_t>(close);
+        const std::string_view group = text.substr(j, end - j);
         const bool holds = ReplaceWholeName(group, name, "").size() != group.size();
-        std::string bound;
+        std::string_view bound;
         if (form == Form::Sum || form == Form::Array) {
             const std::size_t open = group.rfind('[');
-            if (open != std::string::npos) bound = group.substr(open + 1, group.find(',', open) - open - 1);
+            if (open != std::string_view::npos) bound = group.substr(open + 1, group.find(',', open) - open - 1);
         } else if (form == Form::Equation) {
             bound = "x";
         }
