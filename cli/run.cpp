@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <set>
@@ -455,8 +454,8 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             io.err << e.Report() << "\n";
             return kFailed;
         }
-    } else if (std::error_code ec; std::filesystem::exists(FindDataFile("prime.txt"), ec)) {
-        Primes().LoadTableOnFirstUse(FindDataFile("prime.txt"));
+    } else {
+        Primes().FindTableOnFirstUse("prime.txt");
     }
 
     StartEngine(o);

@@ -204,7 +204,8 @@ std::string EncodeJpeg(const ImageView& image) {
     unsigned long size = 0;
     std::string out;
     const JpegLibrary* jpeg = Jpeg();
-    if (jpeg && CompressJpeg(*jpeg, image, &buffer, &size) && buffer) out.assign(reinterpret_cast<const char*>(buffer), size);
+    if (jpeg && CompressJpeg(*jpeg, image, &buffer, &size) && buffer)
+        out.assign(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return out;
 }
