@@ -13,6 +13,7 @@
 #include "engine/store/data_files.h"
 #include "engine/text/rtf.h"
 #include "engine/text/text_file.h"
+#include "ui/common/tool_windows.h"
 
 namespace drovane::ui {
 
@@ -117,7 +118,9 @@ void RenderRtf(const RtfDocument& rtf, QTextDocument& target) {
 }
 
 void CreateHelpWindow() {
-    if (!g_about) g_about = new HelpWindow;
+    if (g_about) return;
+    g_about = new HelpWindow;
+    AddCloseKeys(g_about);
 }
 
 HelpWindow* TheHelpWindow() {

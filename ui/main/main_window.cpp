@@ -194,6 +194,14 @@ void MainWindow::BuildWidgets() {
     });
 }
 
+QRect MainWindow::WorkArea() const {
+    QRect area;
+    for (const QWidget* w : {static_cast<const QWidget*>(inputList_), static_cast<const QWidget*>(previewEdit_),
+                             static_cast<const QWidget*>(history_)})
+        area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return area;
+}
+
 // ---- history ----
 
 int MainWindow::HistoryCount() const {
