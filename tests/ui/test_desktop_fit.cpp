@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -164,10 +165,16 @@ std::vector<ShownWindow> ShowEveryWindow(ui::MainWindow& main) {
     return shown;
 }
 
-class EveryWindow : public DesktopFitTest {
+// Each row: the desktop's font size in points, 0 for the platform's own.
+class EveryWindow : public DesktopFitTest, public testing::WithParamInterface<double> {
 protected:
     void SetUp() override {
         DesktopFitTest::SetUp();
+        if (GetParam() > 0) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(GetParam());
+            QApplication::setFont(font);
+        }
         ui::CreateToolWindows();
         ui::CreateHelpWindow();
         main = std::make_unique<ui::MainWindow>(false);
@@ -176,12 +183,14 @@ protected:
         ui::DestroyHelpWindow();
         ui::DestroyToolWindows();
         main.reset();
+        QApplication::setFont(platformFont);
         DesktopFitTest::TearDown();
     }
     std::unique_ptr<ui::MainWindow> main;
+    const QFont platformFont = QApplication::font();
 };
 
-TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
+TEST_P(EveryWindow, FitsA1024By768ScreenAndItsContent) {
     if (!qEnvironmentVariable("FONTCONFIG_FILE").isEmpty()) {
         for (const QString& family : QFontDatabase::families())
             ASSERT_FALSE(family.startsWith(QStringLiteral("Liberation"))) << "the fonts were to be left out";
@@ -195,9 +204,12 @@ TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
         const QSize framed = w.window->size() + QSize(8, 34);
         EXPECT_LE(framed.width(), screen.width()) << w.window->width();
         EXPECT_LE(framed.height(), screen.height()) << w.window->height();
+        // In a larger face than the platform's a window may wish for more than the screen, but gets what fits.
         const QSize hint = w.window->sizeHint() + QSize(8, 34);
-        EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
-            << hint.width() << "x" << hint.height();
+        if (GetParam() == 0) {
+            EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
+                << hint.width() << "x" << hint.height();
+        }
         // What its layout needs, it has.
         const QSize needs = w.window->minimumSizeHint();
         EXPECT_GE(w.window->width(), needs.width());
@@ -215,7 +227,7 @@ TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
     EXPECT_LE(main->inputList_->sizeHint().height(), input.height());
 }
 
-TEST_F(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
+TEST_P(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
     const QString desktop = QFontInfo(QApplication::font()).family();
     const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     for (const ShownWindow& w : ShowEveryWindow(*main)) {
@@ -234,6 +246,11 @@ TEST_F(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
         EXPECT_EQ(wrong, 0) << "widgets in another face or at a pixel size, the first: " << first.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, EveryWindow, testing::Values(0.0, 11.0, 13.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return info.param > 0 ? "at_" + std::to_string(int(info.param)) + "_points" : "as_it_is";
+                         });
 
 } // namespace
 } // namespace drovane::test
