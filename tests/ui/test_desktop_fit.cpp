@@ -140,6 +140,36 @@ TEST(PlaceBeside, TakesTheSideThatCoversTheLeastOfTheMainWindowsWork) {
     }
 }
 
+// On the 1024×768 test screen a main window in the top-left corner leaves room on its right for the narrower
+// tool windows and below it for the equation window: none of them needs to cover it.
+TEST_F(DesktopFitTest, ToolWindowsOpenOffTheMainWindowWhereThereIsRoom) {
+    ui::CreateToolWindows();
+    {
+        ui::MainWindow main(false);
+        main.move(0, 0);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        const std::pair<ui::ToolWindow, QWidget*> tools[] = {
+            {ui::ToolWindow::Base, FindWindow<ui::BaseWindow>()},
+            {ui::ToolWindow::Tools, FindWindow<ui::ToolsWindow>()},
+            {ui::ToolWindow::Script, FindWindow<ui::ScriptWindow>()},
+            {ui::ToolWindow::Equation, FindWindow<ui::EquationWindow>()}};
+        for (const auto& [which, tool] : tools) {
+            SCOPED_TRACE(tool->windowTitle().toStdString());
+            QApplication::setActiveWindow(&main);
+            ui::ShowToolWindow(which);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+            const QRect placed(tool->pos(), tool->size() + QSize(8, 34));
+            EXPECT_FALSE(placed.intersects(main.frameGeometry()))
+                << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+            EXPECT_TRUE(main.screen()->availableGeometry().contains(placed));
+            tool->hide();
+        }
+    }
+    ui::DestroyToolWindows();
+}
+
 struct ShownWindow {
     const char* name;
     QWidget* window;
