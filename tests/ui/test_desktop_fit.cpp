@@ -2,7 +2,9 @@
 // What every window shares on a desktop: boxes wide enough for their titles, tool windows placed off the
 // main window's work, and windows that fit small screens whatever fonts are installed.
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -11,10 +13,20 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "tests/ui/tool_test_support.h"
+#include "ui/base/base_window.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/translation.h"
+#include "ui/equation/equation_window.h"
+#include "ui/graph/graph_window.h"
+#include "ui/help/help_window.h"
+#include "ui/linear_system/linear_system_window.h"
+#include "ui/main/main_window.h"
+#include "ui/script/script_window.h"
+#include "ui/tools/tools_window.h"
 
 namespace drovane::test {
 namespace {
@@ -124,6 +136,102 @@ TEST(PlaceBeside, TakesTheSideThatCoversTheLeastOfTheMainWindowsWork) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(ui::PlaceBeside(row.avail, row.main, row.keep, row.outer), row.at);
         EXPECT_TRUE(row.avail.contains(QRect(row.at, row.outer))) << "on the screen";
+    }
+}
+
+struct ShownWindow {
+    const char* name;
+    QWidget* window;
+};
+
+// Every window of the program, shown the way its menu item shows it.
+std::vector<ShownWindow> ShowEveryWindow(ui::MainWindow& main) {
+    main.show();
+    std::vector<ShownWindow> shown{{"main", &main}};
+    const std::tuple<const char*, ui::ToolWindow, QWidget*> tools[] = {
+        {"tools", ui::ToolWindow::Tools, FindWindow<ui::ToolsWindow>()},
+        {"graph", ui::ToolWindow::Graph, FindWindow<ui::GraphWindow>()},
+        {"linear system", ui::ToolWindow::LinearSystem, FindWindow<ui::LinearSystemWindow>()},
+        {"equation", ui::ToolWindow::Equation, FindWindow<ui::EquationWindow>()},
+        {"base", ui::ToolWindow::Base, FindWindow<ui::BaseWindow>()},
+        {"script", ui::ToolWindow::Script, FindWindow<ui::ScriptWindow>()}};
+    for (const auto& [name, which, window] : tools) {
+        ui::ShowToolWindow(which);
+        shown.push_back({name, window});
+    }
+    ui::ShowHelpWindow();
+    shown.push_back({"help", ui::TheHelpWindow()});
+    return shown;
+}
+
+class EveryWindow : public DesktopFitTest {
+protected:
+    void SetUp() override {
+        DesktopFitTest::SetUp();
+        ui::CreateToolWindows();
+        ui::CreateHelpWindow();
+        main = std::make_unique<ui::MainWindow>(false);
+    }
+    void TearDown() override {
+        ui::DestroyHelpWindow();
+        ui::DestroyToolWindows();
+        main.reset();
+        DesktopFitTest::TearDown();
+    }
+    std::unique_ptr<ui::MainWindow> main;
+};
+
+TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
+    if (!qEnvironmentVariable("FONTCONFIG_FILE").isEmpty()) {
+        for (const QString& family : QFontDatabase::families())
+            ASSERT_FALSE(family.startsWith(QStringLiteral("Liberation"))) << "the fonts were to be left out";
+    }
+    const QSize screen(1024, 768);
+    for (const ShownWindow& w : ShowEveryWindow(*main)) {
+        SCOPED_TRACE(w.name);
+        ASSERT_NE(w.window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+        // A window manager's title bar and borders come around the window.
+        const QSize framed = w.window->size() + QSize(8, 34);
+        EXPECT_LE(framed.width(), screen.width()) << w.window->width();
+        EXPECT_LE(framed.height(), screen.height()) << w.window->height();
+        const QSize hint = w.window->sizeHint() + QSize(8, 34);
+        EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
+            << hint.width() << "x" << hint.height();
+        // What its layout needs, it has.
+        const QSize needs = w.window->minimumSizeHint();
+        EXPECT_GE(w.window->width(), needs.width());
+        EXPECT_GE(w.window->height(), needs.height());
+    }
+    // The main window places its top strip itself: the input line, the preview and the decimals stay apart
+    // and inside the window.
+    const QRect input = main->inputList_->geometry();
+    const QRect preview = main->previewEdit_->geometry();
+    const QRect decimals = main->decimalsList_->geometry();
+    EXPECT_LE(input.bottom(), preview.top());
+    EXPECT_LE(input.bottom(), decimals.top());
+    EXPECT_FALSE(preview.intersects(decimals));
+    EXPECT_LE(decimals.right(), main->width());
+    EXPECT_LE(main->inputList_->sizeHint().height(), input.height());
+}
+
+TEST_F(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
+    const QString desktop = QFontInfo(QApplication::font()).family();
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    for (const ShownWindow& w : ShowEveryWindow(*main)) {
+        SCOPED_TRACE(w.name);
+        int wrong = 0;
+        QString first;
+        for (QWidget* child : w.window->findChildren<QWidget*>()) {
+            const QFont font = child->font();
+            const QString family = QFontInfo(font).family();
+            if ((family == desktop || family == fixed) && font.pointSizeF() > 0) continue;
+            if (wrong++ == 0)
+                first = QStringLiteral("%1 in %2 at %3 pt")
+                            .arg(child->metaObject()->className(), family)
+                            .arg(font.pointSizeF());
+        }
+        EXPECT_EQ(wrong, 0) << "widgets in another face or at a pixel size, the first: " << first.toStdString();
     }
 }
 

@@ -198,8 +198,7 @@ int QtHost::Choose(const ChoiceRequest& request) {
 }
 
 bool QtHost::AllowSecondCopy() {
-    ChoiceDialog dialog(QStringLiteral("Thông báo quảng cáo nhắn tin..."),
-                        QStringLiteral("Cảnh báo, 1 phiên bản của chương trình đang chạy"),
+    ChoiceDialog dialog(ProgramTitle(), QStringLiteral("Cảnh báo, 1 phiên bản của chương trình đang chạy"),
                         QStringLiteral("Chọn chế độ nào?"),
                         {QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Mở thêm nữa!")},
                         ChoiceDialog::Buttons::OkCancel, false, nullptr);

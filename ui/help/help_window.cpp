@@ -2,7 +2,6 @@
 #include "ui/help/help_window.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -14,6 +13,7 @@
 #include "engine/text/rtf.h"
 #include "engine/text/text_file.h"
 #include "ui/common/tool_windows.h"
+#include "ui/common/window_look.h"
 
 namespace drovane::ui {
 
@@ -30,10 +30,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), helpText_
     helpText_->setObjectName(QStringLiteral("helpText"));
     helpText_->setReadOnly(false);
     helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25); // 11 pixels at 96 DPI
-    helpText_->setFont(font);
+    helpText_->setFont(DesktopFont());
     helpText_->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     AppendAbout();
     layout->addWidget(helpText_);
