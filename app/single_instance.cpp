@@ -128,9 +128,15 @@ bool AskRunningCopyToShow(const std::string& path, int timeoutMs) {
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
 InstanceServer::~InstanceServer() {
+    Close();
+}
+
+void InstanceServer::Close() {
     if (fd_ < 0) return;
     delete notifier_;
+    notifier_ = nullptr;
     ::close(fd_);
+    fd_ = -1;
     struct stat st = {};
     if (IsOwnSocket(path_, &st) && st.st_ino == inode_) ::unlink(path_.c_str());
 }

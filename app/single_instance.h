@@ -30,6 +30,8 @@ public:
     // Only the lock's holder calls it: a socket file of ours found there was left by a holder that is gone and is
     // taken over. False when it cannot listen (the file is not ours, the path is too long).
     bool Listen(const std::string& path);
+    // Stops listening and removes the socket file; the exits that skip destructors call it first.
+    void Close();
 
 signals:
     void showRequested();
