@@ -45,8 +45,8 @@ SaveFailure SaveMerged(const std::string& path, const std::function<std::string(
         const bool unwritable = error == EISDIR || error == EINVAL || error == kErrorForeignFile;
         return {path, error, unwritable ? SaveFailure::Kind::NotWritten : SaveFailure::Kind::Reread};
     }
-    const std::string text = DecodeText(bytes);
-    bytes = merge(text);
+    DecodeTextInPlace(bytes);
+    bytes = merge(bytes);
     if (const SaveResult written = SaveResult::OfWrite(WriteFileAtomic(target, bytes, FileKind::Private), path);
         !written.ok())
         return *written.failure();

@@ -38,8 +38,8 @@ bool VariableStore::Get(const std::string& name, std::string& value) const {
     return true;
 }
 
-void VariableStore::Store(std::string_view name, std::string_view value) {
-    const std::size_t at = index_.Insert(name, items_.size(), NameAt()); // one look-up, found or new
+void VariableStore::Store(std::string_view name, std::uint32_t hash, std::string_view value) {
+    const std::size_t at = index_.Insert(name, hash, items_.size(), NameAt()); // one look-up, found or new
     if (at < items_.size()) {
         items_[at].value = value;
         stored_[at] = 1;
@@ -201,8 +201,8 @@ SaveResult VariableStore::SaveToFile(const std::string& path) const {
 std::size_t VariableStore::LoadFromFile(const std::string& path) {
     std::string bytes;
     if (ReadStoreBytes(path, bytes) != ReadStatus::Ok) return 0;
-    const std::string text = DecodeText(bytes);
-    bytes = std::string();
+    DecodeTextInPlace(bytes);
+    const std::string_view text = bytes;
     // Room for every line at once: the table is built without growing, each record looked up once.
     const std::size_t most = items_.size() + LineCount(text);
     items_.reserve(most);
@@ -210,16 +210,29 @@ std::size_t VariableStore::LoadFromFile(const std::string& path) {
     index_.Reserve(most);
     bool sawDigit = false;
     std::size_t unreadable = 0;
+    // Stored a batch at a time, the slots of the batch fetched while its names are hashed.
+    constexpr std::size_t kBatch = 16;
+    RecordText batch[kBatch];
+    std::uint32_t hashes[kBatch];
+    std::size_t pending = 0;
+    const auto storeBatch = [&] {
+        for (std::size_t i = 0; i < pending; ++i) {
+            sawDigit = sawDigit || batch[i].name == "digit";
+            Store(batch[i].name, hashes[i], batch[i].value);
+        }
+        pending = 0;
+    };
     LineCursor cursor(text);
-    RecordText record;
     for (std::string_view line; cursor.Next(line);) {
-        if (!ReadRecord(line, record)) {
+        if (!ReadRecord(line, batch[pending])) {
             ++unreadable;
             continue;
         }
-        sawDigit = sawDigit || record.name == "digit";
-        Store(record.name, record.value);
+        hashes[pending] = NameIndex::HashOf(batch[pending].name);
+        index_.Prefetch(hashes[pending]);
+        if (++pending == kBatch) storeBatch();
     }
+    storeBatch();
     std::string digit;
     if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return unreadable;
     try {

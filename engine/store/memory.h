@@ -59,7 +59,8 @@ public:
     static std::string RecordLine(const Variable& record) { return record.name + "=" + record.value; }
 
 private:
-    void Store(std::string_view name, std::string_view value);
+    void Store(std::string_view name, std::string_view value) { Store(name, NameIndex::HashOf(name), value); }
+    void Store(std::string_view name, std::uint32_t hash, std::string_view value);
     void Reindex();
     auto NameAt() const {
         return [this](std::size_t i) -> std::string_view { return items_[i].name; };

@@ -18,7 +18,7 @@ public:
 
     template <class NameAt> std::size_t Find(std::string_view name, const NameAt& nameAt) const {
         if (slots_.empty()) return kAbsent;
-        const std::uint32_t hash = Hash(name);
+        const std::uint32_t hash = HashOf(name);
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot slot = slots_[i];
             if (slot.position == 0) return kAbsent;
@@ -28,8 +28,12 @@ public:
 
     // The position the name already has, or `position`, which it is given.
     template <class NameAt> std::size_t Insert(std::string_view name, std::size_t position, const NameAt& nameAt) {
+        return Insert(name, HashOf(name), position, nameAt);
+    }
+    // The same with the name's HashOf, worked out ahead.
+    template <class NameAt>
+    std::size_t Insert(std::string_view name, std::uint32_t hash, std::size_t position, const NameAt& nameAt) {
         if ((count_ + 1) * 2 > slots_.size()) Grow(count_ + 1);
-        const std::uint32_t hash = Hash(name);
         std::size_t i = hash & mask_;
         for (;; i = (i + 1) & mask_) {
             const Slot slot = slots_[i];
@@ -39,6 +43,15 @@ public:
         slots_[i] = {hash, static_cast<std::uint32_t>(position + 1)};
         ++count_;
         return position;
+    }
+
+    static std::uint32_t HashOf(std::string_view name) {
+        const std::size_t h = std::hash<std::string_view>{}(name);
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    // The slots are far apart in memory: fetching a few ahead lets their cache misses overlap.
+    void Prefetch(std::uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_]);
     }
 
     // Room for `count` names without growing on the way.
@@ -56,11 +69,6 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t position = 0; // the record's position + 1; 0 marks an empty slot
     };
-
-    static std::uint32_t Hash(std::string_view name) {
-        const std::size_t h = std::hash<std::string_view>{}(name);
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
-    }
 
     // At most half full, so that a probe for an absent name stops after a step or two.
     void Grow(std::size_t count) {

@@ -179,6 +179,12 @@ bool LineCursor::Next(std::string_view& line) {
     return true;
 }
 
+void DecodeTextInPlace(std::string& bytes) {
+    const bool marked =
+        bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (marked || !IsValidUtf8(bytes)) bytes = DecodeText(bytes);
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     LineCursor cursor(text);

@@ -12,6 +12,8 @@ namespace drovane {
 // Turns file bytes into UTF-8: a UTF-8 or UTF-16 byte-order mark decides; without one the bytes are
 // taken as UTF-8 when valid, otherwise as Windows-1258.
 std::string DecodeText(std::string_view bytes);
+// The same over the bytes themselves: UTF-8 without a mark, as the program writes, is not copied.
+void DecodeTextInPlace(std::string& bytes);
 bool IsValidUtf8(std::string_view text);
 
 // Splits at CR LF, LF or a lone CR; a final line ending does not make an empty last line.
