@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRect>
@@ -138,8 +139,10 @@ void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep) {
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
+    // The layout grows the window to what it needs as it first shows; growing after the move makes the
+    // window system take the frame's place for the window's own and push the title bar off the screen.
+    if (QLayout* layout = window->layout()) layout->activate();
     // Before the first showing the frame is unknown: room for a title bar and borders.
-    // Its layout may make it larger at the first showing than it is now.
     const QSize outer = window->size().expandedTo(window->minimumSizeHint()) + QSize(8, 34);
     if (!anchor) {
         const QPoint middle = avail.center() - QPoint(outer.width() / 2, outer.height() / 2);
@@ -150,17 +153,20 @@ void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep) {
     window->move(PlaceBeside(avail, frame, keep.isEmpty() ? frame : keep, outer));
 }
 
+void PlaceAtFirstShowing(QWidget* window) {
+    if (window->property("drovanePlaced").toBool()) return;
+    // Beside the window it was opened from (or the main window), on its screen, fully visible.
+    QWidget* from = QApplication::activeWindow();
+    MainWindow* main = MainWindow::First();
+    if (!from || from == window) from = main;
+    PlaceNear(window, from, main && main->isVisible() ? main->WorkArea() : QRect());
+    window->setProperty("drovanePlaced", true);
+}
+
 void ShowToolWindow(ToolWindow window) {
     QWidget* widget = WindowOf(window);
     if (!widget) return;
-    if (!widget->property("drovanePlaced").toBool()) {
-        // Beside the window it was opened from (or the main window), on its screen, fully visible.
-        QWidget* from = QApplication::activeWindow();
-        MainWindow* main = MainWindow::First();
-        if (!from || from == widget) from = main;
-        PlaceNear(widget, from, main && main->isVisible() ? main->WorkArea() : QRect());
-        widget->setProperty("drovanePlaced", true);
-    }
+    PlaceAtFirstShowing(widget);
     if (widget->isMinimized()) widget->showNormal();
     const bool opening = !widget->isVisible();
     widget->show();

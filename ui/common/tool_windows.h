@@ -25,6 +25,9 @@ void AddCloseKeys(QWidget* window);
 // the middle of the primary screen.
 void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep = {});
 
+// Before a window's first showing: PlaceNear the active window, keeping off the main window's work.
+void PlaceAtFirstShowing(QWidget* window);
+
 // Where a window whose frame has the size outer goes: right of, left of, below or above anchor (a frame),
 // moved into avail, the one that overlaps keep least; ties go in that order, the right side first.
 QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, const QSize& outer);
