@@ -153,8 +153,7 @@ std::string ExpandSum(const std::string& group) {
         if (HasRange(group)) {
             ForEachValue(SplitRange(group), add);
         } else {
-            TextStack items = SplitList(EvalToText(group, true), ',');
-            for (int i = 1; i <= items.count(); ++i) add(ParseNumber(items[i]));
+            ListItems::ForEach(EvalToText(group, true), ',', [&add](std::string_view item) { add(ParseNumber(item)); });
         }
         return FormatNumber(false, sum);
     });
@@ -171,11 +170,12 @@ std::string ExpandArray(const std::string& group) {
                 list += ',';
             });
         } else {
-            TextStack items = SplitList(EvalToText(group, true), ',');
-            for (int i = 1; i <= items.count(); ++i) {
-                list += items[i];
+            const std::string items = EvalToText(group, true);
+            list.reserve(items.size() + 1);
+            ListItems::ForEach(items, ',', [&list](std::string_view item) {
+                list += item;
                 list += ',';
-            }
+            });
         }
         return list;
     });
