@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "app/single_instance.h"
 #include "engine/core/errors.h"
 #include "engine/core/number_text.h"
 #include "engine/session/engine_state.h"
@@ -180,7 +181,15 @@ int RunProgram(QApplication& app) {
     State().host = &ui::CurrentUiHost(); // the real dialogs, unless a test installed its own
 
     InstanceGuard guard;
-    if (!guard.Acquire(InstanceLockPath()) && !ui::CurrentUiHost().AllowSecondCopy()) {
+    InstanceServer door;
+    const std::string lock = InstanceLockPath();
+    if (guard.Acquire(lock)) {
+        // Without the door a second start warns, as it does when this copy does not answer.
+        door.Listen(InstanceSocketPath(lock));
+    } else if (AskRunningCopyToShow(InstanceSocketPath(lock))) {
+        g_running = false; // nothing was changed here: the running copy keeps the files
+        return 0;
+    } else if (!ui::CurrentUiHost().AllowSecondCopy()) {
         Shutdown(true);
         return 0;
     }
@@ -195,6 +204,7 @@ int RunProgram(QApplication& app) {
     ui::CreateHelpWindow();
     mainWindow->show();
     mainWindow->activateWindow();
+    QObject::connect(&door, &InstanceServer::showRequested, &app, [] { BringToFront(ui::MainWindow::First()); });
     // Lines of the files that could not be read, said once the window is up.
     QTimer::singleShot(0, &app, [notes = TakeFileNotes()] {
         for (const std::string& note : notes) ui::CurrentUiHost().ShowMessage(note);

@@ -46,7 +46,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SumValues,
                                            ValueCase{"Sum(Array(1,2,3))", 6}, ValueCase{"sum(2,3)", 5},
                                            // the range variable inside the name "Sum" stays untouched
                                            ValueCase{"Sum(u*Sum(1,[y,1,2]),[u,1,2])", 6},
-                                           ValueCase{"Sum(m*Summa(m,[k,1,2]),[m,1,3])", 28}));
+                                           ValueCase{"Sum(m*Summa(m,[k,1,2]),[m,1,3])", 28},
+                                           // Long ranges, whose terms are computed ahead in blocks: on
+                                           // either side of a block's end and across many blocks.
+                                           // Expected values: mpmath, sin(n/2)sin((n+1)/2)/sin(1/2)
+                                           // and the like.
+                                           ValueCase{"Sum(Sin(k),[k,1,255])", 1.45126612665555330711L},
+                                           ValueCase{"Sum(Sin(k),[k,1,256])", 0.452058092548490608041L},
+                                           ValueCase{"Sum(Sin(k),[k,1,257])", -0.121299082267052031438L},
+                                           ValueCase{"Sum(Sin(k),[k,1,100000])", 1.84777710363037915663L},
+                                           ValueCase{"Sum(Sin(k),[k,-300,301])", -0.558764049589089134386L},
+                                           ValueCase{"Sum(Cos(k),[k,1,513])", -1.53114176706337929517L},
+                                           ValueCase{"Sum(1/k,[k,1,1000])", 7.48547086055034491266L},
+                                           ValueCase{"Sum(k^2,[k,1,600])", 72180100}));
 
 // A plain body is compiled once; a body holding a form is rewritten as text for every k. Both must agree.
 TEST_F(EngineTest, CompiledAndRewrittenBodiesAgree) {
@@ -70,6 +82,10 @@ TEST_F(EngineTest, ArrayWritesEveryValueWithATrailingComma) {
     EXPECT_EQ(EvalToText("Array(x,[x,3,1])", false), "");
     EXPECT_EQ(EvalToText("Array(1,2,3)", false), "1,2,3,");
     EXPECT_EQ(Shown("Array(Sum(x*y,[y,1,x]),[x,1,3])"), "1,6,18");
+    // Over several blocks of terms computed ahead: each value once, in order.
+    std::string squares;
+    for (int k = -5; k <= 600; ++k) squares += (squares.empty() ? "" : ",") + std::to_string(k * k);
+    EXPECT_EQ(Shown("Array(x*x,[x,-5,600])"), squares);
 }
 
 // Bodies and bounds read the stored variables, but never the range's own name.
@@ -135,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"Sum(x^1E+4000,[x,2,3])", "EMathError", "Biểu thức vào tổng bị lỗi"},
                       ErrorCase{"Sum(1E+4932,[x,1,2])", "EMathError", "Biểu thức vào tổng bị lỗi"},
                       ErrorCase{"Sum(1E+4932,1E+4932)", "EMathError", "Biểu thức vào tổng bị lỗi"},
+                      // a term, or the running sum, failing after the first block of terms
+                      ErrorCase{"Sum(1/(x-300),[x,1,1000])", "EMathError", "Biểu thức vào tổng bị lỗi"},
+                      ErrorCase{"Sum(Ln(x-700),[x,1,1000])", "EMathError", "Biểu thức vào tổng bị lỗi"},
+                      ErrorCase{"Sum(4E+4929,[x,1,600])", "EMathError", "Biểu thức vào tổng bị lỗi"},
+                      ErrorCase{"Array(1/(x-300),[x,1,600])", "EMathError", "Biểu thức vào Array bị lỗi"},
                       ErrorCase{"Array(1/x,[x,0,1])", "EMathError", "Biểu thức vào Array bị lỗi"},
                       ErrorCase{"Array(Sum(1/y,[y,0,1]),[x,1,2])", "EMathError", "Biểu thức vào Array bị lỗi"},
                       ErrorCase{"Sum(Array(1/0),[x,1,2])", "EMathError", "Biểu thức vào tổng bị lỗi"},

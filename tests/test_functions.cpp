@@ -206,6 +206,41 @@ TEST_F(EngineTest, OneElementListsAreInvalidArguments) {
     EXPECT_EQ(FormatListText(ApplyFunction("Max", "5,", true)), "5");
 }
 
+// Range writes its text in one block of the size it works out from its ends: every integer between
+// them, joined as std::to_string writes each, across the lengths of numbers on both sides of zero.
+TEST_F(EngineTest, RangeIsEveryIntegerBetweenItsEndsInOrder) {
+    const std::pair<int64_t, int64_t> ends[] = {{0, 0},
+                                                {1, 1},
+                                                {-1, -1},
+                                                {-1, 0},
+                                                {0, 1},
+                                                {5, -5},
+                                                {-3, -1},
+                                                {-1, -3},
+                                                {9, 11},
+                                                {-11, -9},
+                                                {-10, 10},
+                                                {99, 101},
+                                                {98, 1002},
+                                                {-1002, -98},
+                                                {-1001, 1},
+                                                {1, 1001},
+                                                {9999, 99},
+                                                {-99, 9999},
+                                                {999999999999990, 1000000000000005},
+                                                {-1000000000000005, -999999999999990},
+                                                {9223372036854775800, 9223372036854775806}};
+    for (const auto& [a, b] : ends) {
+        std::string expected;
+        for (int64_t k = a;; k += a <= b ? 1 : -1) {
+            expected += (expected.empty() ? "" : ",") + std::to_string(k);
+            if (k == b) break;
+        }
+        EXPECT_EQ(ApplyFunction("Range", std::to_string(a) + "," + std::to_string(b), true), expected)
+            << a << ".." << b;
+    }
+}
+
 TEST_F(EngineTest, RandomNumbersStayInTheirRange) {
     std::set<std::string> seen;
     for (int i = 0; i < 300; ++i) {

@@ -309,6 +309,32 @@ TEST_F(EngineTest, ListTexts) {
     EXPECT_EQ(FormatListText("99.996"), "100");
 }
 
+// The view reads the items SplitList would make, in whatever order they are asked for: forwards,
+// backwards and in jumps between the ends, over empty items at either end and between.
+TEST_F(EngineTest, ListItemsReadInPlaceWhatSplitListGives) {
+    std::string long_;
+    for (int k = 1; k <= 300; ++k) long_ += (k % 7 == 0 ? ",," : ",") + std::to_string(k * k);
+    const std::string texts[] = {"", ",", ",,,", "7", ",7,", "1,2", "1,,2,", ",(1,2)", ",,x,,y,,z", long_ + ",,"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const TextStack split = SplitList(text, ',');
+        const ListItems items(text);
+        ASSERT_EQ(items.count(), split.count());
+        EXPECT_EQ(items.empty(), split.empty());
+        const int n = split.count();
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(items[i], split[i]) << "forwards " << i;
+        for (int i = n; i >= 1; --i) EXPECT_EQ(items[i], split[i]) << "backwards " << i;
+        for (int i = 1; i <= n; ++i) {
+            const int j = i % 2 != 0 ? (i + 1) / 2 : n + 1 - i / 2; // 1, n, 2, n-1, ...
+            EXPECT_EQ(items[j], split[j]) << "jump to " << j;
+        }
+        std::string walked;
+        ListItems::ForEach(text, ',', [&walked](std::string_view item) { (walked += item) += '|'; });
+        EXPECT_EQ(walked, n == 0 ? "" : Items(split) + "|");
+    }
+    EXPECT_EQ(ListItems("a;b;;c", ';')[3], "c");
+}
+
 TEST_F(EngineTest, StackOperations) {
     TextStack s;
     EXPECT_ENGINE_ERROR(s.Pop(), "EOverflow", "Lỗi tính toán, POP từ Stack rỗng");

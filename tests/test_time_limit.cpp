@@ -73,7 +73,7 @@ TEST(TimeLimit, KeepsTheOuterProgressCallbackRunning) {
 
 TEST(TimeLimit, LiveEvaluationGivesUpOnALongListAndStaysQuiet) {
     ResetEngineState();
-    const LiveResult r = LiveEvaluate("Max(Range(1,9999999))");
+    const LiveResult r = LiveEvaluate("Max(Sin(Range(1,9999999)))");
     EXPECT_EQ(r.status, LiveResult::Status::Empty) << r.errorMessage;
     EXPECT_TRUE(r.display.empty());
     EXPECT_TRUE(r.errorMessage.empty());

@@ -41,10 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"sin3", "sin3", "sin3"}, TokenCase{"Sqrt2.25x", "Sqrt ( 2.25 ) * x", "2.25 Sqrt x *"},
         TokenCase{"Log10", "Log ( 10 )", "10 Log"}, TokenCase{"2^-1", "2 ^ -1", "2 -1 ^"},
         TokenCase{"1.5..3", "1.5E+3", "1.5E+3"}, TokenCase{"4...2", "4E-2", "4E-2"},
-        TokenCase{"1.5E-3", "1.5E-3", "1.5E-3"},
-        TokenCase{"(1,3,4,2)[2]", "( 1 , 3 , 4 , 2 ) [ 2 ]", "1 3 , 4 , 2 , 2 ["},
+        TokenCase{"1.5E-3", "1.5E-3", "1.5E-3"}, TokenCase{"(1,3,4,2)[2]", "( 1,3,4,2 ) [ 2 ]", "1,3,4,2 2 ["},
         TokenCase{"a=1+(b=2)", "a = 1 + ( b = 2 )", "a 1 b 2 = + ="},
-        TokenCase{"Max(1,2,3)", "Max ( 1 , 2 , 3 )", "1 2 , 3 , Max"}, TokenCase{"2^3^2", "2 ^ 3 ^ 2", "2 3 ^ 2 ^"},
+        TokenCase{"Max(1,2,3)", "Max ( 1,2,3 )", "1,2,3 Max"}, TokenCase{"2^3^2", "2 ^ 3 ^ 2", "2 3 ^ 2 ^"},
         TokenCase{"2*-x", "2 * ( 0 - x )", "2 0 x - *"}, TokenCase{"a==1", "a == 1", "a 1 =="},
         TokenCase{"b[2]", "b [ 2 ]", "b 2 ["}, TokenCase{"5%+4!", "5 % + 4 !", "5 % 4 ! +"},
         TokenCase{"1$+?2", "1 + 2", "1 2 +"}, TokenCase{"x2+&y", "x2 + &y", "x2 &y +"},
@@ -59,8 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"2*-(3)", "2 * ( 0 - ( 3 ) )", "2 0 3 - *"}, TokenCase{"b[2]3", "b [ 2 ] 3", "b 2 [ 3"},
         TokenCase{"(a)=5", "( a ) = 5", "a 5 ="}, TokenCase{"5!=7", "5 # 7", "5 7 #"},
         TokenCase{"5%=1", "5 % = 1", "5 % 1 ="}, TokenCase{"1*=2", "1 * = 2", "1 * 2 ="},
-        TokenCase{"2#=3", "2 #= 3", "2 3 #="}, TokenCase{"Range(1,4)[2]", "Range ( 1 , 4 ) [ 2 ]", "1 4 , Range 2 ["},
-        TokenCase{"1e-5", "1E-5", "1E-5"}));
+        TokenCase{"2#=3", "2 #= 3", "2 3 #="}, TokenCase{"Range(1,4)[2]", "Range ( 1,4 ) [ 2 ]", "1,4 Range 2 ["},
+        TokenCase{"1e-5", "1E-5", "1E-5"},
+        // a typed list of numbers is one token, the text the "," steps would have joined; elements that
+        // something binds tighter than "," stay tokens of their own, and so does a run before a stray ")"
+        TokenCase{"1,_2.5,1.5..3", "1,-2.5,1.5E+3", "1,-2.5,1.5E+3"},
+        TokenCase{"x+1,2,3", "x + 1 , 2,3", "x 1 + 2,3 ,"}, TokenCase{"1,2+3", "1 , 2 + 3", "1 2 3 + ,"},
+        TokenCase{"1,2,3x,4", "1,2 , 3 * x , 4", "1,2 3 x * , 4 ,"}, TokenCase{"a=1,2", "a = 1 , 2", "a 1 = 2 ,"},
+        TokenCase{"(1,2)[3,4]", "( 1,2 ) [ 3 , 4 ]", "1,2 3 4 , ["}, TokenCase{"1,2)", "1 , 2 )", "1 2 ,"},
+        TokenCase{"(5,1.2.3,4)", "5 , 1.2.3 , 4", "5 , 4 ,"}, TokenCase{"1:2,3", "1 : 2 , 3", "1 2 : 3 ,"}));
 
 TEST_F(EngineTest, RootPositionIsTheOperatorAppliedLast) {
     const std::pair<const char*, int> cases[] = {{"a+b*c", 2}, {"Sin(x)", 1}, {"a*b+c", 4},

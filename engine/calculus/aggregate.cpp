@@ -3,10 +3,12 @@
 
 #include <cctype>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "engine/calculus/equation.h"
 #include "engine/core/errors.h"
@@ -81,10 +83,29 @@ template <typename Use> void ForEachValue(const Range& r, Use use) {
         // The body reads the stored variables but its own (Sum(pi*x,[x,1,3]), Sum(k*x,[x,1,3])).
         const CompiledExpression program = CompileExpression(r.body, true, r.name);
         CompiledSampler sampler(program, r.name);
-        for (int64_t k = r.from;; ++k) {
+        const int ahead = sampler.Ahead();
+        if (ahead <= 1) {
+            for (int64_t k = r.from;; ++k) {
+                CheckStop();
+                use(sampler.At(static_cast<Extended>(k)));
+                if (k == r.to) break;
+            }
+            return;
+        }
+        // Arithmetic alone: a block of terms at a time, whose independent chains overlap in the
+        // processor. The terms are used in order; the first that fails is evaluated again alone for
+        // its own error.
+        std::vector<Extended> xs(static_cast<std::size_t>(ahead)), values(xs.size());
+        for (int64_t k = r.from;;) {
             CheckStop();
-            use(sampler.At(static_cast<Extended>(k)));
-            if (k == r.to) break;
+            const uint64_t after = static_cast<uint64_t>(r.to) - static_cast<uint64_t>(k); // terms after k
+            const int count = static_cast<int>(std::min<uint64_t>(after, static_cast<uint64_t>(ahead - 1)) + 1);
+            for (int j = 0; j < count; ++j) xs[static_cast<std::size_t>(j)] = static_cast<Extended>(k + j);
+            int done = sampler.TryAtEach(xs.data(), count, values.data());
+            for (int j = 0; j < done; ++j) use(values[static_cast<std::size_t>(j)]);
+            if (done < count) use(sampler.At(xs[static_cast<std::size_t>(done++)]));
+            if (done == count && k + (count - 1) == r.to) break;
+            k += done;
         }
     } else {
         for (int64_t k = r.from;; ++k) {
@@ -132,8 +153,7 @@ std::string ExpandSum(const std::string& group) {
         if (HasRange(group)) {
             ForEachValue(SplitRange(group), add);
         } else {
-            TextStack items = SplitList(EvalToText(group, true), ',');
-            for (int i = 1; i <= items.count(); ++i) add(ParseNumber(items[i]));
+            ListItems::ForEach(EvalToText(group, true), ',', [&add](std::string_view item) { add(ParseNumber(item)); });
         }
         return FormatNumber(false, sum);
     });
@@ -150,11 +170,12 @@ std::string ExpandArray(const std::string& group) {
                 list += ',';
             });
         } else {
-            TextStack items = SplitList(EvalToText(group, true), ',');
-            for (int i = 1; i <= items.count(); ++i) {
-                list += items[i];
+            const std::string items = EvalToText(group, true);
+            list.reserve(items.size() + 1);
+            ListItems::ForEach(items, ',', [&list](std::string_view item) {
+                list += item;
                 list += ',';
-            }
+            });
         }
         return list;
     });

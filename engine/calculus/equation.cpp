@@ -195,20 +195,18 @@ Extended RootTolerance() {
 
 namespace {
 
-// The sign-change pass over a grid walk: each point with the one before it (a crossing between them, a
-// root on either) and the one before that (a dip that does not reach zero on the grid).
+// The sign-change pass over the triples of a grid walk: each point with the one before it (a crossing
+// between them, a root on either) and the one before that (a dip that does not reach zero on the grid).
 class SignChangePass {
 public:
     explicit SignChangePass(const CompiledExpression& f) : f_(f) {}
 
-    void Visit(const GridSample& p) {
-        if (p.k > 0) Pair(p);
-        previous_ = current_;
-        current_ = p;
+    void Visit(const GridSample& previous, const GridSample& current, const GridSample& next) {
+        Pair(previous, current, next);
     }
     // The last grid point is tested for an exact zero like the others, so a root at `to` is reported.
-    void Finish() {
-        if (current_.ok && current_.value == 0) Add(current_.x);
+    void Finish(const GridSample& last) {
+        if (last.ok && last.value == 0) Add(last.x);
     }
 
     TextStack roots;
@@ -216,11 +214,11 @@ public:
 private:
     void Add(Extended x) { roots.Push(FormatNumber(false, x)); }
 
-    void Pair(const GridSample& next) {
+    void Pair(const GridSample& previous, const GridSample& current, const GridSample& next) {
         const CompiledExpression& f = f_;
-        const Extended x0 = current_.x, f0 = current_.value, x1 = next.x, f1 = next.value;
-        const Extended xp = previous_.x, fp = previous_.value;
-        const bool okp = current_.k > 0 && previous_.ok, ok0 = current_.ok, ok1 = next.ok;
+        const Extended x0 = current.x, f0 = current.value, x1 = next.x, f1 = next.value;
+        const Extended xp = previous.x, fp = previous.value;
+        const bool okp = current.k > 0 && previous.ok, ok0 = current.ok, ok1 = next.ok;
         if (ok0 && f0 == 0) Add(x0);
         Extended root = 0;
         if (ok0 && ok1 && Opposite(f0, f1) && RefineCrossing(f, x0, x1, f0, f1, root)) Add(root);
@@ -261,22 +259,18 @@ private:
     }
 
     const CompiledExpression& f_;
-    GridSample previous_{}, current_{};
 };
 
-// The domain-edge pass over a grid walk: where the expression turns defined or undefined between two
-// points before the last, the edge is closed by bisection.
+// The domain-edge pass over the triples of a grid walk: where the expression turns defined or undefined
+// between two points before the last, the edge is closed by bisection.
 class DomainEdgePass {
 public:
     DomainEdgePass(const CompiledExpression& f, int n) : search_{f, RootTolerance(), roots}, n_(n) {}
 
-    void Visit(const GridSample& p) {
+    void Visit(const GridSample& before, const GridSample& p) {
         if (p.k >= n_) return;
-        if (p.k > 0) {
-            if (before_.ok && !p.ok) search_.EdgeBisect(depth_, before_.x, p.x);
-            if (!before_.ok && p.ok) search_.EdgeBisect(depth_, p.x, before_.x);
-        }
-        before_ = p;
+        if (before.ok && !p.ok) search_.EdgeBisect(depth_, before.x, p.x);
+        if (!before.ok && p.ok) search_.EdgeBisect(depth_, p.x, before.x);
     }
 
     TextStack roots;
@@ -285,7 +279,6 @@ private:
     EdgeSearch search_;
     int n_;
     int depth_ = 5 * Decimals();
-    GridSample before_{};
 };
 
 } // namespace
@@ -298,8 +291,8 @@ TextStack SignChangeRoots(const CompiledExpression& f, int n, Extended from, Ext
 TextStack SignChangeRoots(const CompiledExpression& f, GridSamples& grid) {
     SignChangePass pass(f);
     if (grid.n() < 1) return pass.roots;
-    grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
-    pass.Finish();
+    grid.WalkTurns([&pass](const GridSample& a, const GridSample& b, const GridSample& c) { pass.Visit(a, b, c); });
+    pass.Finish(grid.Last());
     return pass.roots;
 }
 
@@ -333,7 +326,7 @@ TextStack DomainEdgeRoots(const CompiledExpression& f, int n, Extended from, Ext
 TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
     DomainEdgePass pass(f, grid.n());
     if (grid.n() < 1) return pass.roots;
-    grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
+    grid.WalkTurns([&pass](const GridSample&, const GridSample& b, const GridSample& c) { pass.Visit(b, c); });
     return pass.roots;
 }
 
@@ -381,9 +374,9 @@ TextStack ZeroExtrema(const ExtremaPass& minima, const ExtremaPass& maxima) {
 
 TextStack ExtremumRoots(const CompiledExpression& f, GridSamples& grid) {
     ExtremaPass minima(f, grid, false), maxima(f, grid, true);
-    grid.Walk([&](const GridSample& p) {
-        minima.Visit(p);
-        maxima.Visit(p);
+    grid.WalkTurns([&](const GridSample& a, const GridSample& b, const GridSample& c) {
+        minima.Visit(a, b, c);
+        maxima.Visit(a, b, c);
     });
     return ZeroExtrema(minima, maxima);
 }
@@ -450,15 +443,15 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
     DomainEdgePass edges(f, n);
     ExtremaPass minima(f, grid, false), maxima(f, grid, true);
     if (n >= 1 && (signChange || domainEdge || extremum)) {
-        grid.Walk([&](const GridSample& p) {
-            if (signChange) signs.Visit(p);
-            if (domainEdge) edges.Visit(p);
+        grid.WalkTurns([&](const GridSample& a, const GridSample& b, const GridSample& c) {
+            if (signChange) signs.Visit(a, b, c);
+            if (domainEdge) edges.Visit(b, c);
             if (extremum) {
-                minima.Visit(p);
-                maxima.Visit(p);
+                minima.Visit(a, b, c);
+                maxima.Visit(a, b, c);
             }
         });
-        signs.Finish();
+        if (signChange) signs.Finish(grid.Last());
     }
     TextStack roots = signs.roots;
     if (signChange && n > 0) roots.PushAll(EndRoots(f, from, to));

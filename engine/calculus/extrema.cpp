@@ -241,25 +241,24 @@ TextStack FindExtrema(const CompiledExpression& f, int n, TextStack& abscissas, 
 ExtremaPass::ExtremaPass(const CompiledExpression& f, const GridSamples& grid, bool maximum)
     : f_(f), grid_(grid), s_(maximum ? 1.0L : -1.0L) {}
 
-void ExtremaPass::Visit(const GridSample& c) {
+void ExtremaPass::Visit(const GridSample& a, const GridSample& b, const GridSample& c) {
     if (grid_.n() < 2) return;
-    if (c.k >= 2 && a_.ok && b_.ok && c.ok && s_ * b_.value > s_ * a_.value && s_ * c.value <= s_ * b_.value) {
+    if (c.k >= 2 && a.ok && b.ok && c.ok && s_ * b.value > s_ * a.value && s_ * c.value <= s_ * b.value) {
         // To the last digits: a kink (Abs(x-1)) is placed by the values alone, which tell apart down there.
         const ExtremumSearch search{f_, s_, 1e-15L, abscissas};
-        const Extended scale = std::max({1.0L, std::fabs(a_.value), std::fabs(b_.value), std::fabs(c.value)});
+        const Extended scale = std::max({1.0L, std::fabs(a.value), std::fabs(b.value), std::fabs(c.value)});
         try {
             if (auto value = search.RefineExtremum(grid_.X(c.k - 2), grid_.X(c.k), scale))
                 values.Push(FormatNumber(false, *value));
         } catch (const Undefined&) {
         }
     }
-    a_ = b_;
-    b_ = c;
 }
 
 TextStack FindExtrema(const CompiledExpression& f, GridSamples& grid, TextStack& abscissas, bool maximum) {
     ExtremaPass pass(f, grid, maximum);
-    if (grid.n() >= 2) grid.Walk([&pass](const GridSample& p) { pass.Visit(p); });
+    if (grid.n() >= 2)
+        grid.WalkTurns([&pass](const GridSample& a, const GridSample& b, const GridSample& c) { pass.Visit(a, b, c); });
     abscissas = pass.abscissas;
     return pass.values;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,67 @@ public:
         }
     }
 
+    // visit(a, b, c) for the points c = 1 … n in order with the two before them (a at k − 2, b at k − 1;
+    // for c at 1, a is a point that failed), but only where a pass may find something: where a value
+    // fails, is zero or changes sign, or where b is above or below both sides or ends a rise or a fall
+    // on a level stretch. Elsewhere (nearly every point) the triple is passed over after a test on the
+    // values' bits, without a copy or a compare of 80-bit numbers.
+    template <class Visit> void WalkTurns(Visit&& visit) {
+        GridSample carried[2]{}; // the last two points of the block before
+        Order a{0, false}, b{0, false};
+        for (int k = 0; k <= n_;) {
+            const int last = Fill(k);
+            CheckStop();
+            auto at = [&](int j) {
+                if (j >= k) {
+                    const auto i = static_cast<std::size_t>(j - k);
+                    return GridSample{j, xs_[i], ok_[i] != 0, values_[i]};
+                }
+                return carried[j - k + 2];
+            };
+            for (int j = k; j <= last; ++j) {
+                const auto i = static_cast<std::size_t>(j - k);
+                const Order c = OrderOf(values_[i], ok_[i] != 0);
+                // Both sides of one sign, none zero, and no turn at b: neither b > a with c <= b nor b < a
+                // with c >= b.
+                const bool quiet = j >= 2 && a.ok && b.ok && c.ok && (a.key ^ b.key) >= 0 && (b.key ^ c.key) >= 0 &&
+                                   !(b.key > a.key && c.key <= b.key) && !(b.key < a.key && c.key >= b.key);
+                if (!quiet && j > 0) {
+                    CheckStop();
+                    visit(j >= 2 ? at(j - 2) : GridSample{}, at(j - 1), at(j));
+                }
+                a = b;
+                b = c;
+            }
+            carried[0] = last > k ? at(last - 1) : carried[1];
+            carried[1] = at(last);
+            k = last + 1;
+        }
+        last_ = carried[1];
+    }
+
+    // The last point after a walk.
+    const GridSample& Last() const { return last_; }
+
 private:
+    // A value as an integer of the same order (|key| the exponent and mantissa bits, the sign the
+    // value's), for compares in integer registers; ok false for a value that failed, is zero or is not
+    // finite.
+    struct Order {
+        __int128 key;
+        bool ok;
+    };
+    static Order OrderOf(const Extended& v, bool ok) {
+        uint64_t mantissa;
+        uint16_t signAndExponent;
+        std::memcpy(&mantissa, &v, sizeof mantissa);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
+        const __int128 magnitude =
+            static_cast<__int128>(static_cast<unsigned __int128>(signAndExponent & 0x7FFF) << 64 | mantissa);
+        return {signAndExponent & 0x8000 ? -magnitude : magnitude,
+                ok && magnitude != 0 && (signAndExponent & 0x7FFF) != 0x7FFF};
+    }
+
     int Fill(int k);
 
     const CompiledExpression& f_;
@@ -56,14 +117,15 @@ private:
     Extended from_, to_;
     std::vector<Extended> xs_, values_;
     std::vector<uint8_t> ok_;
+    GridSample last_{};
 };
 
-// The extremum search over a grid walk: fed every point in order, it gathers the local maxima (maximum
-// true) or minima as FindExtrema returns them.
+// The extremum search over a grid walk: fed the triples of WalkTurns in order, it gathers the local maxima
+// (maximum true) or minima at their middle points as FindExtrema returns them.
 class ExtremaPass {
 public:
     ExtremaPass(const CompiledExpression& f, const GridSamples& grid, bool maximum);
-    void Visit(const GridSample& p);
+    void Visit(const GridSample& a, const GridSample& b, const GridSample& c);
 
     TextStack values, abscissas;
 
@@ -71,7 +133,6 @@ private:
     const CompiledExpression& f_;
     const GridSamples& grid_;
     Extended s_;
-    GridSample a_{}, b_{};
 };
 
 // The local maxima (maximum true) or minima of an expression in x on [from, to], sampled at n subdivisions.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/builtin_rules.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -292,7 +294,7 @@ Extended IsPrime(Extended x) {
 // The exact result of a rule whose value is an integer beyond the internal form: n! and Fib(n) from
 // 10^15 on, the square of an integer, and the square, |x|, Round and Trunc of an integer text of more
 // digits. False where the rule's own value stands.
-bool ExactRule(NumberRule f, const std::string& argument, std::string& result) {
+bool ExactRule(NumberRule f, std::string_view argument, std::string& result) {
     if (f != Fac && f != Fib && f != Sqr && f != Abs && f != Round && f != Trunc) return false;
     if (IsLongIntegerText(argument)) {
         if (f == Sqr) return ExactBinary(Op::Times, argument, argument, result);
@@ -313,7 +315,7 @@ bool ExactRule(NumberRule f, const std::string& argument, std::string& result) {
 
 // ---- list rules ----
 
-Extended Item(const TextStack& items, int i) {
+Extended Item(const ListItems& items, int i) {
     return ParseNumber(items[i]);
 }
 std::string Internal(Extended x) {
@@ -322,20 +324,21 @@ std::string Internal(Extended x) {
 
 // Max and Min of a list that holds an integer beyond the internal form: by exact comparison while every
 // element is an exact integer, the element itself the result. False for other lists.
-bool ExactExtreme(const TextStack& items, int sign, std::string& result) {
+bool ExactExtreme(const ListItems& items, int sign, std::string& result) {
     bool anyLong = false;
     for (int i = 1; i <= items.count() && !anyLong; ++i) anyLong = IsLongIntegerText(items[i]);
     if (!anyLong) return false;
-    int best = 1;
+    std::string_view best = items[1];
     for (int i = 2; i <= items.count(); ++i) {
         int order;
-        if (!ExactCompare(items[i], items[best], order)) return false;
-        if (order * sign > 0) best = i;
+        const std::string_view item = items[i];
+        if (!ExactCompare(item, best, order)) return false;
+        if (order * sign > 0) best = item;
     }
-    return ExactBinary(Op::Plus, items[best], "0", result);
+    return ExactBinary(Op::Plus, best, "0", result);
 }
 
-bool MaxRule(const TextStack& items, std::string& result) {
+bool MaxRule(const ListItems& items, std::string& result) {
     if (items.empty()) return false;
     if (ExactExtreme(items, 1, result)) return true;
     Extended best = Item(items, 1);
@@ -344,7 +347,7 @@ bool MaxRule(const TextStack& items, std::string& result) {
     return true;
 }
 
-bool MinRule(const TextStack& items, std::string& result) {
+bool MinRule(const ListItems& items, std::string& result) {
     if (items.empty()) return false;
     if (ExactExtreme(items, -1, result)) return true;
     Extended best = Item(items, 1);
@@ -353,13 +356,13 @@ bool MinRule(const TextStack& items, std::string& result) {
     return true;
 }
 
-bool IfRule(const TextStack& items, std::string& result) {
+bool IfRule(const ListItems& items, std::string& result) {
     if (items.count() != 3) Raise(kind::InOutError, msg::IfArguments);
     result = Internal(Item(items, Item(items, 1) != 0 ? 2 : 3));
     return true;
 }
 
-bool LogarithmRule(const TextStack& items, std::string& result) {
+bool LogarithmRule(const ListItems& items, std::string& result) {
     if (items.count() != 2) return false;
     Extended base = Item(items, 1);
     if (!(base > 0)) Raise(kind::InOutError, msg::LogBasePositive);
@@ -386,7 +389,7 @@ bool IsFactorialPole(Extended v) {
     return v < 0 && v == std::floor(v);
 }
 
-bool NckRule(const TextStack& items, std::string& result) {
+bool NckRule(const ListItems& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NckArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
@@ -396,7 +399,7 @@ bool NckRule(const TextStack& items, std::string& result) {
     return true;
 }
 
-bool NpkRule(const TextStack& items, std::string& result) {
+bool NpkRule(const ListItems& items, std::string& result) {
     if (items.count() != 2) Raise(kind::InOutError, msg::NpkArguments);
     Extended n = Item(items, 1), k = Item(items, 2);
     if (IsFactorialPole(n)) Raise(kind::MathError, msg::FactorialOfNegative);
@@ -405,7 +408,7 @@ bool NpkRule(const TextStack& items, std::string& result) {
     return true;
 }
 
-bool RandomRule(const TextStack& items, std::string& result) {
+bool RandomRule(const ListItems& items, std::string& result) {
     int n = items.count();
     if (n == 2) {
         int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
@@ -424,12 +427,12 @@ bool RandomRule(const TextStack& items, std::string& result) {
     return false;
 }
 
-bool CountRule(const TextStack& items, std::string& result) {
+bool CountRule(const ListItems& items, std::string& result) {
     result = std::to_string(items.count());
     return true;
 }
 
-bool RoundtoRule(const TextStack& items, std::string& result) {
+bool RoundtoRule(const ListItems& items, std::string& result) {
     if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
     Extended d = RoundHalfEven(Item(items, 2));
     if (!(d >= -20 && d <= 20)) Raise(kind::Exception, msg::InvalidArgument);
@@ -440,23 +443,55 @@ bool RoundtoRule(const TextStack& items, std::string& result) {
     return true;
 }
 
-bool RangeRule(const TextStack& items, std::string& result) {
+// The length of the text "a,a±1,...,b": the digits and signs of every number and the commas between.
+std::size_t RangeTextSize(int64_t a, int64_t b) {
+    const int64_t low = std::min(a, b), high = std::max(a, b);
+    // The numbers of each length, counted on both sides of zero from the powers of ten.
+    auto digitsUpTo = [](uint64_t m) { // sum of the digit counts of 1..m
+        std::size_t total = 0;
+        uint64_t from = 1;
+        for (std::size_t length = 1; from <= m; ++length) {
+            const uint64_t to = from > UINT64_MAX / 10 ? m : std::min(m, from * 10 - 1);
+            total += length * static_cast<std::size_t>(to - from + 1);
+            if (to == m) break;
+            from *= 10;
+        }
+        return total;
+    };
+    std::size_t size = static_cast<std::size_t>(high - low); // the commas
+    if (low <= 0 && high >= 0) size += 1;                    // "0"
+    if (high > 0)
+        size += digitsUpTo(static_cast<uint64_t>(high)) - (low > 0 ? digitsUpTo(static_cast<uint64_t>(low - 1)) : 0);
+    if (low < 0) {
+        // Each negative number is its magnitude's digits and a sign.
+        const uint64_t far = 0 - static_cast<uint64_t>(low);
+        const uint64_t near = high < 0 ? 0 - static_cast<uint64_t>(high) : 1;
+        size += digitsUpTo(far) - (near > 1 ? digitsUpTo(near - 1) : 0) + static_cast<std::size_t>(far - near + 1);
+    }
+    return size;
+}
+
+bool RangeRule(const ListItems& items, std::string& result) {
     if (items.count() < 2) Raise(kind::Exception, msg::InvalidArgument);
     int64_t a = RoundToInt64(Item(items, 1)), b = RoundToInt64(Item(items, 2));
     int64_t step = a <= b ? 1 : -1;
     if (std::fabs(static_cast<Extended>(b) - static_cast<Extended>(a)) >= kListItemLimit)
         Raise(kind::Overflow, msg::ListTooLong);
-    result = std::to_string(a);
-    for (int64_t k = a; k != b;) {
-        CheckStop();
-        k += step;
-        result += ',';
-        result += std::to_string(k);
+    // Written into one block of the exact size: growing it would hold the old and the new block at once.
+    const std::size_t size = RangeTextSize(a, b);
+    result.resize(size);
+    char* out = result.data();
+    char* const end = out + size;
+    for (int64_t k = a;; k += step) {
+        if ((k & 4095) == 0) CheckStop();
+        out = std::to_chars(out, end, k).ptr;
+        if (k == b) break;
+        *out++ = ',';
     }
     return true;
 }
 
-int FindPosition(const TextStack& items, bool last) {
+int FindPosition(const ListItems& items, bool last) {
     Extended v = Item(items, 1);
     int n = items.count();
     for (int j = 0; j < n - 1; ++j) {
@@ -466,12 +501,12 @@ int FindPosition(const TextStack& items, bool last) {
     return 0;
 }
 
-bool FindFirstRule(const TextStack& items, std::string& result) {
+bool FindFirstRule(const ListItems& items, std::string& result) {
     result = std::to_string(FindPosition(items, false));
     return true;
 }
 
-bool FindLastRule(const TextStack& items, std::string& result) {
+bool FindLastRule(const ListItems& items, std::string& result) {
     result = std::to_string(FindPosition(items, true));
     return true;
 }
@@ -479,7 +514,7 @@ bool FindLastRule(const TextStack& items, std::string& result) {
 // Gcd and Lcm count in ten-thousandths, exactly.
 constexpr int64_t kFixedScale = 10000;
 
-int64_t ToFixed(const std::string& text) {
+int64_t ToFixed(std::string_view text) {
     Extended scaled = RoundHalfEven(ParseNumber(text) * kFixedScale);
     if (!(scaled > -9.2e18L && scaled < 9.2e18L)) InvalidOp();
     return static_cast<int64_t>(scaled);
@@ -521,7 +556,7 @@ std::string FixedText(int64_t v) {
     return text;
 }
 
-bool FoldFixed(const TextStack& items, std::string& result, int64_t (*op)(int64_t, int64_t)) {
+bool FoldFixed(const ListItems& items, std::string& result, int64_t (*op)(int64_t, int64_t)) {
     if (items.count() < 2) return false;
     int64_t acc = ToFixed(items[1]);
     for (int i = 2; i <= items.count(); ++i) acc = op(acc, ToFixed(items[i]));
@@ -529,11 +564,11 @@ bool FoldFixed(const TextStack& items, std::string& result, int64_t (*op)(int64_
     return true;
 }
 
-bool GcdRule(const TextStack& items, std::string& result) {
+bool GcdRule(const ListItems& items, std::string& result) {
     if (items.count() >= 2 && ExactGcdOrLcm(items, false, result)) return true;
     return FoldFixed(items, result, FixedGcd);
 }
-bool LcmRule(const TextStack& items, std::string& result) {
+bool LcmRule(const ListItems& items, std::string& result) {
     if (items.count() >= 2 && ExactGcdOrLcm(items, true, result)) return true;
     return FoldFixed(items, result, FixedLcm);
 }

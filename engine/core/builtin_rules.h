@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/list_text.h"
 #include "engine/core/number_text.h"
-#include "engine/core/text_stack.h"
 
 namespace drovane {
 struct RandomSource;
@@ -66,31 +66,31 @@ Extended IsPrime(Extended x);
 
 // The exact result of a rule whose value is an integer beyond the internal form (n!, Fib(n), the square of
 // an integer; the square, |x|, Round and Trunc of a longer integer text); false where the rule's value stands.
-bool ExactRule(Extended (*f)(Extended), const std::string& argument, std::string& result);
+bool ExactRule(Extended (*f)(Extended), std::string_view argument, std::string& result);
 
 // ---- list rules ----
 
 // A list rule answers false when its condition on the number of elements does not hold; the name
 // then goes on to the user functions.
-using ListRule = bool (*)(const TextStack& items, std::string& result);
+using ListRule = bool (*)(const ListItems& items, std::string& result);
 
-Extended Item(const TextStack& items, int i);
+Extended Item(const ListItems& items, int i);
 // A result in the internal form, through the arithmetic traps.
 std::string Internal(Extended x);
 
-bool MaxRule(const TextStack& items, std::string& result);
-bool MinRule(const TextStack& items, std::string& result);
-bool IfRule(const TextStack& items, std::string& result);
-bool LogarithmRule(const TextStack& items, std::string& result);
-bool NckRule(const TextStack& items, std::string& result);
-bool NpkRule(const TextStack& items, std::string& result);
-bool RandomRule(const TextStack& items, std::string& result);
-bool CountRule(const TextStack& items, std::string& result);
-bool RoundtoRule(const TextStack& items, std::string& result);
-bool RangeRule(const TextStack& items, std::string& result);
-bool FindFirstRule(const TextStack& items, std::string& result);
-bool FindLastRule(const TextStack& items, std::string& result);
-bool GcdRule(const TextStack& items, std::string& result);
-bool LcmRule(const TextStack& items, std::string& result);
+bool MaxRule(const ListItems& items, std::string& result);
+bool MinRule(const ListItems& items, std::string& result);
+bool IfRule(const ListItems& items, std::string& result);
+bool LogarithmRule(const ListItems& items, std::string& result);
+bool NckRule(const ListItems& items, std::string& result);
+bool NpkRule(const ListItems& items, std::string& result);
+bool RandomRule(const ListItems& items, std::string& result);
+bool CountRule(const ListItems& items, std::string& result);
+bool RoundtoRule(const ListItems& items, std::string& result);
+bool RangeRule(const ListItems& items, std::string& result);
+bool FindFirstRule(const ListItems& items, std::string& result);
+bool FindLastRule(const ListItems& items, std::string& result);
+bool GcdRule(const ListItems& items, std::string& result);
+bool LcmRule(const ListItems& items, std::string& result);
 
 } // namespace drovane::builtin

@@ -35,9 +35,9 @@ std::string PopText(std::vector<std::string>& st) {
 std::string IndexList(const std::string& list, Extended b) {
     const Extended r = RoundHalfEven(b);
     if (!(r >= 1)) return std::string();
-    const TextStack items = SplitList(list, ',');
+    const ListItems items(list);
     if (r > items.count()) return std::string();
-    return items[static_cast<int>(r)];
+    return std::string(items[static_cast<int>(r)]);
 }
 
 // Elements of a list text, at most: its commas and one.

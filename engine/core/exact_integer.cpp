@@ -128,7 +128,7 @@ std::string IntegerDisplay(std::string_view x) {
     return (negative ? "-" : "") + std::string(x.substr(i));
 }
 
-bool ExactGcdOrLcm(const TextStack& items, bool lcm, std::string& result) {
+bool ExactGcdOrLcm(const ListItems& items, bool lcm, std::string& result) {
     bool anyLong = false;
     for (int i = 1; i <= items.count(); ++i) anyLong = anyLong || IsLongIntegerText(items[i]);
     if (!anyLong) return false;

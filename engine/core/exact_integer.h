@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/list_text.h"
 #include "engine/core/number_read.h"
 #include "engine/core/operators.h"
-#include "engine/core/text_stack.h"
 
 // Integers computed exactly. The internal form holds every integer below 10^15; from there an integer
 // result of integers is written as its digits, "18446744073709551616", a second number form that the
@@ -77,7 +77,7 @@ std::string IntegerDisplay(std::string_view x);
 
 // The greatest common divisor or least common multiple of a list whose elements are all exact integers and
 // one of them beyond the internal form, as its digits; false for other lists (the fixed-point way).
-bool ExactGcdOrLcm(const TextStack& items, bool lcm, std::string& result);
+bool ExactGcdOrLcm(const ListItems& items, bool lcm, std::string& result);
 
 // n!, the n-th Fibonacci number, C(n, k) and n!/(n-k)! as exact result texts, for whole n and k that
 // the caller has checked (n >= 0, 0 <= k <= n); false beyond kExactDigitLimit.

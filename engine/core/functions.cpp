@@ -167,16 +167,20 @@ const Builtin* FindBuiltin(std::string_view name) {
 }
 
 // The results keep their full values (the internal form): they may be computed with further.
-std::string ApplyToEach(Unary f, const TextStack& items) {
+std::string ApplyToEach(Unary f, const ListItems& items) {
     std::string out;
+    // Most results are of the internal form, 23 characters and a comma: one block, which is only
+    // touched as far as it is written.
+    out.reserve(static_cast<std::size_t>(items.count()) * 24);
     for (int i = 1; i <= items.count(); ++i) {
         CheckStop();
-        if (std::string exact; ExactRule(f, items[i], exact)) {
+        const std::string_view item = items[i];
+        if (std::string exact; ExactRule(f, item, exact)) {
             out += exact;
             out += ',';
             continue;
         }
-        out += Internal(f(Item(items, i)));
+        out += Internal(f(ParseNumber(item)));
         out += ',';
     }
     if (!out.empty()) out.pop_back();
@@ -186,7 +190,7 @@ std::string ApplyToEach(Unary f, const TextStack& items) {
 std::string ApplyToList(const Builtin* f, const std::string& name, const std::string& argument) {
     Random().reseed = true;
     if (f) {
-        TextStack items = SplitList(argument, ',');
+        const ListItems items(argument);
         std::string result;
         if (f->list && f->list(items, result)) return result;
         if (f->each) return ApplyToEach(f->each, items);

@@ -43,21 +43,68 @@ TextStack SplitList(std::string_view text, char separator) {
     return out;
 }
 
+ListItems::ListItems(std::string_view text, char separator) : text_(text), separator_(separator) {
+    ForEach(text, separator, [this](std::string_view) { ++count_; });
+}
+
+std::string_view ListItems::operator[](int i) const {
+    if (i != at_ && i < at_ - i) at_ = 0; // nearer from the start
+    while (at_ < i) {
+        std::size_t start = at_ == 0 ? 0 : end_ + 1;
+        for (;;) {
+            const std::size_t end = text_.find(separator_, start);
+            const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+            if (stop > start) {
+                begin_ = start;
+                end_ = stop;
+                break;
+            }
+            start = stop + 1;
+        }
+        ++at_;
+    }
+    while (at_ > i) {
+        // An item before this one exists, so a separator stands before it.
+        std::size_t end = begin_ - 1;
+        for (;;) {
+            const std::size_t before = end == 0 ? std::string_view::npos : text_.rfind(separator_, end - 1);
+            const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+            if (end > start) {
+                begin_ = start;
+                end_ = end;
+                break;
+            }
+            end = start - 1;
+        }
+        --at_;
+    }
+    return text_.substr(begin_, end_ - begin_);
+}
+
+namespace {
+
+// One item as lists are shown: numbers in the display form, exact integers with all their digits, other
+// texts as they stand.
+void AppendShown(std::string& out, std::string_view item, bool round4) {
+    Extended v;
+    if (IsLongIntegerText(item)) {
+        out += IntegerDisplay(item); // exact: no rounding to do
+    } else if (!ReadNumberToken(item, v)) {
+        out += item;
+    } else if (IsGivenLongInteger(item, v)) {
+        out += std::to_string(static_cast<long long>(v)); // "1E15", exact as given
+    } else {
+        if (round4) v = RoundHalfEven(v * 10000) / 10000;
+        out += FormatNumber(true, v);
+    }
+}
+
+} // namespace
+
 std::string JoinList(const TextStack& items, bool round4) {
     std::string out;
     for (int i = 1; i <= items.count(); ++i) {
-        const std::string& item = items[i];
-        Extended v;
-        if (IsLongIntegerText(item)) {
-            out += IntegerDisplay(item); // exact: no rounding to do
-        } else if (!ReadNumberToken(item, v)) {
-            out += item;
-        } else if (IsGivenLongInteger(item, v)) {
-            out += std::to_string(static_cast<long long>(v)); // "1E15", exact as given
-        } else {
-            if (round4) v = RoundHalfEven(v * 10000) / 10000;
-            out += FormatNumber(true, v);
-        }
+        AppendShown(out, items[i], round4);
         out += ',';
     }
     if (!out.empty()) out.pop_back();
@@ -75,7 +122,15 @@ std::string FormatListText(std::string_view text) {
         if (IsGivenLongInteger(text, v)) return std::to_string(static_cast<long long>(v));
         return FormatNumber(true, v);
     }
-    return JoinList(SplitList(text, ','), false);
+    // A shown number is hardly ever longer than its text: one block for the whole list.
+    std::string out;
+    out.reserve(text.size());
+    ListItems::ForEach(text, ',', [&out](std::string_view item) {
+        AppendShown(out, item, false);
+        out += ',';
+    });
+    if (!out.empty()) out.pop_back();
+    return out;
 }
 
 } // namespace drovane

@@ -10,6 +10,7 @@
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
 #include "engine/core/operator_signs.h"
+#include "engine/core/state.h"
 #include "engine/core/text_helpers.h"
 
 namespace drovane {
@@ -107,6 +108,52 @@ void DecodeExponents(std::string& run) {
         }
     }
     run.swap(out2);
+}
+
+// The text of a number as the tokenizer writes its token: the encoded minus back to "-", the encoded
+// exponent back to "E-" and "E+".
+std::string NumberToken(std::string_view run) {
+    std::string token(run);
+    for (char& ch : token)
+        if (ch == '_') ch = '-';
+    DecodeExponents(token);
+    return token;
+}
+
+// A typed list of numbers, "1,2.5,-3" up to a ")" or the end, as one list token: two tokens an element
+// cost ten times the text on long lists. The token is the text the "," steps would have joined, so
+// only where they would have joined it: each element a number that reads without error, the run after
+// the start, a "(" or a "," (nothing before it binds tighter than ","), and ending before a ")", a "," or
+// the end (nothing after it binds its last number). From the start it may not end before a ")", which
+// would then find no operator to take where the "," steps had left theirs. Capped at the longest list, so that ","
+// still says when a list grows past it. Returns where the merged run ends, or `from` when there is nothing to merge.
+std::size_t MergeNumberRun(const std::string& text, std::size_t from, TextStack& out) {
+    const bool atStart = out.empty();
+    if (!atStart && out.Top() != "(" && out.Top() != ",") return from;
+    const std::size_t n = text.size();
+    std::string merged;
+    std::size_t end = from, elements = 0;
+    for (std::size_t i = from; i < n && IsNumberChar(text[i]) && elements < kListItemLimit;) {
+        std::size_t j = i;
+        while (j < n && IsNumberChar(text[j])) ++j;
+        if (j < n && text[j] != ',' && text[j] != ')') break;
+        std::string element = NumberToken(std::string_view(text).substr(i, j - i));
+        Extended value;
+        bool number = false;
+        try {
+            number = ReadNumberToken(element, value);
+        } catch (const EngineError&) {
+        }
+        if (!number) break;
+        if (elements++ != 0) merged += ',';
+        merged += element;
+        end = j;
+        if (j == n || text[j] == ')') break;
+        i = j + 1;
+    }
+    if (elements < 2 || (atStart && end < n && text[end] == ')')) return from;
+    out.Push(std::move(merged));
+    return end;
 }
 
 } // namespace
@@ -238,6 +285,11 @@ TextStack Tokenize(std::string text) {
             last = Last::Close;
             i = end;
         } else if (IsNumberChar(c)) {
+            if (const std::size_t end = MergeNumberRun(text, i, out); end != i) {
+                last = Last::Value;
+                i = end;
+                continue;
+            }
             std::size_t j = i;
             bool digits = false;
             while (j < n && IsNumberChar(text[j])) digits |= text[j++] != '_';

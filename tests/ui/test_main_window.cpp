@@ -26,6 +26,7 @@
 #include "ui/common/formula_field.h"
 #include "ui/common/quit.h"
 #include "ui/common/tool_windows.h"
+#include "ui/help/help_window.h"
 #include "ui/main/history_view.h"
 #include "ui/main/main_window.h"
 
@@ -341,22 +342,26 @@ TEST_F(MainWindowTest, TheHistoryShowsWhenItHasTheFocus) {
 // Each tool window opens from its menu key with the focus in its first formula field; Esc and Ctrl+W close it.
 TEST_F(MainWindowTest, ToolWindowsOpenAndCloseFromTheKeyboard) {
     ui::CreateToolWindows();
+    ui::CreateHelpWindow();
     struct Row {
         const char* item;
-        Qt::Key key;
+        QKeyCombination key;
+        bool formulaFocus; // the base converter's number, the system's text, the script and the guide are not
     };
-    const Row rows[] = {{"Giải phương trình", Qt::Key_1},
-                        {"Giải hệ Tuyến Tính", Qt::Key_2},
-                        {"Đạo hàm / tích phân / giới hạn / cực trị", Qt::Key_3},
-                        {"Vẽ đồ thị hàm số", Qt::Key_4},
-                        {"Đổi hệ cơ số", Qt::Key_5},
-                        {"Soạn thảo kịch bản", Qt::Key_6}};
+    const Row rows[] = {{"Giải phương trình", Qt::CTRL | Qt::Key_1, true},
+                        {"Giải hệ Tuyến Tính", Qt::CTRL | Qt::Key_2, false},
+                        {"Đạo hàm / tích phân / giới hạn / cực trị", Qt::CTRL | Qt::Key_3, true},
+                        {"Vẽ đồ thị hàm số", Qt::CTRL | Qt::Key_4, true},
+                        {"Đổi hệ cơ số", Qt::CTRL | Qt::Key_5, false},
+                        {"Soạn thảo kịch bản", Qt::CTRL | Qt::Key_6, false},
+                        {"Hướng dẫn", QKeyCombination(Qt::Key_F1), false}};
     for (const Row& row : rows) {
-        EXPECT_EQ(window->FindAction(QString::fromUtf8(row.item))->shortcut(), QKeySequence(Qt::CTRL | row.key));
+        // The menu item shows the key that opens its window.
+        EXPECT_EQ(window->FindAction(QString::fromUtf8(row.item))->shortcut(), QKeySequence(row.key)) << row.item;
         for (const bool esc : {true, false}) {
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-            QTest::keyClick(window->inputList_, row.key, Qt::ControlModifier);
+            QTest::keyClick(window->inputList_, row.key.key(), row.key.keyboardModifiers());
             QWidget* tool = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != window.get() && w->isVisible() && w->windowType() == Qt::Window) tool = w;
@@ -364,9 +369,7 @@ TEST_F(MainWindowTest, ToolWindowsOpenAndCloseFromTheKeyboard) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(tool)) << row.item;
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
-            // The base converter's number, the system's text and the script are fields of their own kind.
-            const bool formulas = row.key == Qt::Key_1 || row.key == Qt::Key_3 || row.key == Qt::Key_4;
-            EXPECT_EQ(ui::IsFormulaField(focus), formulas)
+            EXPECT_EQ(ui::IsFormulaField(focus), row.formulaFocus)
                 << row.item << " focus on " << focus->metaObject()->className();
             EXPECT_TRUE(focus->inherits("QLineEdit") || focus->inherits("QPlainTextEdit") ||
                         focus->inherits("QTextEdit"))
@@ -378,6 +381,7 @@ TEST_F(MainWindowTest, ToolWindowsOpenAndCloseFromTheKeyboard) {
             EXPECT_FALSE(tool->isVisible()) << row.item << (esc ? " Esc" : " Ctrl+W");
         }
     }
+    ui::DestroyHelpWindow();
     ui::DestroyToolWindows();
 }
 

@@ -15,7 +15,6 @@ namespace drovane::ui {
 
 BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QString::fromUtf8("Chuyển đổi cơ số"));
-    setFont(DesignFont("Tahoma", 13));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
     numberEdit_ = new QLineEdit("12.34");
@@ -43,7 +42,7 @@ BaseWindow::BaseWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
     connect(swapButton_, &QPushButton::clicked, this, &BaseWindow::SwapBases);
     connect(fromBaseList_, &QComboBox::activated, this, &BaseWindow::Convert);
     connect(toBaseList_, &QComboBox::activated, this, &BaseWindow::Convert);
-    setFixedSize(502, 101);
+    setFixedSize(QSize(502, 101).expandedTo(minimumSizeHint())); // the design's size, or what a larger face needs
 }
 
 void BaseWindow::Convert() {

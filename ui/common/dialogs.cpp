@@ -6,12 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -32,6 +34,33 @@ std::string S(const QString& text) {
 QWidget* DialogParent() {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
     return QApplication::activeWindow();
+}
+
+QString ShownTitle(const QWidget* window) {
+    const QString title = window->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (program.isEmpty() || title.endsWith(program)) return title.isEmpty() ? program : title;
+    return title.isEmpty() ? program : title + QString::fromUtf8(" \u2014 ") + program;
+}
+
+int TitleWidth(const QWidget* window) {
+    // The window manager draws the title in its own font, usually bold and near the desktop's size.
+    QFont font = QApplication::font("QWorkspaceTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The window's icon and the minimise, maximise and close buttons, each about a line high and a half
+    // wide, and the borders.
+    const int frame = 4 * (metrics.height() * 3 / 2) + 24;
+    const int wanted = metrics.horizontalAdvance(ShownTitle(window)) + frame;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);
+    // The box sets its own fixed size as it shows, with a narrower allowance for the title.
+    const int wanted = TitleWidth(this);
+    if (width() < wanted) setFixedSize(wanted, height());
 }
 
 namespace {
@@ -63,7 +92,7 @@ InputBoxDialog::InputBoxDialog(const QString& caption, const QString& prompt, co
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(440);
+    setMinimumWidth(std::max(440, TitleWidth(this)));
 }
 
 QString InputBoxDialog::answer() const {
@@ -135,7 +164,7 @@ ChoiceDialog::ChoiceDialog(const QString& caption, const QString& title, const Q
         layout->addLayout(foot);
     }
     setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    setMinimumWidth(420);
+    setMinimumWidth(std::max(420, TitleWidth(this)));
 }
 
 int ChoiceDialog::selected() const {
@@ -156,7 +185,7 @@ std::optional<std::string> QtHost::InputBox(const std::string& caption, const st
 }
 
 void QtHost::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Information, ProgramTitle(), Q(text), QMessageBox::Ok, DialogParent());
+    MessageBox box(QMessageBox::Information, ProgramTitle(), Q(text), QMessageBox::Ok, DialogParent());
     box.exec();
 }
 
@@ -169,8 +198,7 @@ int QtHost::Choose(const ChoiceRequest& request) {
 }
 
 bool QtHost::AllowSecondCopy() {
-    ChoiceDialog dialog(QStringLiteral("Thông báo quảng cáo nhắn tin..."),
-                        QStringLiteral("Cảnh báo, 1 phiên bản của chương trình đang chạy"),
+    ChoiceDialog dialog(ProgramTitle(), QStringLiteral("Cảnh báo, 1 phiên bản của chương trình đang chạy"),
                         QStringLiteral("Chọn chế độ nào?"),
                         {QStringLiteral("Thoát khỏi chương trình"), QStringLiteral("Mở thêm nữa!")},
                         ChoiceDialog::Buttons::OkCancel, false, nullptr);
@@ -185,8 +213,9 @@ QWidget* ParentOr(QWidget* parent) {
 } // namespace
 
 Answer QtHost::AskYesNoCancel(QWidget* parent, const QString& text) {
-    switch (QMessageBox::warning(ParentOr(parent), ProgramTitle(), text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    MessageBox box(QMessageBox::Warning, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   ParentOr(parent));
+    switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -215,9 +244,10 @@ QString QtHost::SaveFileName(QWidget* parent, const QString& title, const QStrin
 }
 
 bool QtHost::ConfirmOverwrite(QWidget* parent, const QString& path) {
-    return QMessageBox::question(ParentOr(parent), ProgramTitle(),
-                                 QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path)) ==
-           QMessageBox::Yes;
+    MessageBox box(QMessageBox::Question, ProgramTitle(),
+                   QString::fromUtf8("Tệp %1 đã có, bạn muốn ghi đè lên nó không?").arg(path),
+                   QMessageBox::Yes | QMessageBox::No, ParentOr(parent));
+    return box.exec() == QMessageBox::Yes;
 }
 
 namespace {

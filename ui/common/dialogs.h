@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,22 @@ public:
 
 private:
     QButtonGroup* group_;
+};
+
+// The title the window manager shows for the window: its own, then the program's name, as Qt puts them together.
+QString ShownTitle(const QWidget* window);
+// The width a window needs for its whole shown title in the title bar beside the frame's buttons, at most the
+// width of its screen's available area.
+int TitleWidth(const QWidget* window);
+
+// A message box at least as wide as its title needs.
+class MessageBox : public QMessageBox {
+    Q_OBJECT
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The active window, for parenting dialogs; nullptr when none.

@@ -10,12 +10,6 @@
 
 namespace drovane::ui {
 
-QFont DesignFont(const char* family, int pixels) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 namespace {
 
 // A field that holds no number is an argument error like any other.

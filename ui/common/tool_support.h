@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,9 +14,6 @@ class QLineEdit;
 class QWidget;
 
 namespace drovane::ui {
-
-// The face the tool windows are designed in, at the given pixel size.
-QFont DesignFont(const char* family = "Times New Roman", int pixels = 16);
 
 // Whole and decimal numbers read strictly; a text that is not one raises EInOutError.
 int StrictInt(const QString& text);

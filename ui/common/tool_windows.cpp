@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -56,20 +58,6 @@ QWidget* WindowOf(ToolWindow window) {
     return nullptr;
 }
 
-// Esc and Ctrl+W close every tool window; Ctrl+W during long work closes it once the work has stopped.
-void AddCloseKeys(QWidget* window) {
-    auto* esc = new QAction(window);
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    auto* ctrlW = new QAction(window);
-    ctrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    MarkClosesWindow(ctrlW);
-    for (QAction* a : {esc, ctrlW}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(a, &QAction::triggered, window, &QWidget::close);
-        window->addAction(a);
-    }
-}
-
 bool EditableField(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
     if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
@@ -93,6 +81,21 @@ void FocusFirstField(QWidget* window) {
 
 } // namespace
 
+// Esc and Ctrl+W close every tool window and the help window; Ctrl+W during long work closes it once the work has
+// stopped.
+void AddCloseKeys(QWidget* window) {
+    auto* esc = new QAction(window);
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto* ctrlW = new QAction(window);
+    ctrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MarkClosesWindow(ctrlW);
+    for (QAction* a : {esc, ctrlW}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, window, &QWidget::close);
+        window->addAction(a);
+    }
+}
+
 void CreateToolWindows() {
     if (g_windows.tools) return;
     g_windows.tools = new ToolsWindow;
@@ -108,37 +111,62 @@ void CreateToolWindows() {
     }
 }
 
-void PlaceNear(QWidget* window, const QWidget* anchor) {
+QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, const QSize& outer) {
+    const auto inside = [&](QPoint at) {
+        at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
+        at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
+        return at;
+    };
+    const QPoint candidates[] = {{anchor.right() + 1, anchor.top()},
+                                 {anchor.left() - outer.width(), anchor.top()},
+                                 {anchor.left(), anchor.bottom() + 1},
+                                 {anchor.left(), anchor.top() - outer.height()}};
+    QPoint best;
+    qint64 bestCover = -1;
+    for (const QPoint& candidate : candidates) {
+        const QPoint at = inside(candidate);
+        const QRect covered = QRect(at, outer).intersected(keep);
+        const qint64 cover = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (bestCover < 0 || cover < bestCover) {
+            best = at;
+            bestCover = cover;
+        }
+    }
+    return best;
+}
+
+void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep) {
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
-    const QRect near = anchor ? anchor->frameGeometry() : avail;
+    // The layout grows the window to what it needs as it first shows; growing after the move makes the
+    // window system take the frame's place for the window's own and push the title bar off the screen.
+    if (QLayout* layout = window->layout()) layout->activate();
     // Before the first showing the frame is unknown: room for a title bar and borders.
-    // Its layout may make it larger at the first showing than it is now.
     const QSize outer = window->size().expandedTo(window->minimumSizeHint()) + QSize(8, 34);
-    QPoint at;
-    if (near.right() + 1 + outer.width() <= avail.right() + 1)
-        at = {near.right() + 1, near.top()};
-    else if (near.left() - outer.width() >= avail.left())
-        at = {near.left() - outer.width(), near.top()};
-    else if (anchor) // to the right as far as the screen allows: the anchor's menu bar, on its left, stays in view
-        at = {near.right() + 1, near.top()};
-    else
-        at = avail.center() - QPoint(outer.width() / 2, outer.height() / 2);
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
-    window->move(at);
+    if (!anchor) {
+        const QPoint middle = avail.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        window->move(std::max(avail.left(), middle.x()), std::max(avail.top(), middle.y()));
+        return;
+    }
+    const QRect frame = anchor->frameGeometry();
+    window->move(PlaceBeside(avail, frame, keep.isEmpty() ? frame : keep, outer));
+}
+
+void PlaceAtFirstShowing(QWidget* window) {
+    if (window->property("drovanePlaced").toBool()) return;
+    // Beside the window it was opened from (or the main window), on its screen, fully visible.
+    QWidget* from = QApplication::activeWindow();
+    MainWindow* main = MainWindow::First();
+    if (!from || from == window) from = main;
+    PlaceNear(window, from, main && main->isVisible() ? main->WorkArea() : QRect());
+    window->setProperty("drovanePlaced", true);
 }
 
 void ShowToolWindow(ToolWindow window) {
     QWidget* widget = WindowOf(window);
     if (!widget) return;
-    if (!widget->property("drovanePlaced").toBool()) {
-        // Beside the window it was opened from (or the main window), on its screen, fully visible.
-        QWidget* from = QApplication::activeWindow();
-        PlaceNear(widget, from && from != widget ? from : MainWindow::First());
-        widget->setProperty("drovanePlaced", true);
-    }
+    PlaceAtFirstShowing(widget);
     if (widget->isMinimized()) widget->showNormal();
     const bool opening = !widget->isVisible();
     widget->show();

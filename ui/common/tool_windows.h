@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
 namespace drovane::ui {
@@ -13,8 +17,19 @@ void CreateToolWindows();
 void ShowToolWindow(ToolWindow window);
 void DestroyToolWindows();
 
-// Moves a window not yet shown beside anchor (right, else left, else as far right as fits), fully on anchor's
-// screen; anchor null: the primary screen.
-void PlaceNear(QWidget* window, const QWidget* anchor);
+// Esc and Ctrl+W close the window (Ctrl+W during long work once the work has stopped).
+void AddCloseKeys(QWidget* window);
+
+// Moves a window not yet shown beside anchor, fully on anchor's screen, where it covers the least of keep
+// (the main window's input line and history, in global coordinates; empty: anchor's frame); anchor null:
+// the middle of the primary screen.
+void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep = {});
+
+// Before a window's first showing: PlaceNear the active window, keeping off the main window's work.
+void PlaceAtFirstShowing(QWidget* window);
+
+// Where a window whose frame has the size outer goes: right of, left of, below or above anchor (a frame),
+// moved into avail, the one that overlaps keep least; ties go in that order, the right side first.
+QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, const QSize& outer);
 
 } // namespace drovane::ui

@@ -28,7 +28,8 @@ class UiHost : public Host {
 public:
     // The index of the choice selected when the dialog closed; 0 when it was cancelled.
     virtual int Choose(const ChoiceRequest& request) = 0;
-    // The single-instance warning: true when "Mở thêm nữa!" was selected, however the dialog closed.
+    // The warning of a second start that the running copy did not answer: true when "Mở thêm nữa!" was
+    // selected, however the dialog closed.
     virtual bool AllowSecondCopy() = 0;
     // A warning with Yes, No and Cancel; closing the box is Cancel.
     virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;

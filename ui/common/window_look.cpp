@@ -2,7 +2,9 @@
 #include "ui/common/window_look.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,25 @@ namespace {
 // Longer than any panel is wide; laying out more would only cost time.
 constexpr int kPanelChars = 400;
 } // namespace
+
+namespace {
+// A font given in pixels (some themes do) is taken at the 96 DPI of its design.
+qreal PointSize(const QFont& font) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : std::max(1, font.pixelSize()) * 72.0 / 96.0;
+}
+} // namespace
+
+QFont DesktopFont(qreal scale) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(PointSize(font) * scale);
+    return font;
+}
+
+QFont CodeFont(qreal scale) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(PointSize(QApplication::font()) * scale);
+    return font;
+}
 
 void MakeStatusPanel(QLabel* panel, int minWidth) {
     panel->setMinimumWidth(minWidth); // an explicit minimum: the text's width never widens the window

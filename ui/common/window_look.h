@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QComboBox;
@@ -9,6 +10,12 @@ class QLineEdit;
 class QWidget;
 
 namespace drovane::ui {
+
+// The desktop's own face (the platform theme's system font) at scale times its point size: one family in
+// every window, at sizes that follow the desktop's.
+QFont DesktopFont(qreal scale = 1.0);
+// The desktop's fixed-width face, for text that is code, at scale times the desktop's point size.
+QFont CodeFont(qreal scale = 1.0);
 
 // A status-bar panel: at least minWidth wide and as wide as its text where the bar has room, always one
 // line; the bar and the window never grow for it.

@@ -44,7 +44,6 @@ const QStringList& EquationWindow::Examples() {
 
 EquationWindow::EquationWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Giải phương trình"));
-    setFont(DesignFont());
 
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);

@@ -121,7 +121,6 @@ void GraphArea::wheelEvent(QWheelEvent* e) {
 
 GraphWindow::GraphWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Vẽ đồ thị của hàm số"));
-    setFont(DesignFont());
     BuildPanel();
     BuildMenus();
     // Small screens may squeeze the panel; the drawing keeps a usable size.
@@ -179,6 +178,9 @@ void GraphWindow::BuildPanel() {
     for (const char* sample : kSamples) samplesList_->addItem(QString::fromUtf8(sample));
     samplesList_->setCurrentIndex(-1);
     samplesList_->setEditText(QString::fromUtf8("Hàm mẩu:"));
+    // The box as wide as its caption; its open list shows the samples whole.
+    samplesList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    samplesList_->setMinimumContentsLength(static_cast<int>(samplesList_->currentText().size()));
     WidenListToItems(samplesList_);
     for (QLineEdit* box : {xFromEdit_, xToEdit_, yFromEdit_, yToEdit_}) NumberBox(box, 8);
     grid->addWidget(samplesList_, 3, 4);

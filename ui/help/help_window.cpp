@@ -2,7 +2,6 @@
 #include "ui/help/help_window.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -13,6 +12,8 @@
 #include "engine/store/data_files.h"
 #include "engine/text/rtf.h"
 #include "engine/text/text_file.h"
+#include "ui/common/tool_windows.h"
+#include "ui/common/window_look.h"
 
 namespace drovane::ui {
 
@@ -29,10 +30,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), helpText_
     helpText_->setObjectName(QStringLiteral("helpText"));
     helpText_->setReadOnly(false);
     helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25); // 11 pixels at 96 DPI
-    helpText_->setFont(font);
+    helpText_->setFont(DesktopFont());
     helpText_->setPlainText(QStringLiteral("Không Mở Tệp Hướng dẫn\n"));
     AppendAbout();
     layout->addWidget(helpText_);
@@ -117,7 +115,9 @@ void RenderRtf(const RtfDocument& rtf, QTextDocument& target) {
 }
 
 void CreateHelpWindow() {
-    if (!g_about) g_about = new HelpWindow;
+    if (g_about) return;
+    g_about = new HelpWindow;
+    AddCloseKeys(g_about);
 }
 
 HelpWindow* TheHelpWindow() {

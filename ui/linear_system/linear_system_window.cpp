@@ -66,7 +66,6 @@ const QStringList& LinearSystemWindow::HelpLines() {
 
 LinearSystemWindow::LinearSystemWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Hệ tuyến tính"));
-    setFont(DesignFont());
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(true);
     tabs_->addTab(BuildTextPage(), QString::fromUtf8("Kiểu nhập mảng"));
@@ -94,7 +93,6 @@ QWidget* LinearSystemWindow::BuildTextPage() {
     helpText_ = new QPlainTextEdit;
     helpText_->setReadOnly(true);
     helpText_->setFixedWidth(208);
-    helpText_->setFont(DesignFont("Times New Roman", 15));
     helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     helpText_->setPlainText(HelpLines().join('\n'));
     grid->addWidget(helpText_, 0, 2, 3, 1);

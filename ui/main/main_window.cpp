@@ -45,6 +45,7 @@ namespace drovane::ui {
 
 namespace {
 constexpr int kInputLimit = 5000;
+constexpr qreal kInputScale = 1.2;
 // About what the preview lays out within the live evaluation's budget; the result line is always whole.
 constexpr std::size_t kLivePreviewChars = 250000;
 
@@ -79,12 +80,6 @@ MainWindow::MainWindow(bool first, QWidget* parent) : QMainWindow(parent), first
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(ProgramTitle());
     setWindowIcon(ProgramIcon());
-    // 16 pixels at the desktop's standard 96 DPI; a point size follows the desktop's DPI.
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(12);
-    setFont(font);
-
     BuildWidgets();
     BuildMenus();
     BuildSmallMenus();
@@ -116,13 +111,15 @@ void MainWindow::BuildWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The top strip places its controls like the design; resizeEvent stretches them.
+    // The top strip places its controls like the design, lower where the desktop's face is larger;
+    // resizeEvent stretches them.
     top_ = new QWidget(central);
-    top_->setFixedHeight(Px(97));
     inputLabel_ = new QLabel(QStringLiteral("Biểu thức :"), top_);
     inputLabel_->move(Px(8), Px(8));
     inputList_ = new QComboBox(top_);
     inputList_->setObjectName(QStringLiteral("inputList"));
+    // What is typed and its result stand out a little from the rest of the window.
+    inputList_->setFont(DesktopFont(kInputScale));
     inputList_->setEditable(true);
     inputList_->setInsertPolicy(QComboBox::NoInsert);
     inputList_->setCompleter(nullptr);
@@ -134,7 +131,8 @@ void MainWindow::BuildWidgets() {
     inputList_->setEditText(QString());
     inputList_->setToolTip(QStringLiteral("Nhập biểu thức , chương trình sẽ tự động tính ngay, và trả về kết quả nếu "
                                           "ko tìm thấy lỗi, click vào mũi tên để xem các mẩu"));
-    inputList_->setGeometry(Px(8), Px(31), Px(313), inputList_->sizeHint().height());
+    const int inputTop = std::max(Px(31), inputLabel_->y() + inputLabel_->sizeHint().height() + Px(4));
+    inputList_->setGeometry(Px(8), inputTop, Px(313), inputList_->sizeHint().height());
     inputList_->installEventFilter(this);
     inputList_->lineEdit()->installEventFilter(this);
     MakeFormulaField(inputList_); // after the recall filter, so that an open list takes Up and Down first
@@ -143,16 +141,19 @@ void MainWindow::BuildWidgets() {
     previewEdit_->setObjectName(QStringLiteral("previewEdit"));
     previewEdit_->setMaxLength(std::numeric_limits<int>::max()); // a result is shown and copied whole
     previewEdit_->setReadOnly(true);
-    previewEdit_->setGeometry(Px(8), Px(64), Px(201), previewEdit_->sizeHint().height());
+    previewEdit_->setFont(DesktopFont(kInputScale));
+    const int previewTop = std::max(Px(64), inputList_->geometry().bottom() + 1 + Px(7));
+    previewEdit_->setGeometry(Px(8), previewTop, Px(201), previewEdit_->sizeHint().height());
     decimalsLabel_ = new QLabel(QStringLiteral("Decimal"), top_);
     decimalsLabel_->move(Px(225),
-                         Px(64) + (previewEdit_->sizeHint().height() - decimalsLabel_->sizeHint().height()) / 2);
+                         previewTop + (previewEdit_->sizeHint().height() - decimalsLabel_->sizeHint().height()) / 2);
     decimalsList_ = new QComboBox(top_);
     decimalsList_->setObjectName(QStringLiteral("decimalsList"));
     for (int i = 0; i <= 15; ++i) decimalsList_->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     decimalsList_->setMaxVisibleItems(16);
     const int decimalWidth = std::max(Px(41), decimalsList_->sizeHint().width());
-    decimalsList_->setGeometry(Px(280), Px(64), decimalWidth, previewEdit_->sizeHint().height());
+    decimalsList_->setGeometry(Px(280), previewTop, decimalWidth, previewEdit_->sizeHint().height());
+    top_->setFixedHeight(std::max(Px(97), previewEdit_->geometry().bottom() + 1 + Px(8)));
     layout->addWidget(top_);
 
     history_ = new HistoryView(central);
@@ -161,13 +162,14 @@ void MainWindow::BuildWidgets() {
     layout->addWidget(history_, 1);
 
     auto* bottom = new QWidget(central);
-    bottom->setFixedHeight(Px(40));
     computeButton_ = new QToolButton(bottom);
     computeButton_->setObjectName(QStringLiteral("computeButton"));
     computeButton_->setText(QStringLiteral("Tính"));
     computeButton_->setToolTip(QStringLiteral("Tính giá trị biểu thức"));
     computeButton_->setPopupMode(QToolButton::MenuButtonPopup);
-    computeButton_->setGeometry(Px(8), Px(6), Px(81), Px(28));
+    const int buttonHeight = std::max(Px(28), computeButton_->sizeHint().height());
+    computeButton_->setGeometry(Px(8), Px(6), std::max(Px(81), computeButton_->sizeHint().width()), buttonHeight);
+    bottom->setFixedHeight(buttonHeight + Px(12));
     layout->addWidget(bottom);
     setCentralWidget(central);
 
@@ -192,6 +194,14 @@ void MainWindow::BuildWidgets() {
         historyMenu_->exec(history_->viewport()->mapToGlobal(pos));
         FocusInput();
     });
+}
+
+QRect MainWindow::WorkArea() const {
+    QRect area;
+    for (const QWidget* w : {static_cast<const QWidget*>(inputList_), static_cast<const QWidget*>(previewEdit_),
+                             static_cast<const QWidget*>(history_)})
+        area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return area;
 }
 
 // ---- history ----

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <string>
@@ -55,6 +56,9 @@ public:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* smallMenu_; // the arrow of "Tính" and the tray icon
     QMenu* historyMenu_;
+
+    // The input line, the preview and the history in global coordinates: what other windows should not cover.
+    QRect WorkArea() const;
 
     // History lines from the top (0 is the newest).
     int HistoryCount() const;

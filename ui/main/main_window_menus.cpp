@@ -344,6 +344,8 @@ void MainWindow::SetAngle(int code) {
 // ---- windows ----
 
 void MainWindow::ShowHelp() {
+    CreateHelpWindow();
+    PlaceAtFirstShowing(TheHelpWindow());
     ShowHelpWindow();
 }
 

@@ -23,6 +23,7 @@
 #include "ui/common/tool_support.h"
 #include "ui/common/tool_windows.h"
 #include "ui/common/ui_host.h"
+#include "ui/common/window_look.h"
 
 namespace drovane::ui {
 
@@ -50,8 +51,9 @@ private:
     QTextEdit* pane_;
 };
 
-QFont ItalicFont(const char* family, int pixels) {
-    QFont font = DesignFont(family, pixels);
+// The script in the desktop's fixed-width face, italic as the saved document has it; the output a little smaller.
+QFont ScriptFont(qreal scale) {
+    QFont font = CodeFont(scale);
     font.setItalic(true);
     return font;
 }
@@ -60,15 +62,13 @@ QFont ItalicFont(const char* family, int pixels) {
 
 ScriptWindow::ScriptWindow(QWidget* parent) : QMainWindow(parent), fileName_(QString::fromUtf8(kUntitled)) {
     setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(DesignFont("Tahoma", 13));
-
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     scriptText_ = new QTextEdit;
     scriptText_->setAcceptRichText(false);
-    scriptText_->setFont(ItalicFont(kEditorFont, 13));
+    scriptText_->setFont(ScriptFont(1.0));
     scriptText_->setLineWrapMode(QTextEdit::NoWrap);
     scriptText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scriptText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -79,7 +79,7 @@ ScriptWindow::ScriptWindow(QWidget* parent) : QMainWindow(parent), fileName_(QSt
     panelLayout->setContentsMargins(0, 0, 0, 0);
     outputText_ = new QTextEdit;
     outputText_->setReadOnly(true);
-    outputText_->setFont(ItalicFont(kEditorFont, 11));
+    outputText_->setFont(ScriptFont(11.0 / 13.0));
     outputText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outputText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     panelLayout->addWidget(outputText_);

@@ -63,7 +63,6 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8("Các công cụ Toán học"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(DesignFont());
 
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
@@ -88,7 +87,8 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QMainWindow(parent) {
     for (QLineEdit* edit : {extremumFormulaEdit_, derivativeFormulaEdit_, limitFormulaEdit_, integralFormulaEdit_})
         MakeFormulaField(edit);
     for (QLineEdit* result : {extremumResultEdit_, limitResultEdit_, integralResultEdit_}) result->setReadOnly(true);
-    setFixedSize(557, 247 + statusBar()->sizeHint().height());
+    // The design's size, or what a larger face needs.
+    setFixedSize(QSize(557, 247 + statusBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
 }
 
 QWidget* ToolsWindow::BuildExtremumTab() {
