@@ -12,9 +12,11 @@
 #include "cli/signals.h"
 
 int main(int argc, char** argv) {
-    // The user's character set for the line editor and the output; numbers keep the C locale's point.
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
+    // The user's character set for the line editor and the output, and the system's messages in the
+    // user's language; nothing else of the locale is used (numbers keep the C locale's point), and
+    // loading every category is a tenth of a plain run.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const char* codeset = ::nl_langinfo(CODESET);
     std::ios::sync_with_stdio(false);
     // A reader that went away ends the run through a failed write, which still saves.

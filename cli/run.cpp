@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <set>
@@ -14,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include <editline/readline.h>
-
 #include "cli/cli.h"
+#include "cli/line_editor.h"
 #include "cli/options.h"
 #include "cli/signals.h"
 #include "engine/commands/calculate.h"
@@ -201,6 +199,9 @@ int ReadLines(Session& session, Io& io) {
     return status;
 }
 
+// The line editor while a prompt is open.
+const LineEditor* g_editor = nullptr;
+
 // Tab at the prompt: the names that start with the word before the cursor, a function with its "(".
 std::vector<std::string> g_matches;
 
@@ -211,35 +212,43 @@ char* NextMatch(const char*, int state) {
 }
 
 char** CompleteAtPrompt(const char* text, int start, int end) {
-    rl_attempted_completion_over = 1; // never file names
+    *g_editor->attemptedCompletionOver = 1; // never file names
     g_matches.clear();
     std::size_t from = 0;
-    for (const Completion& c : CompletionsAt(std::string_view(rl_line_buffer, static_cast<std::size_t>(end)),
+    for (const Completion& c : CompletionsAt(std::string_view(*g_editor->lineBuffer, static_cast<std::size_t>(end)),
                                              static_cast<std::size_t>(end), from))
         g_matches.push_back(c.function() ? c.name + "(" : c.name);
     if (g_matches.empty() || from != static_cast<std::size_t>(start)) return nullptr;
-    return rl_completion_matches(text, NextMatch);
+    return g_editor->completionMatches(text, NextMatch);
 }
 
-void SetUpLineEditor() {
+void SetUpLineEditor(const LineEditor& editor) {
+    g_editor = &editor;
     // The operators end a name as blanks do; "." and "_" stay, so that numbers are one word.
-    rl_basic_word_break_characters = " \t\n\"'`<>=;|{}()[]+-*/^,!%#:?";
-    rl_attempted_completion_function = CompleteAtPrompt;
-    rl_completion_append_character = '\0';
-    stifle_history(static_cast<int>(CalcHistory::kLimit));
+    *editor.wordBreakCharacters = " \t\n\"'`<>=;|{}()[]+-*/^,!%#:?";
+    *editor.attemptedCompletionFunction = CompleteAtPrompt;
+    *editor.completionAppendCharacter = '\0';
+    editor.stifleHistory(static_cast<int>(CalcHistory::kLimit));
 }
 
 int Interactive(Session& session, Io& io) {
-    SetUpLineEditor();
+    std::string why;
+    const LineEditor* editor = OpenLineEditor(why);
+    if (!editor) {
+        // Still a calculator: the lines are read as from a pipe.
+        io.err << msg::NoLineEditor << why << "\n";
+        return ReadLines(session, io);
+    }
+    SetUpLineEditor(*editor);
     CalcHistory history;
     history.Load(StateFile(kPromptHistoryFileName));
-    for (const HistoryEntry& e : history.entries()) add_history(e.input.c_str());
+    for (const HistoryEntry& e : history.entries()) editor->addHistory(e.input.c_str());
     for (const std::string& note : TakeFileNotes()) io.err << note << "\n";
     int status = kOk;
     while (GoingOn(io)) {
         TakeInterruptAtPrompt();
         SetAtPrompt(true);
-        char* raw = readline("> ");
+        char* raw = editor->readline("> ");
         SetAtPrompt(false);
         if (!raw && TakeInterruptAtPrompt()) {
             // Ctrl+C at the prompt drops the line, as shells do.
@@ -256,7 +265,7 @@ int Interactive(Session& session, Io& io) {
         std::string line(raw);
         std::free(raw);
         if (line.empty()) continue;
-        add_history(line.c_str());
+        editor->addHistory(line.c_str());
         if (!session.Evaluate(line, &history)) status = kFailed;
     }
     // Merged with what other prompts saved meanwhile.
@@ -445,8 +454,8 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             io.err << e.Report() << "\n";
             return kFailed;
         }
-    } else if (std::error_code ec; std::filesystem::exists(FindDataFile("prime.txt"), ec)) {
-        Primes().LoadTableOnFirstUse(FindDataFile("prime.txt"));
+    } else {
+        Primes().FindTableOnFirstUse("prime.txt");
     }
 
     StartEngine(o);

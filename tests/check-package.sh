@@ -152,6 +152,22 @@ run() { chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 QT_QPA_
   out="$(echo '2*pie' | run drovane-calc 2>&1)"; code=$?
   echo "echo 2*pie | drovane-calc: $out (exit $code)"
   [ $code -eq 1 ] && echo "unknown ok"
+  # The libraries drovane-calc opens only when it needs them: declared, so present in the root.
+  pictures=yes
+  for ext in png jpg; do
+    rm -f "$root/tmp/g.$ext"
+    run drovane-calc --no-save plot 'Sin(x)' --output "/tmp/g.$ext" >/dev/null 2>&1 || pictures=no
+    [ -s "$root/tmp/g.$ext" ] || pictures=no
+  done
+  echo "drovane-calc plot to PNG and JPEG: $pictures"
+  [ $pictures = yes ] && echo "pictures ok"
+  if run script -qec true /dev/null >/dev/null 2>&1; then
+    out="$(echo '6*7' | run script -qec 'drovane-calc --no-save' /dev/null 2>&1)"
+    echo "drovane-calc at a prompt: $(echo $out | tr -d '\r' | head -c 200)"
+    case "$out" in *42*) echo "prompt ok" ;; esac
+  else
+    echo "prompt not run: no pseudo-terminal in the clean root"
+  fi
   run drovane --version | head -1
   run timeout 5 drovane >/tmp/gui.out 2>&1; code=$?
   echo "drovane under the offscreen platform: exit $code after 5 s: $(head -c 300 /tmp/gui.out)"
@@ -168,7 +184,9 @@ EOF
     fail "mmdebstrap could not make the clean root"
   fi
   cat "$work/report" 2>/dev/null || fail "the checks in the clean root left no report"
-  for ok in "calc ok" "unknown ok" "gui ok"; do grep -qx "$ok" "$work/report" 2>/dev/null || fail "in the clean root: no $ok"; done
+  for ok in "calc ok" "unknown ok" "pictures ok" "prompt (ok|not run: .*)" "gui ok"; do
+    grep -qxE "$ok" "$work/report" 2>/dev/null || fail "in the clean root: no $ok"
+  done
 else
   echo "usage: $0 BUILD_DIR build|install" >&2
   exit 2

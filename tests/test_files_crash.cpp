@@ -514,5 +514,20 @@ TEST(DataFiles, PrimeTableReadAtFirstLookUp) {
     EXPECT_FALSE(missing.loaded());
 }
 
+// Named by its data-file name, the table is also looked for only then: a start spends nothing on it, and
+// a table found nowhere is no table, not an unreadable file.
+TEST(DataFiles, PrimeTableLookedForAtFirstLookUp) {
+    test::TempDir dir;
+    PrimeTable table;
+    table.FindTableOnFirstUse("p.txt");
+    test::WriteAll("p.txt", "2\r\n3\r\n5\r\n7\r\n");
+    EXPECT_EQ(table.NthPrime(4), 7);
+
+    PrimeTable nowhere;
+    nowhere.FindTableOnFirstUse("nowhere-prime.txt");
+    EXPECT_ENGINE_ERROR(nowhere.NthPrime(1), kind::Exception, "Chưa tải gói số nguyên tố");
+    EXPECT_FALSE(nowhere.loaded());
+}
+
 } // namespace
 } // namespace drovane

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for drovane-calc's arithmetic rows: each argument, or else each line of standard input, read by
 // a small recursive-descent parser (numbers, + - * / ^, brackets, Sqrt) and computed in long double.
+// Built twice: with C's stdio, and with NATIVE_CALC_IOSTREAM as a C++ program of the usual kind, reading
+// and writing through the C++ streams, which brings the C++ library to its start as drovane-calc's does.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef NATIVE_CALC_IOSTREAM
+#include <iomanip>
+#include <iostream>
+#include <string>
+#endif
 
 namespace {
 
@@ -80,7 +87,11 @@ long double Sum() {
 
 void Show(const char* text) {
     p = text;
+#ifdef NATIVE_CALC_IOSTREAM
+    std::cout << std::setprecision(15) << Sum() << '\n';
+#else
     std::printf("%.15Lg\n", Sum());
+#endif
 }
 
 } // namespace
@@ -90,10 +101,19 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) Show(argv[i]);
         return 0;
     }
+#ifdef NATIVE_CALC_IOSTREAM
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) Show(line.c_str());
+    }
+#else
     char line[4096];
     while (std::fgets(line, sizeof line, stdin)) {
         line[std::strcspn(line, "\r\n")] = '\0';
         if (line[0]) Show(line);
     }
+#endif
     return 0;
 }

@@ -40,6 +40,8 @@ inline constexpr std::string_view AskPromptAfter = ", có thể nhập dạng c�
 inline constexpr std::string_view NoTerminalToAsk = ", không có thiết bị đầu cuối để hỏi (--no-ask: lấy bằng 0)";
 // drovane-calc's results could not be written; the system's reason follows.
 inline constexpr std::string_view OutputNotWritten = "không ghi được kết quả ra đầu ra chuẩn: ";
+// drovane-calc at a terminal without its line editor: the lines are still read, without editing.
+inline constexpr std::string_view NoLineEditor = "không mở được thư viện soạn dòng lệnh, đọc từng dòng không soạn: ";
 
 // The main window's error report in its history
 inline constexpr std::string_view ErrorRule = "----------------";

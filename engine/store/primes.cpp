@@ -5,10 +5,12 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/core/errors.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/store/data_files.h"
 #include "engine/text/text_file.h"
 
 namespace drovane {
@@ -141,12 +143,19 @@ void PrimeTable::LoadTable(const std::string& fileName) {
 
 void PrimeTable::UnloadTable() {
     pending_.clear();
+    pendingName_.clear();
     loaded_ = false;
     values_.clear();
     values_.shrink_to_fit();
 }
 
 void PrimeTable::RequireTable() const {
+    if (!pendingName_.empty()) {
+        std::string name;
+        name.swap(pendingName_);
+        std::string fileName = FindDataFile(name);
+        if (std::error_code ec; std::filesystem::exists(fileName, ec)) pending_.swap(fileName);
+    }
     if (!pending_.empty()) {
         std::string fileName;
         fileName.swap(pending_);

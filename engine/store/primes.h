@@ -18,6 +18,9 @@ public:
     // table of millions of lines on every start when no expression asks for a prime. A file that cannot
     // be read then fails that look-up with LoadTable's error.
     void LoadTableOnFirstUse(const std::string& fileName) { pending_ = fileName; }
+    // The same for the data file `name` (FindDataFile), looked for at that first look-up too; where it is
+    // found nowhere, the look-up fails as without a table.
+    void FindTableOnFirstUse(const std::string& name) { pendingName_ = name; }
     void UnloadTable();
     bool loaded() const noexcept { return loaded_; }
     std::size_t size() const noexcept { return values_.size(); }
@@ -32,6 +35,7 @@ private:
 
     bool loaded_ = false;
     mutable std::string pending_;
+    mutable std::string pendingName_;
     std::vector<int32_t> values_; // ascending: look-ups search by halving
 };
 

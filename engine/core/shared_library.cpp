@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/core/shared_library.h"
+
+#include <dlfcn.h>
+
+namespace drovane {
+
+SharedLibrary::SharedLibrary(const char* soname) {
+    // Resolved at once, as the programs themselves are linked: no lazy binding to resolve later.
+    handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = ::dlerror();
+        error_ = why ? why : soname;
+    }
+}
+
+void* SharedLibrary::Find(const char* name) {
+    if (!handle_) return nullptr;
+    ::dlerror();
+    void* address = ::dlsym(handle_, name);
+    if (!address) {
+        const char* why = ::dlerror();
+        error_ = why ? why : name;
+    }
+    return address;
+}
+
+} // namespace drovane
