@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -139,6 +140,36 @@ TEST(PlaceBeside, TakesTheSideThatCoversTheLeastOfTheMainWindowsWork) {
     }
 }
 
+// On the 1024×768 test screen a main window in the top-left corner leaves room on its right for the narrower
+// tool windows and below it for the equation window: none of them needs to cover it.
+TEST_F(DesktopFitTest, ToolWindowsOpenOffTheMainWindowWhereThereIsRoom) {
+    ui::CreateToolWindows();
+    {
+        ui::MainWindow main(false);
+        main.move(0, 0);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        const std::pair<ui::ToolWindow, QWidget*> tools[] = {
+            {ui::ToolWindow::Base, FindWindow<ui::BaseWindow>()},
+            {ui::ToolWindow::Tools, FindWindow<ui::ToolsWindow>()},
+            {ui::ToolWindow::Script, FindWindow<ui::ScriptWindow>()},
+            {ui::ToolWindow::Equation, FindWindow<ui::EquationWindow>()}};
+        for (const auto& [which, tool] : tools) {
+            SCOPED_TRACE(tool->windowTitle().toStdString());
+            QApplication::setActiveWindow(&main);
+            ui::ShowToolWindow(which);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+            const QRect placed(tool->pos(), tool->size() + QSize(8, 34));
+            EXPECT_FALSE(placed.intersects(main.frameGeometry()))
+                << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+            EXPECT_TRUE(main.screen()->availableGeometry().contains(placed));
+            tool->hide();
+        }
+    }
+    ui::DestroyToolWindows();
+}
+
 struct ShownWindow {
     const char* name;
     QWidget* window;
@@ -164,10 +195,16 @@ std::vector<ShownWindow> ShowEveryWindow(ui::MainWindow& main) {
     return shown;
 }
 
-class EveryWindow : public DesktopFitTest {
+// Each row: the desktop's font size in points, 0 for the platform's own.
+class EveryWindow : public DesktopFitTest, public testing::WithParamInterface<double> {
 protected:
     void SetUp() override {
         DesktopFitTest::SetUp();
+        if (GetParam() > 0) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(GetParam());
+            QApplication::setFont(font);
+        }
         ui::CreateToolWindows();
         ui::CreateHelpWindow();
         main = std::make_unique<ui::MainWindow>(false);
@@ -176,12 +213,14 @@ protected:
         ui::DestroyHelpWindow();
         ui::DestroyToolWindows();
         main.reset();
+        QApplication::setFont(platformFont);
         DesktopFitTest::TearDown();
     }
     std::unique_ptr<ui::MainWindow> main;
+    const QFont platformFont = QApplication::font();
 };
 
-TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
+TEST_P(EveryWindow, FitsA1024By768ScreenAndItsContent) {
     if (!qEnvironmentVariable("FONTCONFIG_FILE").isEmpty()) {
         for (const QString& family : QFontDatabase::families())
             ASSERT_FALSE(family.startsWith(QStringLiteral("Liberation"))) << "the fonts were to be left out";
@@ -195,9 +234,12 @@ TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
         const QSize framed = w.window->size() + QSize(8, 34);
         EXPECT_LE(framed.width(), screen.width()) << w.window->width();
         EXPECT_LE(framed.height(), screen.height()) << w.window->height();
+        // In a larger face than the platform's a window may wish for more than the screen, but gets what fits.
         const QSize hint = w.window->sizeHint() + QSize(8, 34);
-        EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
-            << hint.width() << "x" << hint.height();
+        if (GetParam() == 0) {
+            EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
+                << hint.width() << "x" << hint.height();
+        }
         // What its layout needs, it has.
         const QSize needs = w.window->minimumSizeHint();
         EXPECT_GE(w.window->width(), needs.width());
@@ -215,7 +257,7 @@ TEST_F(EveryWindow, FitsA1024By768ScreenAndItsContent) {
     EXPECT_LE(main->inputList_->sizeHint().height(), input.height());
 }
 
-TEST_F(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
+TEST_P(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
     const QString desktop = QFontInfo(QApplication::font()).family();
     const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     for (const ShownWindow& w : ShowEveryWindow(*main)) {
@@ -234,6 +276,11 @@ TEST_F(EveryWindow, SpeaksInTheDesktopsFontAtPointSizes) {
         EXPECT_EQ(wrong, 0) << "widgets in another face or at a pixel size, the first: " << first.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, EveryWindow, testing::Values(0.0, 11.0, 13.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return info.param > 0 ? "at_" + std::to_string(int(info.param)) + "_points" : "as_it_is";
+                         });
 
 } // namespace
 } // namespace drovane::test

@@ -129,12 +129,12 @@ GraphWindow::GraphWindow(QWidget* parent) : QMainWindow(parent) {
     FitScreen();
 }
 
-// The window's frame added, no larger than the screen it is on.
+// The window's frame added, no larger than the screen it is on; as large as its panel needs where it can be.
 void GraphWindow::FitScreen() {
     QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!on) return;
     const QSize room = on->availableGeometry().size() - QSize(8, 34);
-    const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
+    const QSize fitted = size().expandedTo(minimumSizeHint()).boundedTo(room).expandedTo(minimumSize());
     if (fitted != size()) resize(fitted);
 }
 
