@@ -85,10 +85,11 @@ SignalAwareInput::int_type SignalAwareInput::underflow() {
         }
         if (g_endSignal) return traits_type::eof();
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
-        const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        const ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + n);
+        setg(buffer_.get(), buffer_.get(), buffer_.get() + n);
         return traits_type::to_int_type(buffer_[0]);
     }
 }

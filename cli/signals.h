@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <streambuf>
 
 namespace drovane::cli {
@@ -34,8 +35,11 @@ protected:
     int_type underflow() override;
 
 private:
+    static constexpr std::size_t kBufferSize = 1 << 16;
     int fd_;
-    char buffer_[1 << 16];
+    // Made at the first read: a run on its arguments never reads, and 64 KiB on main's stack would put
+    // every frame below it on pages of their own.
+    std::unique_ptr<char[]> buffer_;
 };
 
 } // namespace drovane::cli
