@@ -32,33 +32,33 @@ bool HoldsX(const std::string& text) {
     return ReplaceWholeName(text, "x", "").size() != text.size();
 }
 
-std::string EquationForm(const std::string& argument);
-std::string SumForm(const std::string& argument);
-std::string ArrayForm(const std::string& argument);
-std::string LoopForm(const std::string& argument);
+std::string EquationForm(std::string argument);
+std::string SumForm(std::string argument);
+std::string ArrayForm(std::string argument);
+std::string LoopForm(std::string argument);
 
 AggregateExpanders Ours() {
     return {.equation = EquationForm, .sum = SumForm, .array = ArrayForm, .loop = LoopForm};
 }
 
 // The evaluator's forms for one call: what they evaluate reads x as a value, as everywhere else.
-template <typename Form> std::string Evaluated(Form form, const std::string& argument) {
+template <typename Form> std::string Evaluated(Form form, std::string argument) {
     if (!(evaluating.*form)) Raise(kind::InvalidOp, msg::InvalidOperation);
     struct Back {
         ~Back() { RegisterAggregateExpanders(Ours()); }
     } back;
     RegisterAggregateExpanders(evaluating);
-    return (evaluating.*form)(argument);
+    return (evaluating.*form)(std::move(argument));
 }
 
 // Eqn's x is its own unknown: the roots are a value whatever x is.
-std::string EquationForm(const std::string& argument) {
-    return Evaluated(&AggregateExpanders::equation, argument);
+std::string EquationForm(std::string argument) {
+    return Evaluated(&AggregateExpanders::equation, std::move(argument));
 }
 
 // A sum over a fixed range whose terms hold x is the sum of their derivatives over the same range.
-std::string SumForm(const std::string& argument) {
-    if (!FormsUseName("Sum" + argument, "x")) return Evaluated(&AggregateExpanders::sum, argument);
+std::string SumForm(std::string argument) {
+    if (!FormsUseName("Sum" + argument, "x")) return Evaluated(&AggregateExpanders::sum, std::move(argument));
     // As the evaluator reads it: "(body,[k,from,to])", the last "[" opening the range.
     const std::size_t open = argument.rfind('[');
     if (open == std::string::npos || open < 2 || argument.size() < open + 3) NoDerivative("Sum");
@@ -72,13 +72,13 @@ std::string SumForm(const std::string& argument) {
     return reading->Defer(argument.substr(1, open - 2), range);
 }
 
-std::string ArrayForm(const std::string& argument) {
-    if (!FormsUseName("Array" + argument, "x")) return Evaluated(&AggregateExpanders::array, argument);
+std::string ArrayForm(std::string argument) {
+    if (!FormsUseName("Array" + argument, "x")) return Evaluated(&AggregateExpanders::array, std::move(argument));
     NoDerivative("Array");
 }
 
-std::string LoopForm(const std::string& argument) {
-    if (!FormsUseName("Loop" + argument, "x")) return Evaluated(&AggregateExpanders::loop, argument);
+std::string LoopForm(std::string argument) {
+    if (!FormsUseName("Loop" + argument, "x")) return Evaluated(&AggregateExpanders::loop, std::move(argument));
     NoDerivative("Loop");
 }
 
