@@ -148,12 +148,12 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
 
     const std::string params = ParameterText(head);
     TextStack p = SplitList(params, ',');
-    TextStack a = SplitList(argument, ',');
+    const ListItems a(argument); // a long list is read in place
     // The body reads the stored variables (Area(r)=pi*r^2), as an expression typed in the calculator does.
     if (p.empty()) return EvalToText(body + "(" + argument + ")", true);
     if (p.count() == a.count()) {
         // One parameter after the other, so a later one also meets the text put in for an earlier one.
-        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + a[i] + ")");
+        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + std::string(a[i]) + ")");
         return EvalToText(body, true);
     }
     if (p.count() == 1 && a.count() >= 2) {
@@ -163,6 +163,7 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
             variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
         CompiledExpression program = CompileExpression(body, true, variable);
         std::string result;
+        result.reserve(static_cast<std::size_t>(a.count()) * 24); // mostly the internal form and a comma
         for (int i = 1; i <= a.count(); ++i) {
             CheckStop();
             result += EvalCompiledText(program, variable, ParseNumber(a[i]));
