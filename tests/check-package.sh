@@ -146,9 +146,10 @@ run() { chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 QT_QPA_
   echo "installed: $(chroot "$root" dpkg-query -W -f='${Package} ${Version}' drovane)"
   echo "Recommends (not installed): $(chroot "$root" dpkg-query -W -f='${Recommends}' drovane)"
   echo "packages in the root: $(chroot "$root" dpkg-query -W | wc -l)"
-  out="$(run drovane-calc 'IsPrime(7919)' 'Prime(1000)' '2^10' 2>&1)"; code=$?
-  echo "drovane-calc 'IsPrime(7919)' 'Prime(1000)' '2^10': $(echo $out) (exit $code)"
-  [ "$out" = "$(printf '1\n7919\n1024')" ] && echo "calc ok"
+  # 2^100 in all its digits needs GMP, which is opened at the first long integer.
+  out="$(run drovane-calc 'IsPrime(7919)' 'Prime(1000)' '2^10' '2^100' 2>&1)"; code=$?
+  echo "drovane-calc 'IsPrime(7919)' 'Prime(1000)' '2^10' '2^100': $(echo $out) (exit $code)"
+  [ "$out" = "$(printf '1\n7919\n1024\n1267650600228229401496703205376')" ] && echo "calc ok"
   out="$(echo '2*pie' | run drovane-calc 2>&1)"; code=$?
   echo "echo 2*pie | drovane-calc: $out (exit $code)"
   [ $code -eq 1 ] && echo "unknown ok"

@@ -14,8 +14,9 @@
 
 extern char** environ;
 
-// drovane-calc opens the picture libraries when it writes a picture (and the line editor when a prompt
-// starts), so that a plain run loads none of them: most of such a run is the loading of libraries.
+// drovane-calc opens GMP at its first long integer, the picture libraries when it writes a picture (and
+// the line editor when a prompt starts), so that a plain run loads none of them: most of such a run is
+// the loading of libraries.
 namespace drovane {
 namespace {
 
@@ -39,7 +40,8 @@ std::set<std::string> LoadedBy(const TempDir& dir, const std::vector<std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string out = dir.file("out");
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     status = -1;
     if (::posix_spawn(&pid, DROVANE_CALC_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -67,16 +69,20 @@ bool HasLibrary(const std::set<std::string>& loaded, const std::string& stem) {
 struct LibraryCase {
     std::vector<std::string> args;
     std::string picture; // written by the run, or empty
-    bool png, jpeg;
+    bool gmp, png, jpeg;
+    std::string firstLine; // of standard output, when the result is checked
 };
 
 TEST(CliLibraries, EachRunLoadsOnlyTheLibrariesItUses) {
     const std::vector<LibraryCase> cases = {
-        {{"--no-save", "--no-ask", "1+2*3"}, "", false, false},
-        {{"--no-save", "Sum(Sin(k),[k,1,10])", "2^100"}, "", false, false},
-        {{"--no-save", "plot", "Sin(x)", "--output", "g.png"}, "g.png", true, false},
-        {{"--no-save", "plot", "Sin(x); x", "--output", "g.jpg"}, "g.jpg", false, true},
-        {{"--no-save", "plot", "Cos(x)", "--output", "g.bmp"}, "g.bmp", false, false},
+        {{"--no-save", "--no-ask", "1+2*3"}, "", false, false, false, "7"},
+        {{"--no-save", "Sum(Sin(k),[k,1,10])", "10^14+1"}, "", false, false, false, ""},
+        // 2^100 exactly (closed form), which needs the long integers.
+        {{"--no-save", "2^100"}, "", true, false, false, "1267650600228229401496703205376"},
+        {{"--no-save", "factorial", "25"}, "", true, false, false, "25!=15511210043330985984000000"},
+        {{"--no-save", "plot", "Sin(x)", "--output", "g.png"}, "g.png", false, true, false, ""},
+        {{"--no-save", "plot", "Sin(x); x", "--output", "g.jpg"}, "g.jpg", false, false, true, ""},
+        {{"--no-save", "plot", "Cos(x)", "--output", "g.bmp"}, "g.bmp", false, false, false, ""},
     };
     for (const LibraryCase& c : cases) {
         TempDir dir;
@@ -89,9 +95,14 @@ TEST(CliLibraries, EachRunLoadsOnlyTheLibrariesItUses) {
         SCOPED_TRACE(label);
         EXPECT_EQ(status, 0);
         ASSERT_TRUE(HasLibrary(loaded, "libc.so")) << "no report of the loader";
+        EXPECT_EQ(HasLibrary(loaded, "libgmp"), c.gmp);
         EXPECT_EQ(HasLibrary(loaded, "libpng"), c.png);
         EXPECT_EQ(HasLibrary(loaded, "libjpeg"), c.jpeg);
         EXPECT_FALSE(HasLibrary(loaded, "libedit")) << "no prompt was opened";
+        if (!c.firstLine.empty()) {
+            const std::string out = test::ReadAll(dir.file("out"));
+            EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine);
+        }
         if (!c.picture.empty()) {
             const std::string bytes = test::ReadAll(dir.file(c.picture));
             const std::string signature = c.png ? "\x89PNG" : c.jpeg ? "\xFF\xD8\xFF" : "BM";

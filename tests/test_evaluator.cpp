@@ -243,6 +243,47 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
     }
 }
 
+// The block sampler computes the plain arithmetic of a step over a whole block and looks again only at
+// the samples near 10^15, past the range, cancelling or failing: every sample of a dense grid (integers
+// among them, whose products reach 10^15 and go by their digits) must hold what one evaluation there
+// gives, and each failure must come where one evaluation fails.
+TEST_F(EngineTest, TheBlockSamplerGivesEverySampleItsOwnValue) {
+    const char* formulas[] = {"x^2-1", "x^3-x",    "x^4*x^4",    "x^5-5*x^3+4*x", "x^6/64-1",
+                              "x^7+x", "x^8-2^24", "(x*100)^8",  "(x*1E7)^8",     "1/(x-2)",
+                              "2-x",   "5/x",      "x*x*x*1E13", "x+1-x",         "(x-1)-(x-1.0000001)",
+                              "x^2.5", "x^9",      "-x^3"};
+    constexpr int n = 1000;
+    std::vector<Extended> xs(n + 1), values(n + 1);
+    for (int k = 0; k <= n; ++k) xs[k] = -40 + 80.0L * k / n; // every 25th an integer
+    for (const char* f : formulas) {
+        const CompiledExpression c = CompileExpression(f, false, "x");
+        CompiledSampler sampler(c, "x");
+        int failures = 0;
+        for (int i = 0; i <= n;) {
+            const int ok = sampler.TryAtEach(&xs[i], n + 1 - i, &values[i]);
+            for (int j = i; j < i + ok; ++j) {
+                Extended one;
+                ASSERT_TRUE(TryEvalCompiledAtX(c, xs[j], one)) << f << " at " << FormatNumber(false, xs[j]);
+                ASSERT_EQ(values[j], one) << f << " at " << FormatNumber(false, xs[j]);
+            }
+            i += ok;
+            if (i <= n) {
+                Extended one;
+                ASSERT_FALSE(TryEvalCompiledAtX(c, xs[i], one)) << f << " at " << FormatNumber(false, xs[i]);
+                ++failures;
+                ++i;
+            }
+        }
+        // The failures where they must be: x = 2, x = 0, x < 0.
+        const std::string name = f;
+        if (name == "1/(x-2)" || name == "5/x") {
+            EXPECT_EQ(failures, 1) << f;
+        } else if (name == "x^2.5") {
+            EXPECT_EQ(failures, n / 2) << f;
+        }
+    }
+}
+
 TEST_F(EngineTest, CompiledEntryPoints) {
     const CompiledExpression c = CompileExpression("1/x", false, "x");
     Extended v = 99;

@@ -78,9 +78,16 @@ TEST(BracketsTest, CloseAndStripOuterPairs) {
         CloseBrackets(t);
         EXPECT_EQ(t, c.out) << c.in;
     }
-    const RewriteCase stripping[] = {
-        {"((1+2))", "1+2"}, {"(1)+(2)", "(1)+(2)"},  {"()", ""}, {"((a)", "a"}, {"(()", ""},
-        {"(1))", "(1))"},   {"((1)*(2))", "(1)*(2)"}};
+    const RewriteCase stripping[] = {{"((1+2))", "1+2"},
+                                     {"(1)+(2)", "(1)+(2)"},
+                                     {"()", ""},
+                                     {"((a)", "a"},
+                                     {"(()", ""},
+                                     {"(1))", "(1))"},
+                                     {"((1)*(2))", "(1)*(2)"},
+                                     {"((1),(2))", "(1),(2)"},
+                                     {"(((1)+2))", "(1)+2"},
+                                     {"(1,(2),3)", "1,(2),3"}};
     for (const auto& c : stripping) {
         std::string t = c.in;
         StripOuterParentheses(t);

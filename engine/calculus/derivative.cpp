@@ -229,14 +229,14 @@ private:
         const Node& tn = g_[top];
         if (tn.kind != Kind::Add) return false;
         mpz_t lcm;
-        mpz_init_set_ui(lcm, 1);
+        DROVANE_GMP(mpz_init_set_ui)(lcm, 1);
         std::vector<std::pair<Id, Rational>> lowest;
         for (Id term : tn.kids) {
             const Node& n = g_[term];
             const std::vector<Id> factors = n.kind == Kind::Mul ? n.kids : std::vector<Id>{term};
             for (Id f : factors) {
                 if (g_.IsNum(f)) {
-                    mpz_lcm(lcm, lcm, g_.Value(f).Denominator());
+                    DROVANE_GMP(mpz_lcm)(lcm, lcm, g_.Value(f).Denominator());
                     continue;
                 }
                 const Node& fn = g_[f];
@@ -251,16 +251,16 @@ private:
                     it->second = e;
             }
         }
-        const bool any = mpz_cmp_ui(lcm, 1) != 0 || !lowest.empty();
+        const bool any = DROVANE_GMP(_mpz_cmp_ui)(lcm, 1) != 0 || !lowest.empty();
         if (any) {
             std::vector<Id> items;
             Rational c;
-            mpq_set_z(c.Raw(), lcm);
+            DROVANE_GMP(mpq_set_z)(c.Raw(), lcm);
             items.push_back(g_.Number(c));
             for (const auto& [base, e] : lowest) items.push_back(g_.Power(base, g_.Number(-e)));
             common = g_.Product(items);
         }
-        mpz_clear(lcm);
+        DROVANE_GMP(mpz_clear)(lcm);
         return any;
     }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/gmp_library.h"
 #include "engine/core/tokenizer.h"
 
 namespace drovane::derivative {
@@ -38,63 +39,66 @@ constexpr std::size_t kExpandTerms = 48;
 // An exact rational number.
 class Rational {
 public:
-    Rational() { mpq_init(q_); }
+    Rational() { DROVANE_GMP(mpq_init)(q_); }
     explicit Rational(long n, unsigned long d = 1) {
-        mpq_init(q_);
-        mpq_set_si(q_, n, d);
-        mpq_canonicalize(q_);
+        DROVANE_GMP(mpq_init)(q_);
+        DROVANE_GMP(mpq_set_si)(q_, n, d);
+        DROVANE_GMP(mpq_canonicalize)(q_);
     }
     Rational(const Rational& o) {
-        mpq_init(q_);
-        mpq_set(q_, o.q_);
+        DROVANE_GMP(mpq_init)(q_);
+        DROVANE_GMP(mpq_set)(q_, o.q_);
     }
     Rational(Rational&& o) noexcept {
-        mpq_init(q_);
-        mpq_swap(q_, o.q_);
+        DROVANE_GMP(mpq_init)(q_);
+        DROVANE_GMP(mpq_swap)(q_, o.q_);
     }
     Rational& operator=(Rational o) noexcept {
-        mpq_swap(q_, o.q_);
+        DROVANE_GMP(mpq_swap)(q_, o.q_);
         return *this;
     }
-    ~Rational() { mpq_clear(q_); }
+    ~Rational() { DROVANE_GMP(mpq_clear)(q_); }
 
     int Sign() const { return mpq_sgn(q_); }
-    bool IsInteger() const { return mpz_cmp_ui(mpq_denref(q_), 1) == 0; }
-    bool IsOne() const { return mpq_cmp_si(q_, 1, 1) == 0; }
-    bool operator==(const Rational& o) const { return mpq_equal(q_, o.q_) != 0; }
-    bool operator<(const Rational& o) const { return mpq_cmp(q_, o.q_) < 0; }
+    bool IsInteger() const { return DROVANE_GMP(_mpz_cmp_ui)(mpq_denref(q_), 1) == 0; }
+    bool IsOne() const { return DROVANE_GMP(_mpq_cmp_si)(q_, 1, 1) == 0; }
+    bool operator==(const Rational& o) const { return DROVANE_GMP(mpq_equal)(q_, o.q_) != 0; }
+    bool operator<(const Rational& o) const { return DROVANE_GMP(mpq_cmp)(q_, o.q_) < 0; }
     mpq_ptr Raw() { return q_; }
     mpz_srcptr Numerator() const { return mpq_numref(q_); }
     mpz_srcptr Denominator() const { return mpq_denref(q_); }
-    std::size_t Bits() const { return mpz_sizeinbase(Numerator(), 2) + mpz_sizeinbase(Denominator(), 2); }
+    std::size_t Bits() const {
+        return DROVANE_GMP(mpz_sizeinbase)(Numerator(), 2) + DROVANE_GMP(mpz_sizeinbase)(Denominator(), 2);
+    }
     bool ToLong(long& v) const {
-        if (!IsInteger() || !mpz_fits_slong_p(Numerator())) return false;
-        v = mpz_get_si(Numerator());
+        if (!IsInteger() || !DROVANE_GMP(mpz_fits_slong_p)(Numerator())) return false;
+        v = DROVANE_GMP(mpz_get_si)(Numerator());
         return true;
     }
     std::uint64_t Hash() const {
-        return (static_cast<std::uint64_t>(mpz_get_ui(Numerator())) * 0x9e3779b97f4a7c15ULL) ^
-               (static_cast<std::uint64_t>(mpz_get_ui(Denominator())) << 1) ^ static_cast<std::uint64_t>(Sign() + 1);
+        return (static_cast<std::uint64_t>(DROVANE_GMP(mpz_get_ui)(Numerator())) * 0x9e3779b97f4a7c15ULL) ^
+               (static_cast<std::uint64_t>(DROVANE_GMP(mpz_get_ui)(Denominator())) << 1) ^
+               static_cast<std::uint64_t>(Sign() + 1);
     }
 
     friend Rational operator+(const Rational& a, const Rational& b) {
         Rational r;
-        mpq_add(r.q_, a.q_, b.q_);
+        DROVANE_GMP(mpq_add)(r.q_, a.q_, b.q_);
         return r;
     }
     friend Rational operator*(const Rational& a, const Rational& b) {
         Rational r;
-        mpq_mul(r.q_, a.q_, b.q_);
+        DROVANE_GMP(mpq_mul)(r.q_, a.q_, b.q_);
         return r;
     }
     Rational operator-() const {
         Rational r;
-        mpq_neg(r.q_, q_);
+        DROVANE_GMP(mpq_neg)(r.q_, q_);
         return r;
     }
     Rational Abs() const {
         Rational r;
-        mpq_abs(r.q_, q_);
+        DROVANE_GMP(mpq_abs)(r.q_, q_);
         return r;
     }
     // Whether the power's exact value is small enough to keep; then sets it. Zero has no negative power.
@@ -107,15 +111,15 @@ public:
         const unsigned long m = e < 0 ? 0UL - static_cast<unsigned long>(e) : static_cast<unsigned long>(e);
         if (Bits() > kMaxPowerBits || m > kMaxPowerBits / std::max<std::size_t>(Bits() - 1, 1)) return false;
         mpz_t n, d;
-        mpz_inits(n, d, nullptr);
-        mpz_pow_ui(n, Numerator(), m);
-        mpz_pow_ui(d, Denominator(), m);
-        if (e < 0) mpz_swap(n, d);
+        DROVANE_GMP(mpz_inits)(n, d, nullptr);
+        DROVANE_GMP(mpz_pow_ui)(n, Numerator(), m);
+        DROVANE_GMP(mpz_pow_ui)(d, Denominator(), m);
+        if (e < 0) DROVANE_GMP(mpz_swap)(n, d);
         Rational r;
-        mpq_set_num(r.q_, n);
-        mpq_set_den(r.q_, d);
-        mpq_canonicalize(r.q_);
-        mpz_clears(n, d, nullptr);
+        DROVANE_GMP(mpq_set_num)(r.q_, n);
+        DROVANE_GMP(mpq_set_den)(r.q_, d);
+        DROVANE_GMP(mpq_canonicalize)(r.q_);
+        DROVANE_GMP(mpz_clears)(n, d, nullptr);
         out = std::move(r);
         return true;
     }
@@ -155,17 +159,17 @@ public:
         exponent -= scale;
         if (exponent > kMaxDecimalExponent || exponent < -kMaxDecimalExponent) return false;
         Rational r;
-        mpz_set_str(mpq_numref(r.q_), digits.c_str(), 10);
+        DROVANE_GMP(mpz_set_str)(mpq_numref(r.q_), digits.c_str(), 10);
         mpz_t p;
-        mpz_init(p);
-        mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+        DROVANE_GMP(mpz_init)(p);
+        DROVANE_GMP(mpz_ui_pow_ui)(p, 10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
         if (exponent < 0)
-            mpz_set(mpq_denref(r.q_), p);
+            DROVANE_GMP(mpz_set)(mpq_denref(r.q_), p);
         else
-            mpz_mul(mpq_numref(r.q_), mpq_numref(r.q_), p);
-        mpz_clear(p);
-        mpq_canonicalize(r.q_);
-        if (negative) mpq_neg(r.q_, r.q_);
+            DROVANE_GMP(mpz_mul)(mpq_numref(r.q_), mpq_numref(r.q_), p);
+        DROVANE_GMP(mpz_clear)(p);
+        DROVANE_GMP(mpq_canonicalize)(r.q_);
+        if (negative) DROVANE_GMP(mpq_neg)(r.q_, r.q_);
         out = std::move(r);
         return true;
     }

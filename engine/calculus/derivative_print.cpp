@@ -11,8 +11,8 @@ namespace {
 // Number texts
 
 std::string DigitsOf(mpz_srcptr z) {
-    std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
-    mpz_get_str(s.data(), 10, z);
+    std::string s(DROVANE_GMP(mpz_sizeinbase)(z, 10) + 2, '\0');
+    DROVANE_GMP(mpz_get_str)(s.data(), 10, z);
     s.resize(std::char_traits<char>::length(s.c_str()));
     return s;
 }
@@ -47,22 +47,22 @@ std::string IntegerText(mpz_srcptr z) {
 // empty text. A coefficient 1/2 reads better as a denominator: 1/(2Sqrt(x)), not 0.5/Sqrt(x).
 std::string DecimalText(const Rational& v, bool tenOnly = false) {
     mpz_t rest, p;
-    mpz_inits(rest, p, nullptr);
-    mpz_set(rest, v.Denominator());
-    mpz_set_ui(p, 2);
-    const long twos = static_cast<long>(mpz_remove(rest, rest, p));
-    mpz_set_ui(p, 5);
-    const long fives = static_cast<long>(mpz_remove(rest, rest, p));
+    DROVANE_GMP(mpz_inits)(rest, p, nullptr);
+    DROVANE_GMP(mpz_set)(rest, v.Denominator());
+    DROVANE_GMP(mpz_set_ui)(p, 2);
+    const long twos = static_cast<long>(DROVANE_GMP(mpz_remove)(rest, rest, p));
+    DROVANE_GMP(mpz_set_ui)(p, 5);
+    const long fives = static_cast<long>(DROVANE_GMP(mpz_remove)(rest, rest, p));
     std::string text;
-    if (mpz_cmp_ui(rest, 1) == 0 && (!tenOnly || twos == fives)) {
+    if (DROVANE_GMP(_mpz_cmp_ui)(rest, 1) == 0 && (!tenOnly || twos == fives)) {
         const long k = std::max(twos, fives);
-        mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(k));
-        mpz_divexact(p, p, v.Denominator());
-        mpz_mul(p, p, v.Numerator());
-        mpz_abs(p, p);
+        DROVANE_GMP(mpz_ui_pow_ui)(p, 10, static_cast<unsigned long>(k));
+        DROVANE_GMP(mpz_divexact)(p, p, v.Denominator());
+        DROVANE_GMP(mpz_mul)(p, p, v.Numerator());
+        DROVANE_GMP(mpz_abs)(p, p);
         text = ScaledDigits(DigitsOf(p), -k);
     }
-    mpz_clears(rest, p, nullptr);
+    DROVANE_GMP(mpz_clears)(rest, p, nullptr);
     return text;
 }
 
@@ -206,10 +206,10 @@ void Printer::Operand(Id t) {
 int Printer::Root(const Part& p) const {
     if (p.exponent < 0 || !g_.IsNum(p.exponent)) return 0;
     const Rational& e = g_.Value(p.exponent);
-    if (mpz_cmp_ui(e.Denominator(), 2) != 0) return 0;
-    if (mpz_cmp_ui(e.Numerator(), 1) == 0) return 1;
+    if (DROVANE_GMP(_mpz_cmp_ui)(e.Denominator(), 2) != 0) return 0;
+    if (DROVANE_GMP(_mpz_cmp_ui)(e.Numerator(), 1) == 0) return 1;
     const Kind k = g_[p.base].kind;
-    return mpz_cmp_ui(e.Numerator(), 3) == 0 && (k == Kind::X || k == Kind::Name) ? 2 : 0;
+    return DROVANE_GMP(_mpz_cmp_ui)(e.Numerator(), 3) == 0 && (k == Kind::X || k == Kind::Name) ? 2 : 0;
 }
 
 std::string Printer::Lead(const Part& p) const {
@@ -293,7 +293,7 @@ void Printer::Product(const Rational& c, const std::vector<Id>& factors) {
     if (!c.IsOne()) {
         top = DecimalText(c, true);
         if (top.empty()) {
-            if (mpz_cmp_ui(c.Numerator(), 1) != 0) top = IntegerText(c.Numerator());
+            if (DROVANE_GMP(_mpz_cmp_ui)(c.Numerator(), 1) != 0) top = IntegerText(c.Numerator());
             bottom = IntegerText(c.Denominator());
         }
     }

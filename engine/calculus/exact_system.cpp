@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/gmp_library.h"
 #include "engine/core/number_read.h"
 #include "engine/core/stop.h"
 #include "engine/session/engine_state.h"
@@ -16,16 +17,16 @@ namespace {
 // A GMP fraction freed however its scope ends, copyable so that rows can be held in vectors.
 class Fraction {
 public:
-    Fraction() { mpq_init(q_); }
+    Fraction() { DROVANE_GMP(mpq_init)(q_); }
     Fraction(const Fraction& other) {
-        mpq_init(q_);
-        mpq_set(q_, other.q_);
+        DROVANE_GMP(mpq_init)(q_);
+        DROVANE_GMP(mpq_set)(q_, other.q_);
     }
     Fraction& operator=(const Fraction& other) {
-        if (this != &other) mpq_set(q_, other.q_);
+        if (this != &other) DROVANE_GMP(mpq_set)(q_, other.q_);
         return *this;
     }
-    ~Fraction() { mpq_clear(q_); }
+    ~Fraction() { DROVANE_GMP(mpq_clear)(q_); }
     mpq_ptr get() { return q_; }
     mpq_srcptr get() const { return q_; }
     bool zero() const { return mpq_sgn(q_) == 0; }
@@ -77,7 +78,7 @@ private:
             if (!plus && !Take('-')) break;
             Fraction next;
             if (!Product(next)) return false;
-            (plus ? mpq_add : mpq_sub)(out.get(), out.get(), next.get());
+            (plus ? DROVANE_GMP(mpq_add) : DROVANE_GMP(mpq_sub))(out.get(), out.get(), next.get());
         }
         --depth_;
         return true;
@@ -96,14 +97,14 @@ private:
                 if (!Signed(next)) return false;
                 if (c == '/') {
                     if (next.zero()) return false; // the engine's own error
-                    mpq_div(out.get(), out.get(), next.get());
+                    DROVANE_GMP(mpq_div)(out.get(), out.get(), next.get());
                 } else {
-                    mpq_mul(out.get(), out.get(), next.get());
+                    DROVANE_GMP(mpq_mul)(out.get(), out.get(), next.get());
                 }
             } else if (c == '(' || Letter(c)) {
                 Fraction next;
                 if (!Power(next)) return false;
-                mpq_mul(out.get(), out.get(), next.get());
+                DROVANE_GMP(mpq_mul)(out.get(), out.get(), next.get());
             } else {
                 return true;
             }
@@ -113,7 +114,7 @@ private:
     bool Signed(Fraction& out) {
         if (Take('-')) {
             if (!Signed(out)) return false;
-            mpq_neg(out.get(), out.get());
+            DROVANE_GMP(mpq_neg)(out.get(), out.get());
             return true;
         }
         if (Take('+')) return Signed(out);
@@ -126,17 +127,17 @@ private:
             Fraction exponent;
             bool negative = Take('-');
             if (!negative) Take('+');
-            if (!Primary(exponent) || mpz_cmp_ui(mpq_denref(exponent.get()), 1) != 0 ||
-                !mpz_fits_slong_p(mpq_numref(exponent.get())))
+            if (!Primary(exponent) || DROVANE_GMP(_mpz_cmp_ui)(mpq_denref(exponent.get()), 1) != 0 ||
+                !DROVANE_GMP(mpz_fits_slong_p)(mpq_numref(exponent.get())))
                 return false;
-            long n = mpz_get_si(mpq_numref(exponent.get()));
+            long n = DROVANE_GMP(mpz_get_si)(mpq_numref(exponent.get()));
             if (negative) n = -n;
             if (std::labs(n) > kLargestExponent || (n < 0 && out.zero())) return false;
-            if (n < 0) mpq_inv(out.get(), out.get());
+            if (n < 0) DROVANE_GMP(mpq_inv)(out.get(), out.get());
             const unsigned long power = static_cast<unsigned long>(std::labs(n));
-            mpz_pow_ui(mpq_numref(out.get()), mpq_numref(out.get()), power);
-            mpz_pow_ui(mpq_denref(out.get()), mpq_denref(out.get()), power);
-            mpq_canonicalize(out.get());
+            DROVANE_GMP(mpz_pow_ui)(mpq_numref(out.get()), mpq_numref(out.get()), power);
+            DROVANE_GMP(mpz_pow_ui)(mpq_denref(out.get()), mpq_denref(out.get()), power);
+            DROVANE_GMP(mpq_canonicalize)(out.get());
         }
         return true;
     }
@@ -182,17 +183,17 @@ private:
             }
         }
         if (at_ < t_.size() && (t_[at_] == '.' || t_[at_] == '_' || Digit(t_[at_]))) return false;
-        mpz_set_str(mpq_numref(out.get()), digits.c_str(), 10);
-        mpz_set_ui(mpq_denref(out.get()), 1);
+        DROVANE_GMP(mpz_set_str)(mpq_numref(out.get()), digits.c_str(), 10);
+        DROVANE_GMP(mpz_set_ui)(mpq_denref(out.get()), 1);
         mpz_t ten;
-        mpz_init(ten);
-        mpz_ui_pow_ui(ten, 10, static_cast<unsigned long>(std::labs(scale)));
+        DROVANE_GMP(mpz_init)(ten);
+        DROVANE_GMP(mpz_ui_pow_ui)(ten, 10, static_cast<unsigned long>(std::labs(scale)));
         if (scale >= 0)
-            mpz_mul(mpq_numref(out.get()), mpq_numref(out.get()), ten);
+            DROVANE_GMP(mpz_mul)(mpq_numref(out.get()), mpq_numref(out.get()), ten);
         else
-            mpz_set(mpq_denref(out.get()), ten);
-        mpz_clear(ten);
-        mpq_canonicalize(out.get());
+            DROVANE_GMP(mpz_set)(mpq_denref(out.get()), ten);
+        DROVANE_GMP(mpz_clear)(ten);
+        DROVANE_GMP(mpq_canonicalize)(out.get());
         return true;
     }
 
@@ -223,21 +224,23 @@ private:
 Extended ToExtended(mpq_srcptr q) {
     if (mpq_sgn(q) == 0) return 0;
     mpz_t num, den;
-    mpz_init(num);
-    mpz_init(den);
-    mpz_abs(num, mpq_numref(q));
-    mpz_set(den, mpq_denref(q));
-    const long shift = 66 - (static_cast<long>(mpz_sizeinbase(num, 2)) - static_cast<long>(mpz_sizeinbase(den, 2)));
+    DROVANE_GMP(mpz_init)(num);
+    DROVANE_GMP(mpz_init)(den);
+    DROVANE_GMP(mpz_abs)(num, mpq_numref(q));
+    DROVANE_GMP(mpz_set)(den, mpq_denref(q));
+    const long shift = 66 - (static_cast<long>(DROVANE_GMP(mpz_sizeinbase)(num, 2)) -
+                             static_cast<long>(DROVANE_GMP(mpz_sizeinbase)(den, 2)));
     if (shift >= 0)
-        mpz_mul_2exp(num, num, static_cast<mp_bitcnt_t>(shift));
+        DROVANE_GMP(mpz_mul_2exp)(num, num, static_cast<mp_bitcnt_t>(shift));
     else
-        mpz_mul_2exp(den, den, static_cast<mp_bitcnt_t>(-shift));
-    mpz_tdiv_q(num, num, den);
+        DROVANE_GMP(mpz_mul_2exp)(den, den, static_cast<mp_bitcnt_t>(-shift));
+    DROVANE_GMP(mpz_tdiv_q)(num, num, den);
     Extended value = 0;
-    for (std::size_t i = mpz_size(num); i-- > 0;)
-        value = value * 18446744073709551616.0L + static_cast<Extended>(mpz_getlimbn(num, static_cast<mp_size_t>(i)));
-    mpz_clear(num);
-    mpz_clear(den);
+    for (std::size_t i = DROVANE_GMP(mpz_size)(num); i-- > 0;)
+        value = value * 18446744073709551616.0L +
+                static_cast<Extended>(DROVANE_GMP(mpz_getlimbn)(num, static_cast<mp_size_t>(i)));
+    DROVANE_GMP(mpz_clear)(num);
+    DROVANE_GMP(mpz_clear)(den);
     value = std::ldexp(value, static_cast<int>(-shift));
     return mpq_sgn(q) < 0 ? -value : value;
 }
@@ -248,10 +251,10 @@ bool ExactEntry(std::string_view text, std::string& fraction) {
     Fraction value;
     ExactReader reader(text);
     if (!reader.Read(value)) return false;
-    char* digits = mpq_get_str(nullptr, 10, value.get());
+    char* digits = DROVANE_GMP(mpq_get_str)(nullptr, 10, value.get());
     fraction = digits;
     void (*release)(void*, size_t) = nullptr;
-    mp_get_memory_functions(nullptr, nullptr, &release);
+    DROVANE_GMP(mp_get_memory_functions)(nullptr, nullptr, &release);
     release(digits, fraction.size() + 1);
     return true;
 }
@@ -260,7 +263,8 @@ void SolveExactSystem(const std::vector<std::string>& entries, int& m, int n, in
     const auto width = static_cast<std::size_t>(n) + 1;
     std::vector<std::vector<Fraction>> a(static_cast<std::size_t>(m), std::vector<Fraction>(width));
     for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < width; ++j) mpq_set_str(a[i][j].get(), entries[i * width + j].c_str(), 10);
+        for (std::size_t j = 0; j < width; ++j)
+            DROVANE_GMP(mpq_set_str)(a[i][j].get(), entries[i * width + j].c_str(), 10);
 
     // Gauss-Jordan: each pivot column cleared above and below, so that the rows give the solution at once.
     std::vector<int> pivotRow(static_cast<std::size_t>(n), -1);
@@ -273,14 +277,14 @@ void SolveExactSystem(const std::vector<std::string>& entries, int& m, int n, in
         while (p < a.size() && a[p][col].zero()) ++p;
         if (p == a.size()) continue;
         std::swap(a[p], a[row]);
-        mpq_inv(factor.get(), a[row][col].get());
-        for (std::size_t j = col; j < width; ++j) mpq_mul(a[row][j].get(), a[row][j].get(), factor.get());
+        DROVANE_GMP(mpq_inv)(factor.get(), a[row][col].get());
+        for (std::size_t j = col; j < width; ++j) DROVANE_GMP(mpq_mul)(a[row][j].get(), a[row][j].get(), factor.get());
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (i == row || a[i][col].zero()) continue;
-            mpq_set(factor.get(), a[i][col].get());
+            DROVANE_GMP(mpq_set)(factor.get(), a[i][col].get());
             for (std::size_t j = col; j < width; ++j) {
-                mpq_mul(product.get(), factor.get(), a[row][j].get());
-                mpq_sub(a[i][j].get(), a[i][j].get(), product.get());
+                DROVANE_GMP(mpq_mul)(product.get(), factor.get(), a[row][j].get());
+                DROVANE_GMP(mpq_sub)(a[i][j].get(), a[i][j].get(), product.get());
             }
         }
         pivotRow[col] = static_cast<int>(row++);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/block_arithmetic.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/exact_integer.h"
@@ -25,6 +26,8 @@
 namespace drovane {
 
 using namespace evaluation;
+using block::FastBinary;
+using block::Operand;
 
 struct CompiledExpression::Cache {
     std::string name;
@@ -311,15 +314,6 @@ bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended&
     }
 }
 
-namespace {
-// A value of a block run for every sample: a column, or one value for all (a literal), by the mask.
-struct Operand {
-    const Extended* data;
-    std::size_t mask; // ~0 for a column, 0 for one value
-    const Extended& At(std::size_t j) const { return data[j & mask]; }
-};
-} // namespace
-
 struct CompiledSampler::Run {
     Run(const CompiledExpression& p, const std::string& n) : program(p), name(n), cache(p, n) {
         if (p.perPoint()) return; // one value at a time, through its text
@@ -427,15 +421,26 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
                 const Operand x = operands.back();
                 Extended* const out = column(depth - 2);
                 bool computed = true; // the kind of result is the operator's: all or none are rounded
-                each([&](std::size_t j) {
-                    if (NeedsExactText(op.op, x.At(j), y.At(j))) {
-                        needsText(j);
-                        return;
+                // One sample as every step takes it; false where the step ends there.
+                auto careful = [&](std::size_t j) {
+                    try {
+                        if (NeedsExactText(op.op, x.At(j), y.At(j))) {
+                            needsText(j);
+                            return false;
+                        }
+                        const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j), op.rounded);
+                        out[j] = r.value;
+                        computed &= r.is == NumericResult::Is::Value;
+                        return true;
+                    } catch (const EngineError& e) {
+                        if (EndsEvaluation(e)) throw;
+                        limit = static_cast<int>(j);
+                        return false;
                     }
-                    const NumericResult r = ApplyNumeric(op.op, x.At(j), y.At(j), op.rounded);
-                    out[j] = r.value;
-                    computed &= r.is == NumericResult::Is::Value;
-                });
+                };
+                if (!FastBinary(op.op, x, y, out, limit, careful))
+                    for (int j = 0; j < limit && careful(static_cast<std::size_t>(j)); ++j) {
+                    }
                 if (computed) RoundToInternalForm(out, static_cast<std::size_t>(limit));
                 operands.back() = {out, ~std::size_t{0}};
             }

@@ -258,6 +258,8 @@ std::string EvalToText(std::string text, bool substitute) {
     if (std::string plain; EvalPlainArithmetic(text, plain)) return plain;
     TextStack infix = Tokenize(std::move(text));
     if (substitute) AskMissingVariables(infix, std::string());
+    // A typed list alone is its own value: handed on, not copied onto the stack, as long lists are.
+    if (infix.count() == 1 && TokenKind(infix[1]) == kindList) return std::move(infix[1]);
     Evaluation evaluation;
     ToPostfix(infix, evaluation);
     return evaluation.Result();

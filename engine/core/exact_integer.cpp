@@ -4,6 +4,7 @@
 #include <gmp.h>
 
 #include "engine/core/big_integer.h"
+#include "engine/core/gmp_library.h"
 #include "engine/core/number_write.h"
 #include "engine/core/stop.h"
 
@@ -15,18 +16,19 @@ namespace {
 bool ReadExact(std::string_view text, mpz_ptr out) {
     if (IsIntegerText(text)) {
         const std::string digits(text);
-        return mpz_set_str(out, digits.c_str(), 10) == 0;
+        return DROVANE_GMP(mpz_set_str)(out, digits.c_str(), 10) == 0;
     }
     Extended v;
     if (!ReadNumberToken(text, v) || !(IsExactValue(v) || IsGivenLongInteger(text, v))) return false;
-    mpz_set_si(out, static_cast<long>(v));
+    DROVANE_GMP(mpz_set_si)(out, static_cast<long>(v));
     return true;
 }
 
 std::string ResultText(mpz_srcptr r) {
-    if (mpz_cmpabs_ui(r, 1000000000000000UL) < 0) return FormatNumber(false, static_cast<Extended>(mpz_get_si(r)));
-    std::string digits(mpz_sizeinbase(r, 10) + 2, '\0');
-    mpz_get_str(digits.data(), 10, r);
+    if (DROVANE_GMP(mpz_cmpabs_ui)(r, 1000000000000000UL) < 0)
+        return FormatNumber(false, static_cast<Extended>(DROVANE_GMP(mpz_get_si)(r)));
+    std::string digits(DROVANE_GMP(mpz_sizeinbase)(r, 10) + 2, '\0');
+    DROVANE_GMP(mpz_get_str)(digits.data(), 10, r);
     digits.resize(digits.find('\0'));
     return digits;
 }
@@ -71,29 +73,31 @@ bool ExactBinary(Op op, std::string_view x, std::string_view y, std::string& res
     if (!ReadExact(x, a.get()) || !ReadExact(y, b.get())) return false;
     switch (op) {
     case Op::Plus:
-        mpz_add(r.get(), a.get(), b.get());
+        DROVANE_GMP(mpz_add)(r.get(), a.get(), b.get());
         break;
     case Op::Minus:
-        mpz_sub(r.get(), a.get(), b.get());
+        DROVANE_GMP(mpz_sub)(r.get(), a.get(), b.get());
         break;
     case Op::Times:
-        if (!WithinLimit(mpz_sizeinbase(a.get(), 2) + mpz_sizeinbase(b.get(), 2))) return false;
-        mpz_mul(r.get(), a.get(), b.get());
+        if (!WithinLimit(DROVANE_GMP(mpz_sizeinbase)(a.get(), 2) + DROVANE_GMP(mpz_sizeinbase)(b.get(), 2)))
+            return false;
+        DROVANE_GMP(mpz_mul)(r.get(), a.get(), b.get());
         break;
     case Op::Divide:
-        if (mpz_sgn(b.get()) == 0 || !mpz_divisible_p(a.get(), b.get())) return false;
-        mpz_divexact(r.get(), a.get(), b.get());
+        if (mpz_sgn(b.get()) == 0 || !DROVANE_GMP(mpz_divisible_p)(a.get(), b.get())) return false;
+        DROVANE_GMP(mpz_divexact)(r.get(), a.get(), b.get());
         break;
     default: {
         // Negative powers are fractions except of 1 and -1, which the extended way gets right.
-        if (mpz_sgn(b.get()) < 0 || !mpz_fits_ulong_p(b.get())) return false;
-        const unsigned long n = mpz_get_ui(b.get());
-        if (mpz_cmpabs_ui(a.get(), 1) > 0 && !WithinLimit(mpz_sizeinbase(a.get(), 2) * n)) return false;
-        mpz_pow_ui(r.get(), a.get(), n);
+        if (mpz_sgn(b.get()) < 0 || !DROVANE_GMP(mpz_fits_ulong_p)(b.get())) return false;
+        const unsigned long n = DROVANE_GMP(mpz_get_ui)(b.get());
+        if (DROVANE_GMP(mpz_cmpabs_ui)(a.get(), 1) > 0 && !WithinLimit(DROVANE_GMP(mpz_sizeinbase)(a.get(), 2) * n))
+            return false;
+        DROVANE_GMP(mpz_pow_ui)(r.get(), a.get(), n);
         break;
     }
     }
-    if (!WithinLimit(mpz_sizeinbase(r.get(), 2))) return false;
+    if (!WithinLimit(DROVANE_GMP(mpz_sizeinbase)(r.get(), 2))) return false;
     result = ResultText(r.get());
     return true;
 }
@@ -101,7 +105,7 @@ bool ExactBinary(Op op, std::string_view x, std::string_view y, std::string& res
 bool ExactCompare(std::string_view x, std::string_view y, int& order) {
     BigInteger a, b;
     if (!ReadExact(x, a.get()) || !ReadExact(y, b.get())) return false;
-    const int c = mpz_cmp(a.get(), b.get());
+    const int c = DROVANE_GMP(mpz_cmp)(a.get(), b.get());
     order = c < 0 ? -1 : c > 0 ? 1 : 0;
     return true;
 }
@@ -109,14 +113,14 @@ bool ExactCompare(std::string_view x, std::string_view y, int& order) {
 std::string NegateInteger(std::string_view x) {
     BigInteger a;
     ReadExact(x, a.get());
-    mpz_neg(a.get(), a.get());
+    DROVANE_GMP(mpz_neg)(a.get(), a.get());
     return ResultText(a.get());
 }
 
 std::string AbsInteger(std::string_view x) {
     BigInteger a;
     ReadExact(x, a.get());
-    mpz_abs(a.get(), a.get());
+    DROVANE_GMP(mpz_abs)(a.get(), a.get());
     return ResultText(a.get());
 }
 
@@ -137,14 +141,14 @@ bool ExactGcdOrLcm(const ListItems& items, bool lcm, std::string& result) {
     for (int i = 2; i <= items.count(); ++i) {
         if (!ReadExact(items[i], next.get())) return false;
         if (lcm)
-            mpz_lcm(acc.get(), acc.get(), next.get());
+            DROVANE_GMP(mpz_lcm)(acc.get(), acc.get(), next.get());
         else
-            mpz_gcd(acc.get(), acc.get(), next.get());
-        if (!WithinLimit(mpz_sizeinbase(acc.get(), 2))) return false;
+            DROVANE_GMP(mpz_gcd)(acc.get(), acc.get(), next.get());
+        if (!WithinLimit(DROVANE_GMP(mpz_sizeinbase)(acc.get(), 2))) return false;
     }
-    mpz_abs(acc.get(), acc.get());
-    std::string digits(mpz_sizeinbase(acc.get(), 10) + 2, '\0');
-    mpz_get_str(digits.data(), 10, acc.get());
+    DROVANE_GMP(mpz_abs)(acc.get(), acc.get());
+    std::string digits(DROVANE_GMP(mpz_sizeinbase)(acc.get(), 10) + 2, '\0');
+    DROVANE_GMP(mpz_get_str)(digits.data(), 10, acc.get());
     digits.resize(digits.find('\0'));
     result = digits;
     return true;
@@ -154,7 +158,7 @@ bool ExactFactorialText(long n, std::string& result) {
     // 25206! has 100,000 digits.
     if (n > 25205) return false;
     BigInteger r;
-    mpz_fac_ui(r.get(), static_cast<unsigned long>(n < 0 ? 0 : n));
+    DROVANE_GMP(mpz_fac_ui)(r.get(), static_cast<unsigned long>(n < 0 ? 0 : n));
     result = ResultText(r.get());
     return true;
 }
@@ -163,7 +167,7 @@ bool ExactFibonacciText(long n, std::string& result) {
     // Fib(478,500) has about 100,000 digits.
     if (n > 478000) return false;
     BigInteger r;
-    mpz_fib_ui(r.get(), static_cast<unsigned long>(n < 0 ? 0 : n));
+    DROVANE_GMP(mpz_fib_ui)(r.get(), static_cast<unsigned long>(n < 0 ? 0 : n));
     result = ResultText(r.get());
     return true;
 }
@@ -171,8 +175,8 @@ bool ExactFibonacciText(long n, std::string& result) {
 bool ExactChooseText(unsigned long n, unsigned long k, std::string& result) {
     if (n > 400000) return false;
     BigInteger r;
-    mpz_bin_uiui(r.get(), n, k);
-    if (!WithinLimit(mpz_sizeinbase(r.get(), 2))) return false;
+    DROVANE_GMP(mpz_bin_uiui)(r.get(), n, k);
+    if (!WithinLimit(DROVANE_GMP(mpz_sizeinbase)(r.get(), 2))) return false;
     result = ResultText(r.get());
     return true;
 }
@@ -183,7 +187,7 @@ bool ExactArrangeText(unsigned long n, unsigned long k, std::string& result) {
         return false;
     BigInteger r(1);
     for (unsigned long f = n - k + 1; f <= n && f != 0; ++f) {
-        mpz_mul_ui(r.get(), r.get(), f);
+        DROVANE_GMP(mpz_mul_ui)(r.get(), r.get(), f);
         if ((f & 1023) == 0) CheckStop();
     }
     result = ResultText(r.get());

@@ -14,6 +14,9 @@ inline constexpr std::string_view FloatOverflow = "Floating point overflow";
 // A computation that needs more memory than the machine gives
 inline constexpr std::string_view OutOfMemory = "Không đủ bộ nhớ để tính tiếp, phép tính đã dừng";
 
+// The library of long integers (GMP) could not be opened when a computation first needed it.
+inline constexpr std::string_view LongIntegerLibraryMissing = "Không mở được thư viện số nguyên lớn: ";
+
 // Stack
 inline constexpr std::string_view PopEmpty = "Lỗi tính toán, POP từ Stack rỗng";
 inline constexpr std::string_view TopEmpty = "Lỗi tính toán, GET từ Stack rỗng";

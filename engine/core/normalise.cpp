@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/normalise.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -294,14 +295,17 @@ void StripOuter(std::string& text, bool everyPass) {
         else if (text[i] == ')' && --depth == 0)
             return;
     }
-    // closer[i]: where the depth counted from the "(" at i first returns to 0, or npos.
+    // closer[i]: where the depth counted from the "(" at i first returns to 0, or npos; only the "(" that
+    // open the text are asked about, so only they have a place (a table for every character would cost
+    // eight times a long list's text).
     constexpr std::size_t none = std::string::npos;
-    std::vector<std::size_t> closer(text.size(), none), open;
+    const std::size_t leading = std::min(text.find_first_not_of('('), text.size());
+    std::vector<std::size_t> closer(leading, none), open;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '(') {
             open.push_back(i);
         } else if (text[i] == ')' && !open.empty()) {
-            closer[open.back()] = i;
+            if (open.back() < leading) closer[open.back()] = i;
             open.pop_back();
         }
     }

@@ -131,7 +131,13 @@ std::size_t MergeNumberRun(const std::string& text, std::size_t from, TextStack&
     const bool atStart = out.empty();
     if (!atStart && out.Top() != "(" && out.Top() != ",") return from;
     const std::size_t n = text.size();
+    std::size_t first = from;
+    while (first < n && IsNumberChar(text[first])) ++first;
+    if (first + 1 >= n || text[first] != ',' || !IsNumberChar(text[first + 1])) return from; // no list here
     std::string merged;
+    // Decoding never lengthens a number, so the rest of the text bounds the run: one block, touched only
+    // as far as the run goes, where a growing one would hold its old and new blocks at once.
+    merged.reserve(n - from);
     std::size_t end = from, elements = 0;
     for (std::size_t i = from; i < n && IsNumberChar(text[i]) && elements < kListItemLimit;) {
         std::size_t j = i;

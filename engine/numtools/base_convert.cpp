@@ -7,6 +7,7 @@
 
 #include "engine/core/big_integer.h"
 #include "engine/core/errors.h"
+#include "engine/core/gmp_library.h"
 #include "engine/core/messages.h"
 #include "engine/core/number_text.h"
 
@@ -47,12 +48,12 @@ std::string IntegerDigits(Extended whole, int base) {
     const Extended mantissa = std::frexp(whole, &exponent); // whole = mantissa·2^exponent, mantissa in [0.5, 1)
     const auto bits = static_cast<uint64_t>(std::ldexp(mantissa, 64));
     mpz_t value;
-    mpz_init(value);
-    mpz_import(value, 1, 1, sizeof bits, 0, 0, &bits);
-    mpz_mul_2exp(value, value, static_cast<mp_bitcnt_t>(exponent - 64));
-    std::string digits(mpz_sizeinbase(value, base) + 2, '\0');
-    mpz_get_str(digits.data(), -base, value); // negative base: upper-case letters
-    mpz_clear(value);
+    DROVANE_GMP(mpz_init)(value);
+    DROVANE_GMP(mpz_import)(value, 1, 1, sizeof bits, 0, 0, &bits);
+    DROVANE_GMP(mpz_mul_2exp)(value, value, static_cast<mp_bitcnt_t>(exponent - 64));
+    std::string digits(DROVANE_GMP(mpz_sizeinbase)(value, base) + 2, '\0');
+    DROVANE_GMP(mpz_get_str)(digits.data(), -base, value); // negative base: upper-case letters
+    DROVANE_GMP(mpz_clear)(value);
     digits.resize(digits.find('\0'));
     return digits;
 }
@@ -61,21 +62,22 @@ std::string IntegerDigits(Extended whole, int base) {
 Extended ExactRatio(mpz_srcptr d, mpz_srcptr p) {
     if (mpz_sgn(d) == 0) return 0;
     // Scale so that the quotient has 66 or 67 bits, then round it to the 64 of the mantissa.
-    const long shift = 66 - static_cast<long>(mpz_sizeinbase(d, 2)) + static_cast<long>(mpz_sizeinbase(p, 2));
+    const long shift = 66 - static_cast<long>(DROVANE_GMP(mpz_sizeinbase)(d, 2)) +
+                       static_cast<long>(DROVANE_GMP(mpz_sizeinbase)(p, 2));
     BigInteger num, quotient, remainder;
     mpz_ptr q = quotient.get(), r = remainder.get();
-    mpz_mul_2exp(num.get(), d, static_cast<mp_bitcnt_t>(shift));
-    mpz_tdiv_qr(q, r, num.get(), p);
+    DROVANE_GMP(mpz_mul_2exp)(num.get(), d, static_cast<mp_bitcnt_t>(shift));
+    DROVANE_GMP(mpz_tdiv_qr)(q, r, num.get(), p);
     const bool sticky = mpz_sgn(r) != 0;
-    const long drop = static_cast<long>(mpz_sizeinbase(q, 2)) - 64;
-    const bool half = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1));
-    mpz_fdiv_r_2exp(r, q, static_cast<mp_bitcnt_t>(drop - 1)); // the bits below the half bit
+    const long drop = static_cast<long>(DROVANE_GMP(mpz_sizeinbase)(q, 2)) - 64;
+    const bool half = DROVANE_GMP(mpz_tstbit)(q, static_cast<mp_bitcnt_t>(drop - 1));
+    DROVANE_GMP(mpz_fdiv_r_2exp)(r, q, static_cast<mp_bitcnt_t>(drop - 1)); // the bits below the half bit
     const bool below = mpz_sgn(r) != 0 || sticky;
-    mpz_fdiv_q_2exp(q, q, static_cast<mp_bitcnt_t>(drop));
-    if (half && (below || mpz_odd_p(q))) mpz_add_ui(q, q, 1);
+    DROVANE_GMP(mpz_fdiv_q_2exp)(q, q, static_cast<mp_bitcnt_t>(drop));
+    if (half && (below || mpz_odd_p(q))) DROVANE_GMP(mpz_add_ui)(q, q, 1);
     uint64_t bits = 0;
-    mpz_export(&bits, nullptr, 1, sizeof bits, 0, 0, q); // at most 2^64, which halves below
-    if (mpz_sizeinbase(q, 2) > 64) return std::ldexp(1.0L, static_cast<int>(64 + drop - shift));
+    DROVANE_GMP(mpz_export)(&bits, nullptr, 1, sizeof bits, 0, 0, q); // at most 2^64, which halves below
+    if (DROVANE_GMP(mpz_sizeinbase)(q, 2) > 64) return std::ldexp(1.0L, static_cast<int>(64 + drop - shift));
     return std::ldexp(static_cast<Extended>(bits), static_cast<int>(drop - shift));
 }
 
@@ -94,9 +96,9 @@ Extended ValueInBase(std::string_view text, int base) {
     for (char c : fractionPart) {
         const int d = DigitValue(c, base);
         if (d < 0) RaiseBadDigit(base);
-        mpz_mul_ui(digits.get(), digits.get(), static_cast<unsigned long>(base));
-        mpz_add_ui(digits.get(), digits.get(), static_cast<unsigned long>(d));
-        mpz_mul_ui(scale.get(), scale.get(), static_cast<unsigned long>(base));
+        DROVANE_GMP(mpz_mul_ui)(digits.get(), digits.get(), static_cast<unsigned long>(base));
+        DROVANE_GMP(mpz_add_ui)(digits.get(), digits.get(), static_cast<unsigned long>(d));
+        DROVANE_GMP(mpz_mul_ui)(scale.get(), scale.get(), static_cast<unsigned long>(base));
     }
     const Extended value = whole + ExactRatio(digits.get(), scale.get());
     if (std::isinf(value)) Raise(kind::Overflow, msg::FloatOverflow);
@@ -119,21 +121,21 @@ bool FractionDigits(Extended rest, int base, int significant, bool haveWhole, st
     const auto k = static_cast<mp_bitcnt_t>(64 - exponent);
     BigInteger numerator, quotient;
     mpz_ptr m = numerator.get(), d = quotient.get();
-    mpz_import(m, 1, 1, sizeof bits, 0, 0, &bits);
+    DROVANE_GMP(mpz_import)(m, 1, 1, sizeof bits, 0, 0, &bits);
     int counted = 0;
     for (int i = 0; i < kFractionDigits && counted < significant; ++i) {
-        mpz_mul_ui(m, m, static_cast<unsigned long>(base));
-        mpz_fdiv_q_2exp(d, m, k);
-        const auto digit = mpz_get_ui(d);
-        mpz_fdiv_r_2exp(m, m, k);
+        DROVANE_GMP(mpz_mul_ui)(m, m, static_cast<unsigned long>(base));
+        DROVANE_GMP(mpz_fdiv_q_2exp)(d, m, k);
+        const auto digit = DROVANE_GMP(mpz_get_ui)(d);
+        DROVANE_GMP(mpz_fdiv_r_2exp)(m, m, k);
         out += kDigits[digit];
         if (haveWhole || digit != 0 || counted > 0) ++counted;
     }
     // Round: the rest left is at least a half of the last digit's unit.
-    mpz_mul_2exp(m, m, 1);
-    mpz_set_ui(d, 1);
-    mpz_mul_2exp(d, d, k);
-    if (mpz_cmp(m, d) < 0) return false;
+    DROVANE_GMP(mpz_mul_2exp)(m, m, 1);
+    DROVANE_GMP(mpz_set_ui)(d, 1);
+    DROVANE_GMP(mpz_mul_2exp)(d, d, k);
+    if (DROVANE_GMP(mpz_cmp)(m, d) < 0) return false;
     for (std::size_t i = out.size(); i-- > 0;) {
         const auto v = kDigits.find(out[i]) + 1;
         if (static_cast<int>(v) < base) {

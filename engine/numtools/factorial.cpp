@@ -5,6 +5,7 @@
 
 #include "engine/core/big_integer.h"
 #include "engine/core/errors.h"
+#include "engine/core/gmp_library.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
 
@@ -19,7 +20,7 @@ constexpr uint32_t kDirect = 50000;
 // tens of milliseconds at most, with a stop request honoured between them.
 void Factorial(mpz_ptr result, uint32_t n) {
     if (n <= kDirect) {
-        mpz_fac_ui(result, n);
+        DROVANE_GMP(mpz_fac_ui)(result, n);
         return;
     }
     const uint32_t half = n / 2;
@@ -27,15 +28,15 @@ void Factorial(mpz_ptr result, uint32_t n) {
     CheckStop();
     BigInteger other;
     if (n - half == half) {
-        mpz_mul(other.get(), result, result);
+        DROVANE_GMP(mpz_mul)(other.get(), result, result);
     } else {
-        mpz_mul_ui(other.get(), result, n - half);
-        mpz_mul(other.get(), other.get(), result);
+        DROVANE_GMP(mpz_mul_ui)(other.get(), result, n - half);
+        DROVANE_GMP(mpz_mul)(other.get(), other.get(), result);
     }
     CheckStop();
-    mpz_bin_uiui(result, n, half);
+    DROVANE_GMP(mpz_bin_uiui)(result, n, half);
     CheckStop();
-    mpz_mul(result, result, other.get());
+    DROVANE_GMP(mpz_mul)(result, result, other.get());
 }
 
 } // namespace
@@ -46,8 +47,8 @@ std::string ExactFactorial(int32_t n) {
     BigInteger product;
     Factorial(product.get(), static_cast<uint32_t>(n));
     CheckStop();
-    std::string digits(mpz_sizeinbase(product.get(), 10) + 2, '\0');
-    mpz_get_str(digits.data(), 10, product.get());
+    std::string digits(DROVANE_GMP(mpz_sizeinbase)(product.get(), 10) + 2, '\0');
+    DROVANE_GMP(mpz_get_str)(digits.data(), 10, product.get());
     digits.resize(digits.find('\0'));
     return digits;
 }
