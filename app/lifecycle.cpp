@@ -42,6 +42,7 @@ constexpr const char* kLockName = "Quorbel Tevanin";
 void (*g_processExit)(int) = ::_exit;
 bool g_running = false; // between start-up and the final shutdown: an exit must still save
 int g_signalPipe[2] = {-1, -1};
+InstanceServer* g_door = nullptr;               // the running copy's, while it runs
 SessionFiles g_files = SessionFiles::Default(); // chosen once, at start-up
 std::optional<SessionFiles> g_namedFiles;       // named on the command line
 
@@ -72,6 +73,7 @@ void Shutdown(bool byUser) {
 
 // Ends at once: no further window event runs, whatever modal dialog or computation is under way.
 void EndProgram(bool byUser) {
+    if (g_door) g_door->Close();
     Shutdown(byUser);
     std::fflush(nullptr);
     g_processExit(0);
@@ -182,6 +184,10 @@ int RunProgram(QApplication& app) {
 
     InstanceGuard guard;
     InstanceServer door;
+    g_door = &door;
+    const struct Forget {
+        ~Forget() { g_door = nullptr; }
+    } forget;
     const std::string lock = InstanceLockPath();
     if (guard.Acquire(lock)) {
         // Without the door a second start warns, as it does when this copy does not answer.

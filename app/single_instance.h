@@ -4,8 +4,7 @@
 #include <QObject>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 class QWidget;
 
 namespace drovane::app {
@@ -21,7 +20,8 @@ inline constexpr int kKnockTimeoutMs = 1000;
 // Asks the copy that listens at `path` to show its window; true once it has said it did.
 bool AskRunningCopyToShow(const std::string& path, int timeoutMs = kKnockTimeoutMs);
 
-// What the lock's holder listens with.
+// What the lock's holder listens with. A plain local socket: the toolkit's network module would load ten more
+// libraries at every start.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -30,13 +30,18 @@ public:
     // Only the lock's holder calls it: a socket file of ours found there was left by a holder that is gone and is
     // taken over. False when it cannot listen (the file is not ours, the path is too long).
     bool Listen(const std::string& path);
+    // Stops listening and removes the socket file; the exits that skip destructors call it first.
+    void Close();
 
 signals:
     void showRequested();
 
 private:
-    void Serve(QLocalSocket* socket);
-    QLocalServer* server_;
+    void Accept();
+    int fd_ = -1;
+    std::string path_;
+    unsigned long inode_ = 0; // of the socket file this server made, which it alone removes
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 // Brings the window back from the task bar or from behind others. Window managers that refuse a window the

@@ -19,6 +19,21 @@ void BM_FindRootsCubic(benchmark::State& state) {
 }
 BENCHMARK(BM_FindRootsCubic)->Unit(benchmark::kMillisecond);
 
+// The grid of `roots x^5-5*x^3+4*x --from -3 --to 3 --n N` over four decades: linear in N (the fitted
+// complexity), and within 3x of bench/native/native_roots at N = 10^5 and 10^7 as whole processes.
+void BM_FindRootsOnTheGrid(benchmark::State& state) {
+    ResetEngineState();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(FindRoots("x^5-5*x^3+4*x", true, true, -3, 3, false, true, n));
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FindRootsOnTheGrid)
+    ->RangeMultiplier(10)
+    ->Range(10000, 10000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 // Target: under 5 ms.
 void BM_EqnFixedPointOfCos(benchmark::State& state) {
     ResetEngineState();

@@ -99,7 +99,7 @@ printf 'f(x)=x^2+1\n' >function.seed
 
 # Each row: its title, its tools, for each tool a command (words separated by tabs, run without a shell),
 # a file for standard input, and a fixed text the first output line must hold.
-rows=(one save many sum integrate roots plot fact prime)
+rows=(one save many sum integrate roots roots7 plot fact prime)
 declare -A title=(
   [one]='one expression "1+2*3", whole process, --no-save'
   [save]='the same with the default saving of mem.txt and function.txt'
@@ -107,6 +107,7 @@ declare -A title=(
   [sum]='Σ sin k, k = 1…100,000 (Sum)'
   [integrate]='∫₀¹ x² (integrate, its default first subdivision; peers: a 100,000-point trapezoid)'
   [roots]='real roots of x⁵−5x³+4x on [−3,3], n = 100,000 (roots)'
+  [roots7]='the same at n = 10,000,000'
   [plot]='plot of 3 curves to a 700×560 PNG'
   [fact]='25000!, all digits'
   [prime]='first look-up in the prime table (IsPrime(97))')
@@ -152,6 +153,8 @@ add roots drovane /dev/null '' "$drovane" --no-save roots 'x^5-5*x^3+4*x' --from
 add roots native /dev/null '' "$native/native_roots" 100000
 add roots python3 /dev/null '' "$py" roots.py
 add roots numpy /dev/null '' "$py" roots_numpy.py
+add roots7 drovane /dev/null '' "$drovane" --no-save roots 'x^5-5*x^3+4*x' --from -3 --to 3 --n 10000000
+add roots7 native /dev/null '' "$native/native_roots" 10000000
 add plot drovane /dev/null '' "$drovane" --no-save plot 'Sin(x); Cos(x); x' --output g.png
 add plot native /dev/null '' "$native/native_plot" n.png
 add fact drovane /dev/null 25000!=54479 "$drovane" --no-save factorial 25000
@@ -283,8 +286,8 @@ for row in "${rows[@]}"; do
     many) target="≤ 1.5× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.5 }')" || met=no ;;
     sum) target="≤ 1.3× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.3 }')" || met=no ;;
     integrate) target="≤ 1.2× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.2 }')" || met=no ;;
-    roots) target="faster than every peer; ≤ 10× native"; beats_peers
-      le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 10 }')" || met=no ;;
+    roots | roots7) target="faster than every peer; ≤ 3× native"; beats_peers
+      le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 3 }')" || met=no ;;
     plot) target="≤ 1.15× native"; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.15 }')" || met=no ;;
     fact) target="≤ 1.1× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.1 }')" || met=no ;;
     prime) target="≤ 1.5× native"; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.5 }')" || met=no ;;

@@ -322,10 +322,15 @@ inline uint64_t RoundScaled(uint64_t mantissa, int exponent) {
 
 // q * 10^(e - 14), negated when negative: e - 14 lies in -24..3 here, where one multiplication or
 // division by an exact power rounds correctly. q < 2^63: the conversion needs no unsigned correction.
+// Down to 10^-22 the divisor is read as a double, where it is exact too: an 80-bit load costs more.
 inline Extended FromDigits(uint64_t q, int e, bool negative) {
+    static constexpr double kDoublePowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int p = e - 14;
     const Extended digits = static_cast<Extended>(static_cast<int64_t>(q));
-    const Extended v = p >= 0 ? digits * kSmallPowers.p[p] : digits / kSmallPowers.p[-p];
+    const Extended v = p >= 0     ? digits * kSmallPowers.p[p]
+                       : p >= -22 ? digits / kDoublePowers[-p]
+                                  : digits / kSmallPowers.p[-p];
     return negative ? -v : v;
 }
 

@@ -335,6 +335,7 @@ TEST_F(SecondStart, OfTheRealProgramEndsAtOnce) {
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(Mem(), "a=5\r\ndigit=5\r\n") << "the first copy saves at its end";
+    EXPECT_FALSE(std::filesystem::exists(Door())) << "the door goes with its copy, also when a signal ends it";
 }
 
 } // namespace
