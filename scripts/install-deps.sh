@@ -16,7 +16,7 @@ for want in "$@"; do
     fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
     shots) pkgs+=(xvfb xauth xdotool imagemagick openbox) ;; # screenshots of the windows under Xvfb
     bench) pkgs+=(qalc apcalc bc python3-numpy   # the peers bench/peers.sh measures against
-                  galculator qalculate-gtk xvfb xauth openbox libx11-dev libxext-dev libxtst-dev) ;; # and bench/gui.sh
+                  galculator qalculate-gtk xvfb xauth openbox x11-utils libx11-dev libxext-dev libxtst-dev) ;; # and bench/gui.sh
   esac
 done
 
