@@ -82,8 +82,9 @@ std::string Recode(const std::string& text, const std::string& from, const std::
 class TtyHost : public Host {
 public:
     // answers: the results shown so far, which must be out before a question is asked.
-    TtyHost(std::ostream& answers, const std::string& charset)
-        : tty_(std::fopen("/dev/tty", "r+")), answers_(answers), charset_(charset) {}
+    // haveTty: main() found a terminal; without one there is nothing to open.
+    TtyHost(std::ostream& answers, const std::string& charset, bool haveTty)
+        : tty_(haveTty ? std::fopen("/dev/tty", "r+") : nullptr), answers_(answers), charset_(charset) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -466,7 +467,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
         return kOk;
     }
-    TtyHost tty(io.out, io.charset);
+    TtyHost tty(io.out, io.charset, io.haveTty);
     NoTerminalHost noTerminal;
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())
