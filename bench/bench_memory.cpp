@@ -8,7 +8,8 @@
 #include "engine/core/state.h"
 #include "engine/store/memory.h"
 
-// The variable store as it grows: loading a mem.txt of n records, and looking a name up among n.
+// The variable store as it grows: loading a mem.txt of n records, merging a save over one, and looking a
+// name up among n.
 namespace {
 
 using namespace drovane;
@@ -32,7 +33,20 @@ void BM_LoadMemoryFile(benchmark::State& state) {
     std::filesystem::remove(file);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadMemoryFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemoryFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+
+// A save's merge: the text of a mem.txt of n records with this run's few changes applied.
+void BM_MergeOverMemoryFile(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    std::string text;
+    for (int64_t i = 0; i < n; ++i) text += Name(i) + "=" + std::to_string(i) + ".50000000000000E+0000\r\n";
+    VariableStore memory;
+    memory.Set("ans", "2.00000000000000E+0000");
+    memory.Set(Name(n / 2), "7");
+    for (auto _ : state) benchmark::DoNotOptimize(memory.MergedOver(text));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MergeOverMemoryFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LookUpInAStore(benchmark::State& state) {
     const int64_t n = state.range(0);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/store/data_files.h"
+#include "engine/store/file_report.h"
 #include "engine/store/history.h"
 #include "tests/test_support.h"
 
@@ -84,6 +86,80 @@ TEST(History, KeepsTheNewestThousand) {
     ASSERT_EQ(back.size(), CalcHistory::kLimit);
     EXPECT_EQ(back.front().input, "5");
     EXPECT_EQ(back.back().input, "1004");
+}
+
+// The file is read from its end until the kept entries are found: whatever its shape and length, the
+// entries are the newest kLimit of those it holds, oldest first. The expected entries are those the
+// test wrote, not what a reader made of them.
+TEST(History, ReadFromTheEndGivesTheNewestEntriesOfEveryShapeOfFile) {
+    struct Shape {
+        const char* what;
+        int entries;
+        std::size_t outcomeLength;
+        const char* lineEnd;
+        bool finalLineEnd;
+        std::size_t longOneAt = 0; // 1 + the entry whose outcome is longer than a block, 0: none
+    };
+    const Shape shapes[] = {
+        {"empty", 0, 1, "\n", true},
+        {"one entry, no final line end", 1, 5, "\n", false},
+        {"CR LF", 40, 3, "\r\n", true},
+        {"CR LF, none at the end", 40, 3, "\r\n", false},
+        {"lone CR", 40, 3, "\r", true},
+        {"fewer than kept", 999, 2, "\n", true},
+        {"as many as kept", 1000, 2, "\n", true},
+        {"one more than kept", 1001, 2, "\n", true},
+        {"many blocks, CR LF", 5000, 120, "\r\n", true},
+        {"many blocks, no final line end", 5000, 120, "\n", false},
+        {"an entry longer than the first block, newest", 1500, 60, "\r\n", false, 1500},
+        {"an entry longer than two blocks, among the kept", 1500, 60, "\n", true, 700},
+        {"an entry longer than a block, oldest kept", 1500, 60, "\r\n", true, 501},
+    };
+    TempDir dir;
+    for (const Shape& shape : shapes) {
+        std::vector<HistoryEntry> written;
+        std::string file;
+        for (int i = 0; i < shape.entries; ++i) {
+            const std::size_t length =
+                static_cast<std::size_t>(i + 1) == shape.longOneAt ? 200000 : shape.outcomeLength;
+            written.push_back(
+                {std::to_string(i) + "+0", std::string(length, static_cast<char>('a' + i % 26)), i % 3 == 0});
+            file += HistoryLine(written.back());
+            if (i % 97 == 5) file += std::string(shape.lineEnd) + "not an entry"; // damaged lines among them
+            if (i + 1 < shape.entries || shape.finalLineEnd) file += shape.lineEnd;
+        }
+        WriteAll(dir.file("history"), file);
+        const std::size_t kept = std::min<std::size_t>(written.size(), CalcHistory::kLimit);
+        const std::vector<HistoryEntry> newest(written.end() - static_cast<std::ptrdiff_t>(kept), written.end());
+        EXPECT_EQ(Loaded(dir.file("history")), newest) << shape.what;
+        TakeFileNotes();
+    }
+}
+
+// The damaged lines a save keeps go before the entries: a start still counts them, and a save with
+// nothing to add leaves a file as it is, however long.
+TEST(History, ALongFileIsLeftAsItIsUntilSomethingIsAdded) {
+    TempDir dir;
+    const std::string path = dir.file("history");
+    std::string entries;
+    for (int i = 0; i < 1500; ++i) entries += HistoryLine({std::to_string(i), "0", false}) + "\n";
+    const std::string file = "damaged one\ndamaged two\n" + entries;
+    WriteAll(path, file);
+    CalcHistory h;
+    h.Load(path);
+    ASSERT_EQ(h.entries().size(), CalcHistory::kLimit);
+    EXPECT_EQ(h.entries().front().input, "500");
+    ASSERT_TRUE(h.Save(path).ok());
+    EXPECT_EQ(ReadAll(path), file) << "nothing was added";
+    h.Add({"new", "1", false});
+    ASSERT_TRUE(h.Save(path).ok());
+    EXPECT_TRUE(ReadAll(path).starts_with("damaged one\ndamaged two\n=\t501\t0\n"));
+    TakeFileNotes();
+    CalcHistory again;
+    again.Load(path);
+    EXPECT_EQ(TakeFileNotes(), std::vector<std::string>{"Không đọc được 2 dòng của tệp " + path +
+                                                        "; các dòng ấy được giữ nguyên trong tệp"});
+    EXPECT_EQ(again.entries().back().input, "new");
 }
 
 // Two copies running side by side each keep what they computed; saving again adds nothing twice.

@@ -40,6 +40,33 @@ TEST_F(EngineTest, StorageOrderGetSetDelete) {
     EXPECT_EQ(m.IndexOf(""), 3);
 }
 
+// Many names, stored one by one (the table grows) and loaded at once (room made first): each is found
+// where it was stored, an absent one nowhere, and a deletion moves the later names down.
+TEST_F(EngineTest, EveryNameOfALargeStoreIsFoundInItsPlace) {
+    TempDir dir;
+    constexpr int kNames = 50000;
+    VariableStore& m = Memory();
+    std::string file;
+    for (int i = 0; i < kNames; ++i) {
+        m.Set("n" + std::to_string(i), std::to_string(i));
+        file += "f" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    }
+    WriteAll("mem.txt", file);
+    m.LoadFromFile("mem.txt");
+    ASSERT_EQ(m.count(), 2 * kNames);
+    for (int i = 0; i < kNames; ++i) {
+        ASSERT_EQ(m.IndexOf("n" + std::to_string(i)), i);
+        ASSERT_EQ(m.IndexOf("f" + std::to_string(i)), kNames + i);
+    }
+    EXPECT_EQ(m.IndexOf("n" + std::to_string(kNames)), -1);
+    m.Delete("n0");
+    EXPECT_EQ(m.IndexOf("n1"), 0);
+    EXPECT_EQ(m.IndexOf("f0"), kNames - 1);
+    std::string v;
+    EXPECT_TRUE(m.Get("f49999", v));
+    EXPECT_EQ(v, "49999");
+}
+
 TEST_F(EngineTest, DigitDrivesDecimals) {
     const std::pair<const char*, int> cases[] = {{"12", 12},  {"2*3", 6},  {"2.5", 2}, {"3.5", 4},
                                                  {"300", 44}, {"-1", 255}, {"20", 20}, {"x", 0}};

@@ -136,6 +136,28 @@ TEST_F(Session, SaveAppliesThisRunsChangesToWhatIsOnFile) {
     EXPECT_EQ(ReadAll("function.txt"), "F(x)=2*x\r\nG=Cos\r\nK=Tan\r\n");
 }
 
+// A name the file holds twice reads as its last record, in the place of its first. A name this run
+// changed is written once, so that the next start reads the change; the names it left keep their lines,
+// and a line that holds no record stays after the records.
+TEST_F(Session, ANameOnFileTwiceComesBackAsThisRunLeftIt) {
+    WriteAll("mem.txt", "a=1\r\nb=2\r\na=3\r\nnot a record\r\nb=4\r\nc=5\r\nc=6\r\ndigit=10\r\n");
+    const auto listing = [] {
+        std::string out;
+        for (const Variable& v : Memory().records()) out += v.name + "=" + v.value + ";";
+        return out;
+    };
+    LoadSession(Here());
+    EXPECT_EQ(listing(), "a=3;b=4;c=6;digit=10;");
+    Memory().Set("a", "7");
+    Memory().Delete("b");
+    Memory().Set("d", "8");
+    ASSERT_EQ(Failures(SaveSession(Here())), "");
+    EXPECT_EQ(ReadAll("mem.txt"), "a=7\r\nc=5\r\nc=6\r\ndigit=10\r\nd=8\r\nnot a record\r\n");
+    Memory().Clear();
+    LoadSession(Here());
+    EXPECT_EQ(listing(), "a=7;c=6;digit=10;d=8;");
+}
+
 TEST_F(Session, AResetClearsTheFileAsItSays) {
     WriteAll("mem.txt", "a=1\r\nb=2\r\n");
     LoadSession(Here());

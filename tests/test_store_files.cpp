@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,42 @@ TEST_F(StoreFiles, SpecialFilesAsStateFilesAreNotRead) {
     }
     EXPECT_TRUE(LoadKeepHistoryOption("settings")) << "on, as with no file";
     EXPECT_FALSE(SaveKeepHistoryOption("settings", false).ok());
+}
+
+// Read from the end in blocks of any size, a file gives the lines SplitLines gives of it whole, newest
+// first, however its line ends fall across the blocks; a visit that stops has read only the newest lines.
+TEST_F(StoreFiles, LinesFromTheEndAreTheLinesOfTheWholeFile) {
+    std::mt19937 random(27);
+    const char letters[] = {'a', 'b', '\r', '\n'};
+    std::vector<std::string> texts = {"", "\n", "\r", "\r\n", "\n\r", "\r\r\n\n", "a", "a\r\nb", "\r\n\r\n\n"};
+    for (int i = 0; i < 400; ++i) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text) c = letters[random() % 4];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        WriteAll("lines", text);
+        std::vector<std::string> whole = SplitLines(text);
+        std::reverse(whole.begin(), whole.end());
+        for (std::size_t block = 1; block <= 9; ++block) {
+            std::vector<std::string> back;
+            const auto all = [&](std::string_view line) {
+                back.emplace_back(line);
+                return true;
+            };
+            ASSERT_EQ(ReadStoreLinesFromEnd("lines", all, block), ReadStatus::Ok);
+            ASSERT_EQ(back, whole) << testing::PrintToString(text) << " in blocks of " << block;
+            // A visit that says stop at the first line still had that line.
+            const std::size_t wanted = std::min<std::size_t>(whole.size(), std::max<std::size_t>(whole.size() / 2, 1));
+            back.clear();
+            ReadStoreLinesFromEnd(
+                "lines", [&](std::string_view line) { return all(line) && back.size() < wanted; }, block);
+            ASSERT_EQ(back,
+                      std::vector<std::string>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(wanted)))
+                << "stopped: " << testing::PrintToString(text) << " in blocks of " << block;
+        }
+    }
+    EXPECT_EQ(ReadStoreLinesFromEnd("absent", [](std::string_view) { return true; }), ReadStatus::Missing);
 }
 
 // A value the display cannot take (big=1e5000 overflows it) is listed as stored with the reason, the

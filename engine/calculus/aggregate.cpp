@@ -143,7 +143,7 @@ Extended SubstituteAndEvaluate(const std::string& body, const std::string& name,
     return EvalToNumber(ReplaceWholeName(body, name, bracketed), true);
 }
 
-std::string ExpandSum(const std::string& group) {
+std::string ExpandSum(std::string group) {
     return ReplacingErrors(msg::SumFailed, [&] {
         Extended sum = 0;
         auto add = [&sum](Extended v) {
@@ -153,13 +153,14 @@ std::string ExpandSum(const std::string& group) {
         if (HasRange(group)) {
             ForEachValue(SplitRange(group), add);
         } else {
-            ListItems::ForEach(EvalToText(group, true), ',', [&add](std::string_view item) { add(ParseNumber(item)); });
+            ListItems::ForEach(EvalToText(std::move(group), true), ',',
+                               [&add](std::string_view item) { add(ParseNumber(item)); });
         }
         return FormatNumber(false, sum);
     });
 }
 
-std::string ExpandArray(const std::string& group) {
+std::string ExpandArray(std::string group) {
     return ReplacingErrors(msg::ArrayFailed, [&] {
         std::string list;
         if (HasRange(group)) {
@@ -170,7 +171,7 @@ std::string ExpandArray(const std::string& group) {
                 list += ',';
             });
         } else {
-            const std::string items = EvalToText(group, true);
+            const std::string items = EvalToText(std::move(group), true);
             list.reserve(items.size() + 1);
             ListItems::ForEach(items, ',', [&list](std::string_view item) {
                 list += item;
@@ -181,7 +182,7 @@ std::string ExpandArray(const std::string& group) {
     });
 }
 
-std::string ExpandLoop(const std::string& group) {
+std::string ExpandLoop(std::string group) {
     std::size_t open = group.find('[');
     if (open == std::string::npos || group.size() < open + 3) Raise(kind::MathError, msg::LoopFailed);
     Extended count = RoundHalfEven(EvalToNumber(group.substr(open + 1, group.size() - 2 - (open + 1)), true));
@@ -201,7 +202,7 @@ std::string ExpandLoop(const std::string& group) {
 namespace {
 // The tokenizer writes these forms as tokens; they are registered with it before main() runs.
 [[maybe_unused]] const bool kRegistered = [] {
-    RegisterAggregateExpanders({.equation = [](const std::string& argument) { return ExpandEquation(argument, 12); },
+    RegisterAggregateExpanders({.equation = [](std::string argument) { return ExpandEquation(argument, 12); },
                                 .sum = ExpandSum,
                                 .array = ExpandArray,
                                 .loop = ExpandLoop});

@@ -62,12 +62,12 @@ AggregateExpanders& Expanders() {
     return expanders;
 }
 
-std::string Expand(Form form, const std::string& argument) {
+std::string Expand(Form form, std::string argument) {
     const AggregateExpanders& e = Expanders();
-    auto expanded = [&](std::string (*expand)(const std::string&)) {
+    auto expanded = [&](std::string (*expand)(std::string)) {
         // Every program links the room that registers them; without it the form is no call.
         if (!expand) Raise(kind::InvalidOp, msg::InvalidOperation);
-        return expand(argument);
+        return expand(std::move(argument));
     };
     switch (form) {
     case Form::Equation:
@@ -286,7 +286,7 @@ TextStack Tokenize(std::string text) {
             std::string argument = text.substr(j, end - j);
             for (char& ch : argument)
                 if (ch == '_') ch = '-';
-            out.Push(Expand(form, argument));
+            out.Push(Expand(form, std::move(argument)));
             // The group ends in ")", so what follows multiplies as after any bracket.
             last = Last::Close;
             i = end;

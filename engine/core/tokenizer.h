@@ -33,12 +33,12 @@ bool FormsUseName(std::string_view text, const std::string& name);
 
 // The aggregate forms (Eqn, Sum, Array, Loop) are written as one token while tokenising, by the room that
 // computes them: it registers its expanders here. Each takes the argument text from "(" to its closing
-// ")" inclusive and gives the token.
+// ")" inclusive and gives the token. The text is theirs: a long list in it is not copied again.
 struct AggregateExpanders {
-    std::string (*equation)(const std::string& argument) = nullptr;
-    std::string (*sum)(const std::string& argument) = nullptr;
-    std::string (*array)(const std::string& argument) = nullptr;
-    std::string (*loop)(const std::string& argument) = nullptr;
+    std::string (*equation)(std::string argument) = nullptr;
+    std::string (*sum)(std::string argument) = nullptr;
+    std::string (*array)(std::string argument) = nullptr;
+    std::string (*loop)(std::string argument) = nullptr;
 };
 void RegisterAggregateExpanders(const AggregateExpanders& expanders);
 

@@ -23,9 +23,8 @@ bool IsFolder(const std::string& path) {
 
 std::set<std::string> g_loaded; // the files this run read: their folder was there
 
-// Re-reads the file under the lock and writes what `merge` makes of its lines.
-SaveFailure SaveMerged(const std::string& path,
-                       const std::function<std::vector<std::string>(std::vector<std::string>)>& merge) {
+// Re-reads the file under the lock and writes what `merge` makes of its text.
+SaveFailure SaveMerged(const std::string& path, const std::function<std::string(std::string_view text)>& merge) {
     SaveFailure result{path, 0};
     std::string target;
     if ((result.error = ResolveOwnLinks(path, target)) != 0) return result;
@@ -38,24 +37,20 @@ SaveFailure SaveMerged(const std::string& path,
         if (g_loaded.count(path)) result.kind = SaveFailure::Kind::Recreated;
     }
     FolderLock lock(folder);
-    std::vector<std::string> lines;
+    std::string bytes;
     // A file that cannot be read now would be replaced by this run's changes alone.
-    if (ReadStoreText(target, lines) == ReadStatus::Failed) {
+    if (ReadStoreBytes(target, bytes) == ReadStatus::Failed) {
         // What no save could replace says so itself; a read that broke down is told as such.
         const int error = errno;
         const bool unwritable = error == EISDIR || error == EINVAL || error == kErrorForeignFile;
         return {path, error, unwritable ? SaveFailure::Kind::NotWritten : SaveFailure::Kind::Reread};
     }
-    if (const SaveResult written =
-            SaveResult::OfWrite(WriteTextLinesAtomic(target, merge(std::move(lines)), FileKind::Private), path);
+    DecodeTextInPlace(bytes);
+    bytes = merge(bytes);
+    if (const SaveResult written = SaveResult::OfWrite(WriteFileAtomic(target, bytes, FileKind::Private), path);
         !written.ok())
         return *written.failure();
     return result;
-}
-
-// A line of mem.txt that holds a record: a name, "=" and a value; an empty line is the empty name's.
-bool IsRecordLine(const std::string& line) {
-    return line.empty() || line.find('=') != std::string::npos;
 }
 
 } // namespace
@@ -90,28 +85,12 @@ std::vector<SaveFailure> SaveSession(const SessionFiles& files) {
     auto note = [&](SaveFailure f) {
         if (f.error != 0 || f.kind == SaveFailure::Kind::Recreated) failures.push_back(std::move(f));
     };
-    if (Memory().Changed()) {
-        note(SaveMerged(files.memory, [](std::vector<std::string> lines) {
-            std::vector<Variable> onFile;
-            std::vector<std::string> unreadable; // kept as they are, after the records
-            onFile.reserve(lines.size());
-            for (std::string& line : lines) {
-                if (IsRecordLine(line))
-                    onFile.push_back(VariableStore::ParseLine(line));
-                else
-                    unreadable.push_back(std::move(line));
-            }
-            lines.clear();
-            for (const Variable& record : Memory().MergedOver(std::move(onFile)))
-                lines.push_back(VariableStore::RecordLine(record));
-            lines.insert(lines.end(), std::make_move_iterator(unreadable.begin()),
-                         std::make_move_iterator(unreadable.end()));
-            return lines;
-        }));
-    }
+    if (Memory().Changed())
+        note(SaveMerged(files.memory, [](std::string_view text) { return Memory().MergedOver(text); }));
     if (UserFunctions().Changed()) {
-        note(SaveMerged(files.functions,
-                        [](std::vector<std::string> lines) { return UserFunctions().MergedOver(std::move(lines)); }));
+        note(SaveMerged(files.functions, [](std::string_view text) {
+            return TextLinesBytes(UserFunctions().MergedOver(SplitLines(text)));
+        }));
     }
     return failures;
 }

@@ -141,16 +141,33 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry& entry) {
 }
 
 void CalcHistory::Load(const std::string& path) {
-    HistoryFile file;
-    ReadHistoryFile(path, file);
-    KeepNewest(file.entries);
-    entries_ = std::move(file.entries);
+    // From the end: a long file costs what is kept of it. Reading on to one entry past the kept ones
+    // counts every damaged line of a file a save wrote (those lines go before its entries).
+    std::vector<HistoryEntry> newestFirst;
+    std::size_t unreadable = 0;
+    HistoryEntry entry;
+    const ReadStatus status = ReadStoreLinesFromEnd(path, [&](std::string_view line) {
+        if (!ParseHistoryLine(line, entry)) {
+            unreadable += !line.empty();
+            return true;
+        }
+        if (newestFirst.size() == kLimit) return false;
+        newestFirst.push_back(std::move(entry));
+        return true;
+    });
+    entries_.clear();
+    if (status == ReadStatus::Ok) {
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        entries_ = std::move(newestFirst);
+    }
     unsaved_ = 0;
     cleared_ = false;
-    NoteUnreadableLines(path, file.unreadable.size());
+    NoteUnreadableLines(path, status == ReadStatus::Ok ? unreadable : 0);
 }
 
 SaveResult CalcHistory::Save(const std::string& path) {
+    // Nothing to add: the file stays as it is, however long, instead of being read whole at every end.
+    if (unsaved_ == 0 && !cleared_) return {};
     std::string target;
     if (const int error = ResolveOwnLinks(path, target)) return SaveFailure{path, error};
     // Under the lock of the other files: prompts ending at once would each merge what the others had not

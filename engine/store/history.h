@@ -33,8 +33,10 @@ public:
     static constexpr std::size_t kLimit = 1000;
 
     // Replaces the entries by the file's readable ones (the newest kLimit); a missing file gives none.
+    // Read from the end, so that a start costs what is kept; the damaged lines noted are those read.
     void Load(const std::string& path);
-    // Atomic; when the file could not be written the entries stay unsaved.
+    // Atomic; when the file could not be written the entries stay unsaved. With nothing added and
+    // nothing cleared the file is left untouched.
     SaveResult Save(const std::string& path);
     void Add(HistoryEntry entry);
     // Forgets everything, the kept file too at the next save.

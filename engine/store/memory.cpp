@@ -16,15 +16,16 @@ VariableStore::VariableStore(int initialCount)
     Reindex();
 }
 
-// A name met twice (a file may hold it twice) answers with its first record, as a search would.
+// A name met twice answers with its first record, as a search would.
 void VariableStore::Reindex() {
-    index_.clear();
-    for (std::size_t j = 0; j < items_.size(); ++j) index_.try_emplace(items_[j].name, j);
+    index_.Clear();
+    index_.Reserve(items_.size());
+    for (std::size_t j = 0; j < items_.size(); ++j) index_.Insert(items_[j].name, j, NameAt());
 }
 
 int VariableStore::IndexOf(const std::string& name) const {
-    const auto it = index_.find(name);
-    return it == index_.end() ? -1 : static_cast<int>(it->second);
+    const std::size_t at = index_.Find(name, NameAt());
+    return at == NameIndex::kAbsent ? -1 : static_cast<int>(at);
 }
 
 bool VariableStore::Get(const std::string& name, std::string& value) const {
@@ -37,14 +38,13 @@ bool VariableStore::Get(const std::string& name, std::string& value) const {
     return true;
 }
 
-void VariableStore::Store(const std::string& name, const std::string& value) {
-    const int i = IndexOf(name);
-    if (i >= 0) {
-        items_[static_cast<std::size_t>(i)].value = value;
-        stored_[static_cast<std::size_t>(i)] = 1;
+void VariableStore::Store(std::string_view name, std::uint32_t hash, std::string_view value) {
+    const std::size_t at = index_.Insert(name, hash, items_.size(), NameAt()); // one look-up, found or new
+    if (at < items_.size()) {
+        items_[at].value = value;
+        stored_[at] = 1;
     } else {
-        index_.emplace(name, items_.size());
-        items_.push_back({name, value});
+        items_.push_back({std::string(name), std::string(value)});
         stored_.push_back(1);
     }
     if (!deleted_.empty()) std::erase(deleted_, name);
@@ -74,7 +74,7 @@ void VariableStore::Delete(const std::string& name) {
 
 void VariableStore::Reset() {
     items_.clear();
-    index_.clear();
+    index_.Clear();
     stored_.clear();
     deleted_.clear();
     cleared_ = true;
@@ -89,7 +89,7 @@ void VariableStore::SetDefaults() {
 
 void VariableStore::Clear() {
     items_.clear();
-    index_.clear();
+    index_.Clear();
     stored_.clear();
     deleted_.clear();
     cleared_ = false;
@@ -105,44 +105,134 @@ void VariableStore::ForgetChanges() {
     cleared_ = false;
 }
 
-std::vector<Variable> VariableStore::MergedOver(std::vector<Variable> onFile) const {
-    VariableStore merged;
-    if (!cleared_) merged.items_ = std::move(onFile);
-    merged.stored_.assign(merged.items_.size(), 0);
-    merged.Reindex();
-    for (const std::string& name : deleted_) merged.Delete(name);
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (stored_[i]) merged.Store(items_[i].name, items_[i].value);
-    return std::move(merged.items_);
+namespace {
+
+// A name as the file holds it, and its value with the blanks and control characters around it trimmed.
+struct RecordText {
+    std::string_view name;
+    std::string_view value;
+};
+
+// A line without "=" holds no record: it would become a name equal to itself, which overflows the stack
+// when used. An empty line is the record of the empty name.
+bool ReadRecord(std::string_view line, RecordText& record) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos && !line.empty()) return false;
+    record.name = line.substr(0, eq);
+    std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    record.value = value;
+    return true;
 }
 
-Variable VariableStore::ParseLine(const std::string& line) {
-    return {TextBefore(line, "="), TextAfter(line, "=")};
+void AppendRecordLine(std::string& out, std::string_view name, std::string_view value) {
+    out += name;
+    out += '=';
+    out += value;
+    out += "\r\n";
+}
+
+// The lines of a text, give or take those of a file that mixes its line ends.
+std::size_t LineCount(std::string_view text) {
+    return static_cast<std::size_t>(
+               std::max(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'))) +
+           1;
+}
+
+} // namespace
+
+std::string VariableStore::MergedOver(std::string_view onFile) const {
+    // Only this run's changes are looked up, so the merge is one pass over the file however long it is.
+    struct Change {
+        std::string_view name;
+        const std::string* value; // nullptr: deleted
+        bool written = false;
+    };
+    std::vector<Change> changes;
+    for (const std::string& name : deleted_) changes.push_back({name, nullptr});
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (stored_[i]) changes.push_back({items_[i].name, &items_[i].value});
+    NameIndex changed;
+    changed.Reserve(changes.size());
+    const auto changeName = [&](std::size_t i) { return changes[i].name; };
+    for (std::size_t i = 0; i < changes.size(); ++i) changed.Insert(changes[i].name, i, changeName);
+
+    std::string out, unreadable;
+    out.reserve(onFile.size() + onFile.size() / 8 + 64);
+    LineCursor cursor(onFile);
+    RecordText record;
+    for (std::string_view line; cursor.Next(line);) {
+        if (!ReadRecord(line, record)) {
+            unreadable += line;
+            unreadable += "\r\n";
+            continue;
+        }
+        if (cleared_) continue;
+        const std::size_t c = changes.empty() ? NameIndex::kAbsent : changed.Find(record.name, changeName);
+        if (c == NameIndex::kAbsent) {
+            AppendRecordLine(out, record.name, record.value);
+            continue;
+        }
+        // A name changed here is written once: a second record of it would win at the next load.
+        Change& change = changes[c];
+        if (change.value && !change.written) AppendRecordLine(out, record.name, *change.value);
+        change.written = true;
+    }
+    for (const Change& change : changes)
+        if (change.value && !change.written) AppendRecordLine(out, change.name, *change.value);
+    out += unreadable;
+    return out;
+}
+
+Variable VariableStore::ParseLine(std::string_view line) {
+    RecordText record;
+    ReadRecord(line, record);
+    return {std::string(record.name), std::string(record.value)};
 }
 
 SaveResult VariableStore::SaveToFile(const std::string& path) const {
-    std::vector<std::string> lines;
-    lines.reserve(items_.size());
-    for (const Variable& v : items_) lines.push_back(RecordLine(v));
-    return SaveResult::OfWrite(WriteTextLinesAtomic(path, lines, FileKind::Private), path);
+    std::string bytes;
+    for (const Variable& v : items_) AppendRecordLine(bytes, v.name, v.value);
+    return SaveResult::OfWrite(WriteFileAtomic(path, bytes, FileKind::Private), path);
 }
 
 std::size_t VariableStore::LoadFromFile(const std::string& path) {
-    std::vector<std::string> lines;
-    if (!ReadStoreLines(path, lines)) return 0;
+    std::string bytes;
+    if (ReadStoreBytes(path, bytes) != ReadStatus::Ok) return 0;
+    DecodeTextInPlace(bytes);
+    const std::string_view text = bytes;
+    // Room for every line at once: the table is built without growing, each record looked up once.
+    const std::size_t most = items_.size() + LineCount(text);
+    items_.reserve(most);
+    stored_.reserve(most);
+    index_.Reserve(most);
     bool sawDigit = false;
     std::size_t unreadable = 0;
-    for (const std::string& line : lines) {
-        // A line without "=" would become a name equal to itself, which overflows the stack when used. An
-        // empty line is the record of the empty name.
-        if (!line.empty() && line.find('=') == std::string::npos) {
+    // Stored a batch at a time, the slots of the batch fetched while its names are hashed.
+    constexpr std::size_t kBatch = 16;
+    RecordText batch[kBatch];
+    std::uint32_t hashes[kBatch];
+    std::size_t pending = 0;
+    const auto storeBatch = [&] {
+        for (std::size_t i = 0; i < pending; ++i) {
+            sawDigit = sawDigit || batch[i].name == "digit";
+            Store(batch[i].name, hashes[i], batch[i].value);
+        }
+        pending = 0;
+    };
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) {
+        if (!ReadRecord(line, batch[pending])) {
             ++unreadable;
             continue;
         }
-        const Variable record = ParseLine(line);
-        sawDigit = sawDigit || record.name == "digit";
-        Store(record.name, record.value);
+        hashes[pending] = NameIndex::HashOf(batch[pending].name);
+        index_.Prefetch(hashes[pending]);
+        if (++pending == kBatch) storeBatch();
     }
+    storeBatch();
     std::string digit;
     if (!sawDigit || !Get("digit", digit) || digit.empty() || !IsNumberText(digit)) return unreadable;
     try {

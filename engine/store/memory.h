@@ -2,10 +2,11 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/store/file_report.h"
+#include "engine/store/name_index.h"
 
 namespace drovane {
 
@@ -46,22 +47,28 @@ public:
     // process may have left it.
     bool Changed() const;
     void ForgetChanges();
-    // The records on file with this run's changes applied: the names stored, the names deleted, and a
-    // reset clearing what was there.
-    std::vector<Variable> MergedOver(std::vector<Variable> onFile) const;
+    // The file to write over the text of mem.txt as it is now (decoded): its records with this run's
+    // changes applied (the names stored take their first record's place, or go at the end; the names
+    // deleted go; a reset clears what was there), each record once for a name this run changed, and
+    // the lines that hold no record kept as they are after them.
+    std::string MergedOver(std::string_view onFile) const;
     const std::vector<Variable>& records() const noexcept { return items_; }
 
     // One line of the file as a record: the name before the first "=", the value after it, trimmed.
-    static Variable ParseLine(const std::string& line);
+    static Variable ParseLine(std::string_view line);
     static std::string RecordLine(const Variable& record) { return record.name + "=" + record.value; }
 
 private:
-    void Store(const std::string& name, const std::string& value);
+    void Store(std::string_view name, std::string_view value) { Store(name, NameIndex::HashOf(name), value); }
+    void Store(std::string_view name, std::uint32_t hash, std::string_view value);
     void Reindex();
+    auto NameAt() const {
+        return [this](std::size_t i) -> std::string_view { return items_[i].name; };
+    }
 
     std::vector<Variable> items_;
-    std::unordered_map<std::string, std::size_t> index_; // name -> position in items_ (its first record)
-    std::vector<char> stored_;                           // beside items_: stored by this run
+    NameIndex index_;          // name -> position in items_ (its first record)
+    std::vector<char> stored_; // beside items_: stored by this run
     std::vector<std::string> deleted_;
     bool cleared_ = false;
 };

@@ -149,7 +149,11 @@ std::string ResolveLinks(const std::string& path) {
     return target.empty() ? path : target;
 }
 
-ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
+namespace {
+
+// Opens a store file for reading after the checks every store read makes (see ReadStoreBytes); on Ok
+// `fd` is open and `st` describes it.
+ReadStatus OpenStoreFile(const std::string& path, int& fd, struct stat& st) {
     std::string target;
     if (const int error = ResolveOwnLinks(path, target)) {
         errno = error;
@@ -157,9 +161,8 @@ ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
     }
     // Without waiting, so that a FIFO does not block before it can be told apart; no link at the end,
     // as one put there after the look above would lead elsewhere.
-    const int fd = OpenFile(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    fd = OpenFile(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    struct stat st;
     int error = 0;
     uid_t folderOwner = 0;
     if (::fstat(fd, &st) != 0)
@@ -172,23 +175,54 @@ ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
         error = EFBIG;
     if (!error && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) [[maybe_unused]]
         int ignored = ::fchmod(fd, st.st_mode & 07700); // what the user typed is theirs alone
+    if (!error) return ReadStatus::Ok;
+    ::close(fd);
+    errno = error;
+    return ReadStatus::Failed;
+}
+
+// All `size` bytes at `offset`; a file that ends before them (cut meanwhile) is an error of its own.
+bool ReadAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n =
+            Faulted(Call::Read) ? -1 : ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
+    int fd = -1;
+    struct stat st;
+    if (const ReadStatus status = OpenStoreFile(path, fd, st); status != ReadStatus::Ok) return status;
+    int error = 0;
     std::string read;
-    if (!error) {
-        read.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ReadSome(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0) break;
-            read.append(buf, static_cast<std::size_t>(n));
-            if (read.size() > kStoreReadLimit) {
-                error = EFBIG; // grew while read
-                break;
-            }
+    read.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ReadSome(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0) break;
+        read.append(buf, static_cast<std::size_t>(n));
+        if (read.size() > kStoreReadLimit) {
+            error = EFBIG; // grew while read
+            break;
         }
     }
     ::close(fd);
@@ -197,6 +231,60 @@ ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes) {
         return ReadStatus::Failed;
     }
     bytes = std::move(read);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadStoreLinesFromEnd(const std::string& path, const std::function<bool(std::string_view line)>& visit,
+                                 std::size_t firstBlock) {
+    int fd = -1;
+    struct stat st;
+    if (const ReadStatus status = OpenStoreFile(path, fd, st); status != ReadStatus::Ok) return status;
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    // The lines before `cut` are still to visit; a line break or the end of the file stands at `cut`.
+    std::size_t cut = size;
+    char atCut = '\0';
+    std::size_t block = std::max<std::size_t>(firstBlock, 1);
+    std::string chunk;
+    std::vector<std::string_view> lines;
+    int error = 0;
+    bool going = true;
+    while (going && cut > 0) {
+        const std::size_t from = cut > block ? cut - block : 0;
+        chunk.resize(cut - from);
+        if (!ReadAt(fd, chunk.data(), chunk.size(), from)) {
+            error = errno;
+            break;
+        }
+        block *= 2;
+        const std::string_view text(chunk);
+        // A chunk that does not start the file starts inside a line: its whole lines begin after its
+        // first line break, and the part before that is read again with the next chunk.
+        std::size_t first = 0;
+        std::size_t nextCut = 0;
+        if (from > 0) {
+            std::size_t brk = 0;
+            while (brk < text.size() && !IsLineBreak(text[brk])) ++brk;
+            if (brk == text.size()) continue; // one line longer than the chunk: a longer one
+            first = brk + (brk + 1 < text.size() && text[brk] == '\r' && text[brk + 1] == '\n' ? 2 : 1);
+            nextCut = from + brk;
+        }
+        const std::string_view whole = text.substr(first);
+        lines.clear();
+        LineCursor cursor(whole);
+        for (std::string_view line; cursor.Next(line);) lines.push_back(line);
+        // The cursor leaves out an empty line before `cut`, as it must at the end of the file; before a
+        // break it is a line, unless the break at `cut` is the LF of a CR LF begun in this chunk.
+        if ((whole.empty() || IsLineBreak(whole.back())) && cut < size && !(text.back() == '\r' && atCut == '\n'))
+            lines.emplace_back();
+        for (auto line = lines.rbegin(); going && line != lines.rend(); ++line) going = visit(*line);
+        if (from > 0) atCut = text[nextCut - from];
+        cut = nextCut;
+    }
+    ::close(fd);
+    if (error) {
+        errno = error;
+        return ReadStatus::Failed;
+    }
     return ReadStatus::Ok;
 }
 
@@ -442,13 +530,17 @@ void RemoveStaleTemporaries(const std::vector<std::string>& paths) {
     }
 }
 
-bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines, FileKind kind) {
+std::string TextLinesBytes(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
-    return WriteFileAtomic(path, bytes, kind);
+    return bytes;
+}
+
+bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines, FileKind kind) {
+    return WriteFileAtomic(path, TextLinesBytes(lines), kind);
 }
 
 } // namespace drovane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,23 @@ namespace drovane {
 // Turns file bytes into UTF-8: a UTF-8 or UTF-16 byte-order mark decides; without one the bytes are
 // taken as UTF-8 when valid, otherwise as Windows-1258.
 std::string DecodeText(std::string_view bytes);
+// The same over the bytes themselves: UTF-8 without a mark, as the program writes, is not copied.
+void DecodeTextInPlace(std::string& bytes);
 bool IsValidUtf8(std::string_view text);
 
 // Splits at CR LF, LF or a lone CR; a final line ending does not make an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines of a text one at a time, cut as SplitLines cuts them, each a view into the text.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
@@ -40,6 +54,12 @@ ReadStatus ReadStoreBytes(const std::string& path, std::string& bytes);
 ReadStatus ReadStoreText(const std::string& path, std::vector<std::string>& lines); // decoded, split
 // ReadStoreText == Ok.
 bool ReadStoreLines(const std::string& path, std::vector<std::string>& lines);
+// The lines of a store file as SplitLines cuts its bytes (not decoded), newest first: read from the end
+// in blocks, the first `firstBlock` bytes long and each next one twice the last, until `visit` returns
+// false or the file's start is reached, so that what is wanted from the end of a long file costs what
+// it reads. Each view lasts until `visit` returns. The checks and the limit of ReadStoreBytes hold.
+ReadStatus ReadStoreLinesFromEnd(const std::string& path, const std::function<bool(std::string_view line)>& visit,
+                                 std::size_t firstBlock = std::size_t{64} << 10);
 
 // The file a path names once every symbolic link is followed; the path itself when it is no link.
 std::string ResolveLinks(const std::string& path);
@@ -62,6 +82,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileKind k
 // folder is read once, however many of the paths lie in it.
 void RemoveStaleTemporaries(const std::vector<std::string>& paths);
 // Each line followed by CR LF, UTF-8 without a byte-order mark.
+std::string TextLinesBytes(const std::vector<std::string>& lines);
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines,
                           FileKind kind = FileKind::Document);
 
