@@ -9,6 +9,7 @@
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -193,6 +194,14 @@ TEST_F(ExtremaTest, StoredVariablesAndSyntaxErrors) {
     Memory().Set("a", " 4.00000000000000E+0000");
     EXPECT_EQ(ExtremumSearchReport("x^2-a", false, "-10", "10", "100").text, "X=(0);Y=(-4)");
     EXPECT_ENGINE_ERROR(ExtremumSearchReport("2**x", false, "-10", "10", "100"), kind::InOutError, msg::SyntaxStarStar);
+}
+
+// The refinement closes the crossing of f' through a user's function's body, and keeps the search's own
+// place where f has no derivative in the language.
+TEST_F(ExtremaTest, TheRefinementDifferentiatesUserFunctionsOrDoesWithout) {
+    UserFunctions().Define("F(x)=x^2+1");
+    EXPECT_EQ(ExtremumSearchReport("F(x)", false, "-10", "10", "100").text, "X=(0);Y=(1)");
+    EXPECT_EQ(ExtremumSearchReport("Max((x-0.3)^2,0)", false, "-1", "1", "100").text, "X=(0.3);Y=(0)");
 }
 
 TEST_F(ExtremaTest, AFailingRefinementDropsOnlyItsCandidate) {

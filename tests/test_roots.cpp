@@ -13,6 +13,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "tests/test_support.h"
 
@@ -347,7 +348,13 @@ TEST_F(RootsTest, EachPassFindsItsKindOfRoot) {
         {"x^2-2", true, true, true, true, "-1.4142135624,1.4142135624"},
         {"Abs(x-0.37)", false, false, false, true, "0.37"},
         {"x-1", false, false, false, false, ""},
+        // The stationary pass sees through a user's function; without a derivative (Max) it finds nothing,
+        // and the extremum pass places the touching root without one.
+        {"Sq(x)", false, false, true, false, "2.01"},
+        {"Max(Sq(x),0)", false, false, true, false, ""},
+        {"Max(Sq(x),0)", false, false, false, true, "2.01"},
     };
+    UserFunctions().Define("Sq(x)=(x-2.01)^2");
     for (const auto& c : cases)
         EXPECT_EQ(JoinList(FindRoots(c.equation, c.sign, c.edge, -10, 10, c.stationary, c.extremum, 100), false),
                   c.expected)

@@ -332,8 +332,16 @@ TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
 
 TextStack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
     TextStack roots;
+    std::string derivative;
     try {
-        const TextStack candidates = SignChangeRoots(Differentiate(equation), n, from, to);
+        derivative = Differentiate(equation);
+    } catch (const EngineError& e) {
+        // Without a derivative (Max, one nested past the bound) the pass has nothing to look at.
+        if (e.kind() == kind::Abort) throw;
+        return roots;
+    }
+    try {
+        const TextStack candidates = SignChangeRoots(derivative, n, from, to);
         for (int i = 1; i <= candidates.count(); ++i) {
             Extended value = 0;
             if (TryEvalCompiledAtX(f, ParseNumber(candidates[i]), value) && std::fabs(value) < 1e-4L)
