@@ -12,6 +12,7 @@
 
 #include "engine/calculus/derivative.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
 #include "engine/session/engine_state.h"
@@ -155,6 +156,30 @@ TEST_F(DerivativeTest, UserFunctionsWithoutXStayValues) {
     EXPECT_EQ(Differentiate("W(3)"), "3"); // the body's own x
     Memory().Set("a", " 4.00000000000000E+0000");
     EXPECT_EQ(Differentiate("F(a)*x"), "F(a)"); // stored names stay names, as in Sin(a)
+}
+
+// In degrees and grads the angle functions take their argument in that unit: their derivatives carry the
+// unit's factor. Values: mpmath at 30 digits.
+TEST_F(DerivativeTest, AngleUnitsCarryTheirFactor) {
+    const struct {
+        int unit;
+        const char* input;
+        long double at, expected;
+    } cases[] = {
+        {1, "Sin(x)", 30, 0.0151149947019518154216L},           {1, "Arcsin(x)", 0.5L, 66.1594674506150459414L},
+        {1, "Sin(x)*Arcsin(x)", 0.5L, 1.10092177982262752334L}, {2, "Cos(2x)", 50, -0.0314159265358979323846L},
+        {1, "Sinh(x)", 0.5L, 1.12762596520638078523L}, // no angle in it: cosh(0.5)
+    };
+    for (const auto& c : cases) {
+        SetAngleUnit(c.unit);
+        const std::string d = Differentiate(c.input);
+        const CompiledExpression g = CompileExpression(d, false, "x");
+        EXPECT_NEAR(static_cast<double>(EvalCompiled(g, "x", c.at)), static_cast<double>(c.expected),
+                    1e-13 * std::fabs(static_cast<double>(c.expected)))
+            << c.input << " in unit " << c.unit << ": " << d;
+    }
+    SetAngleUnit(0);
+    EXPECT_EQ(Differentiate("Sin(x)"), "Cos(x)");
 }
 
 TEST_F(DerivativeTest, ExponentKeepsItsDigitsWithFewDecimals) {

@@ -2,6 +2,7 @@
 #include "engine/calculus/derivative.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -374,7 +375,35 @@ private:
             return D(g_.Product({g_.Call("Ln", of), g_.Inverse(g_.Call("Ln", base))}));
         }
         if (rule == Rule::None) return WithoutRule(t);
-        return g_.Product({Outer(rule, u), D(u)});
+        return g_.Product({Outer(rule, u), Unit(rule), D(u)});
+    }
+
+    // In degrees and grads Sin(u) is sin(k·u), k radians to the unit, and Arcsin(u) is arcsin(u)/k: their
+    // derivatives carry k and 1/k, to the digits the unit's factor has.
+    Id Unit(Rule rule) {
+        const Extended k = AngleFactor();
+        if (k == 1) return g_.Int(1);
+        Extended factor = 1;
+        switch (rule) {
+        case Rule::Sin:
+        case Rule::Cos:
+        case Rule::Tan:
+        case Rule::Cotan:
+            factor = k;
+            break;
+        case Rule::Arcsin:
+        case Rule::Arccos:
+        case Rule::Arctan:
+        case Rule::Arccotan:
+            factor = 1 / k;
+            break;
+        default:
+            return g_.Int(1);
+        }
+        // A factor of its own, not merged into the coefficient, where its twenty digits would make a fraction.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.20Lg", factor);
+        return g_.Atom(Kind::Literal, text);
     }
 
     // The derivative of f(u) with respect to u.
