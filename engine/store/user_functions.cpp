@@ -151,14 +151,14 @@ bool UserFunctionStore::CallText(const std::string& name, const std::string& arg
     Find(name, head, body);
     const std::string params = ParameterText(head);
     TextStack p = SplitList(params, ',');
-    TextStack a = SplitList(argument, ',');
+    const ListItems a(argument); // a long list is read in place
     if (p.empty()) {
         text = body + "(" + argument + ")";
         return true;
     }
     if (p.count() == a.count()) {
         // One parameter after the other, so a later one also meets the text put in for an earlier one.
-        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + a[i] + ")");
+        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + std::string(a[i]) + ")");
         text = std::move(body);
         return true;
     }
@@ -178,8 +178,9 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
     if (!variable.empty() && variable[0] >= 'A' && variable[0] <= 'Z')
         variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
     CompiledExpression program = CompileExpression(body, true, variable);
-    TextStack a = SplitList(argument, ',');
+    const ListItems a(argument);
     std::string result;
+    result.reserve(static_cast<std::size_t>(a.count()) * 24); // mostly the internal form and a comma
     for (int i = 1; i <= a.count(); ++i) {
         CheckStop();
         result += EvalCompiledText(program, variable, ParseNumber(a[i]));
