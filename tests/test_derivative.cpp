@@ -147,10 +147,14 @@ TEST_F(DerivativeTest, WhatHasNoDerivativeHereIsAnError) {
     }
 }
 
-// A call of a user's function without x stays the value the evaluator gives it, also one that fails.
+// A call of a user's function without x stays the value the evaluator gives it, also one that fails; one
+// whose body does not depend on its argument is a constant.
 TEST_F(DerivativeTest, UserFunctionsWithoutXStayValues) {
     UserFunctions().Define("F(x)=x^2+1");
     UserFunctions().Define("W(t)=t*x");
+    UserFunctions().Define("Z(t)=t-t+3");
+    EXPECT_EQ(Differentiate("Z(x)"), "0");
+    EXPECT_EQ(Differentiate("Z(x)*x"), "3");
     EXPECT_EQ(Differentiate("F(2)*x"), "5");
     EXPECT_EQ(Differentiate("F(1,2,3)*x^2"), "2F(1,2,3)*x");
     EXPECT_EQ(Differentiate("W(3)"), "3"); // the body's own x

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -187,6 +188,23 @@ TEST_F(ExtremaTest, HomeworkTable) {
                 EXPECT_NE(report.text.find(";Y=(0"), std::string::npos) << where;
             }
         }
+    }
+}
+
+// At 15 decimals a place is found from f' crossing zero, whose rounded values are 0 or noise over a band:
+// the place shown must be the true one rounded, and the value f's there (tests/data/gen_fifteen_digits.py,
+// mpmath).
+TEST_F(ExtremaTest, PlacesAndValuesShownAtFifteenDecimalsAreTheTrueOnesRounded) {
+    Decimals() = 15;
+    const auto rows = test::ReadTable("extrema_15_digits.txt");
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const ExtremaReport report = ExtremumSearchReport(row[0], row[3] == "max", row[1], row[2], "100");
+        const std::string where = row[0] + " " + row[3] + " on [" + row[1] + ", " + row[2] + "]: " + report.text;
+        std::string places = row[4], values = row[5];
+        std::replace(places.begin(), places.end(), ';', ',');
+        std::replace(values.begin(), values.end(), ';', ',');
+        EXPECT_EQ(report.text, "X=(" + places + ");Y=(" + values + ")") << where;
     }
 }
 

@@ -139,7 +139,8 @@ Id Reader::UserCall(const std::string& name, Id arg) {
         // A call without x stays what the evaluator makes of it.
         if (EndsEvaluation(e) || g_.HasX(arg)) throw;
     }
-    if (body >= 0 && !g_.HasX(body)) body = -1;
+    // A constant body of a call with x (t-t) is that constant; one of a call without x is the evaluator's.
+    if (body >= 0 && !g_.HasX(body) && !g_.HasX(arg)) body = -1;
     calls_.emplace(key, body);
     return body;
 }
