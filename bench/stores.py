@@ -8,7 +8,8 @@ Rows, each a whole process measured by wait4 (wall time and peak resident memory
   mem-same   `drovane-calc "1+1"` with a mem.txt of N records as the program leaves it (ans and digit
              included), so the run has nothing to write;
   mem-write  the same mem.txt without ans, which the run then adds: the whole file written durably;
-  history    the interactive prompt started with a prompt history of N entries and left at once (Ctrl+D).
+  history    the interactive prompt started with a prompt history of N entries: the time until the prompt
+             shows, and the whole run's, left at once (Ctrl+D) with nothing added.
 Every file is laid anew before each run. Rounds are interleaved (each round runs every row, size and
 program once) and the medians taken, so that a load on the machine falls on all alike. For each row and
 program the exponent b of time ~ N^b is fitted by least squares over the sizes, on the whole time and on
@@ -18,7 +19,9 @@ import argparse
 import math
 import os
 import pty
+import select
 import shutil
+import signal
 import statistics
 import tempfile
 import time
@@ -56,23 +59,39 @@ def run_plain(argv, env):
 
 
 def run_prompt(argv, env):
+    """The start: from the fork to the prompt shown; then Ctrl+D, and the whole run's peak memory."""
     start = time.perf_counter()
     pid, master = pty.fork()
     if pid == 0:
         os.execve(argv[0], argv, env)
-    os.write(master, b"\x04")  # waits in the terminal until the prompt reads
-    while True:  # the terminal must be drained, or the program blocks on its output
+    seen, started, quiet = b"", None, 0
+    while True:  # the terminal is drained to the end, or the program would block on its output
+        if not select.select([master], [], [], 0.05)[0]:
+            quiet += 1
+            # Typed before the line editor has set the terminal up, Ctrl+D would be lost: it goes a moment
+            # after the prompt shows, and again after an empty line if nothing answered.
+            if started is not None and quiet % 10 == 1:
+                os.write(master, b"\r\x04" if quiet > 1 else b"\x04")
+            if quiet > 600:
+                os.kill(pid, signal.SIGKILL)
+                raise RuntimeError(f"{argv} showed {seen!r} and no more for 30 s")
+            continue
+        quiet = 0
         try:
-            if not os.read(master, 65536):
-                break
+            got = os.read(master, 65536)
         except OSError:
             break
+        if not got:
+            break
+        seen = (seen + got)[-64:]
+        if started is None and seen.endswith(b"> "):
+            started = time.perf_counter() - start
     _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     os.close(master)
     if os.waitstatus_to_exitcode(status) != 0:
         raise RuntimeError(f"{argv} ended with {status}")
-    return elapsed, usage.ru_maxrss
+    return started, usage.ru_maxrss, elapsed
 
 
 def fit(sizes, values):
@@ -143,6 +162,8 @@ def main():
                     m = statistics.median(r[1] for r in runs) / 1024
                     medians[n, p] = t
                     cells.append(f"{t * 1000:.1f} / {m:.1f}")
+                    if len(runs[0]) > 2:
+                        cells[-1] += f" (whole run {statistics.median(r[2] for r in runs) * 1000:.1f})"
                 print(f"| {n} | " + " | ".join(cells) + " |")
             for p, name in enumerate(args.programs):
                 whole = fit(sizes, [medians[n, p] for n in sizes])
