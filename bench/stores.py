@@ -5,9 +5,10 @@
     bench/stores.py build/cli/drovane-calc [OTHER-drovane-calc ...] [--rounds 5] [--sizes 100,...,1000000]
 
 Rows, each a whole process measured by wait4 (wall time and peak resident memory, as /usr/bin/time -v):
-  mem-same   `drovane-calc "1+1"` with a mem.txt of N records as the program leaves it (ans and digit
-             included), so the run has nothing to write;
-  mem-write  the same mem.txt without ans, which the run then adds: the whole file written durably;
+  mem-load   `drovane-calc --no-save "1+1"` with a mem.txt of N records as the program leaves it (pi, e,
+             the records, digit and ans): the load alone;
+  mem        `drovane-calc "1+1"` with the same mem.txt: the load, and the save that re-reads the file,
+             merges the new ans in and writes the whole file durably;
   history    the interactive prompt started with a prompt history of N entries: the time until the prompt
              shows, and the whole run's, left at once (Ctrl+D) with nothing added.
 Every file is laid anew before each run. Rounds are interleaved (each round runs every row, size and
@@ -27,14 +28,12 @@ import tempfile
 import time
 
 
-def write_mem(path, n, with_ans):
+def write_mem(path, n):
     with open(path, "w", newline="") as f:
         f.write("pi=3.1415926535897932384626433\r\ne=2.71828182845904523536028747\r\n")
         for i in range(n):
             f.write(f"v{i}={i}.50000000000000E+0000\r\n")
-        f.write("digit=10\r\n")
-        if with_ans:
-            f.write("ans=2.00000000000000E+0000\r\n")
+        f.write("digit=10\r\nans= 2.00000000000000E+0000\r\n")
 
 
 def write_history(path, n):
@@ -106,7 +105,7 @@ def main():
     parser.add_argument("programs", nargs="+")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--sizes", default="100,1000,10000,100000,1000000")
-    parser.add_argument("--rows", default="mem-same,mem-write,history")
+    parser.add_argument("--rows", default="mem-load,mem,history")
     args = parser.parse_args()
     if args.rounds < 5:
         parser.error("at least 5 rounds")
@@ -126,7 +125,7 @@ def main():
                 if row == "history":
                     write_history(seed, n)
                 else:
-                    write_mem(seed, n, row == "mem-same")
+                    write_mem(seed, n)
                 seeds[row, n] = seed
         data, state = os.path.join(work, "data"), os.path.join(work, "state")
         env = dict(os.environ, XDG_DATA_HOME=data, XDG_STATE_HOME=state, XDG_CONFIG_HOME=os.path.join(work, "config"),
@@ -142,12 +141,11 @@ def main():
                         os.makedirs(os.path.join(state, "drovane"), mode=0o700)
                         if row == "history":
                             shutil.copyfile(seeds[row, n], os.path.join(state, "drovane", "calc_history"))
-                            shutil.copyfile(seeds["mem-same", 0] if "mem-same" in rows else seeds[row, 0],
-                                            os.path.join(data, "drovane", "mem.txt"))
                             measured = run_prompt([program, "--no-save"], env)
                         else:
                             shutil.copyfile(seeds[row, n], os.path.join(data, "drovane", "mem.txt"))
-                            measured = run_plain([program, "1+1"], env)
+                            measured = run_plain([program] + (["--no-save"] if row == "mem-load" else []) + ["1+1"],
+                                                 env)
                         results.setdefault((row, n, p), []).append(measured)
         for row in rows:
             print(f"\n{row}: median of {args.rounds} interleaved runs, time in ms / peak RSS in MB")
