@@ -13,8 +13,8 @@ Rows, each a whole process measured by wait4 (wall time and peak resident memory
              shows, and the whole run's, left at once (Ctrl+D) with nothing added.
 Every file is laid anew before each run. Rounds are interleaved (each round runs every row, size and
 program once) and the medians taken, so that a load on the machine falls on all alike. For each row and
-program the exponent b of time ~ N^b is fitted by least squares over the sizes, on the whole time and on
-the time the records add to a run with an empty store.
+program the exponent b of time ~ N^b is fitted by least squares over the sizes, on the whole time, and
+on the time the records add to a run with an empty store where it is more than that run's own time.
 """
 import argparse
 import math
@@ -165,8 +165,13 @@ def main():
                 print(f"| {n} | " + " | ".join(cells) + " |")
             for p, name in enumerate(args.programs):
                 whole = fit(sizes, [medians[n, p] for n in sizes])
-                added = fit(sizes, [medians[n, p] - medians[0, p] for n in sizes])
-                print(f"{name}: exponent {whole:.2f} on the whole time, {added:.2f} on the time the records add")
+                # Where the records cost less than the start itself, their share is lost in its noise.
+                heavy = [n for n in sizes if medians[n, p] > 2 * medians[0, p]]
+                line = f"{name}: exponent {whole:.2f} on the whole time"
+                if len(heavy) >= 2:
+                    added = fit(heavy, [medians[n, p] - medians[0, p] for n in heavy])
+                    line += f", {added:.2f} on the time the records add (N = {heavy[0]} to {heavy[-1]})"
+                print(line)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
