@@ -276,10 +276,14 @@ int main(int argc, char** argv) {
     // Every top-level the program creates is watched for its own mapping; the frame the window manager
     // puts around it is mapped right after, and only then is it viewable.
     std::set<Window> watched;
+    bool ended = false;
     Window window = 0;
     double windowMs = -1;
     while (!window && MsSince(start) < 20000) {
-        if (int status; waitpid(pid, &status, WNOHANG) == pid) break;
+        if (int status; waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
         if (!XPending(d)) {
             // Woken by the next event; every few milliseconds at most, so that an ended program is seen.
             pollfd connection{ConnectionNumber(d), POLLIN, 0};
@@ -302,8 +306,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!window) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
         std::printf("window_ms=- rss_kib=- key_ms=-\n");
         return 1;
     }

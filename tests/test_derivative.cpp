@@ -6,13 +6,16 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/calculus/derivative.h"
 #include "engine/core/evaluator.h"
+#include "engine/core/functions.h"
 #include "engine/core/messages.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -58,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"1.5E+300*x^2", "3E+300*x"}, TextCase{"x%", "0.01"}, TextCase{"x^(2/3)", "2/(3x^(1/3))"},
         // Built-ins the graph has no rule for are evaluated; those it has stay names.
         TextCase{"5!*x", "120"}, TextCase{"Round(2.6)*x", "3"}, TextCase{"x*Sin(1)", "Sin(1)"},
-        TextCase{"Sin(Exp(1))*x", "Sin(Exp(1))"}, TextCase{"x2^3", "0"},
+        TextCase{"Sin(Exp(1))*x", "Sin(Exp(1))"}, TextCase{"x2^3", "0"}, TextCase{"Max(2,3)*x", "3"},
+        // A draw stays a call: folded, the derivative would keep one number drawn.
+        TextCase{"Ran(5)*x", "Ran(5)"},
+        // Rounding and comparing are flat where they do not jump; Eqn's x is its own unknown.
+        TextCase{"Round(x)", "0"}, TextCase{"Trunc(x^2)", "0"}, TextCase{"Roundto(x,1)", "0"},
+        TextCase{"Round(x)*x", "Round(x)"}, TextCase{"x<2", "0"}, TextCase{"Count(x)", "0"},
+        TextCase{"Eqn(x-1)*x", "1"}, TextCase{"Sum(x,[x,1,3])*x", "6"},
+        // A sequence is worth its last part, an assignment what it stores.
+        TextCase{"x:x^2", "2x"}, TextCase{"y=x^2", "2x"}, TextCase{"x^2=4", "0"},
         // Like factors: a*a is a^2, x/x is 1, a power of a power one power.
         TextCase{"x*x", "2x"}, TextCase{"x^2*x^3", "5x^4"}, TextCase{"x/x^3", "-2/x^3"}, TextCase{"(x^2)^3", "6x^5"},
         TextCase{"Sqrt(x)^2", "1"}, TextCase{"x^0.5*x^0.5", "1"}, TextCase{"Sqr(Sqrt(x))", "1"},
@@ -75,15 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Abs(x)", "x/Abs(x)"}, TextCase{"Tanh(3*x)", "3(1-Tanh(3x)^2)"}, TextCase{"Log(2,x)", "1/(Ln(2)*x)"},
         TextCase{"Cotan(x)", "-1/Sin(x)^2"}));
 
-// Rows checked in from a computer-algebra system: our text, and sympy's derivative at a few points.
+// Rows checked in from a computer-algebra system: our text, and sympy's derivative at a few points; a fifth
+// field defines the user's functions the row calls.
 TEST_F(DerivativeTest, AgreesWithTheOracleTable) {
     const auto rows = test::ReadTable("derivatives.txt");
     ASSERT_GE(rows.size(), 50u);
     for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 4u);
+        ASSERT_TRUE(row.size() == 4u || row.size() == 5u) << row[0];
+        if (row.size() == 5u) {
+            std::istringstream definitions(row[4]);
+            for (std::string d; std::getline(definitions, d, ';');) UserFunctions().Define(d.substr(d[0] == ' '));
+        }
         const std::string text = Differentiate(row[0]);
         EXPECT_EQ(text, row[1]) << row[0];
-        const CompiledExpression d = CompileExpression(text, false, "");
+        const CompiledExpression d = CompileExpression(text, false, "x"); // x named: a sum's terms see it
         const std::vector<long double> points = test::Numbers(row[2]), values = test::Numbers(row[3]);
         ASSERT_EQ(points.size(), values.size()) << row[0];
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -91,6 +107,83 @@ TEST_F(DerivativeTest, AgreesWithTheOracleTable) {
                         1e-12 * std::max(1.0, std::fabs(static_cast<double>(values[i]))))
                 << row[0] << " at x = " << static_cast<double>(points[i]) << ", derivative " << text;
     }
+}
+
+// Where the language has no derivative, the derivative says so instead of giving a wrong 0.
+TEST_F(DerivativeTest, WhatHasNoDerivativeHereIsAnError) {
+    UserFunctions().Define("F(x)=x^2+1");
+    UserFunctions().Define("R(x)=R(x-1)+1");
+    const auto function = [](const char* name) { return std::string(msg::DerivativeOfFunction) + name; };
+    const struct {
+        const char* input;
+        ErrorKind kind;
+        std::string message;
+    } cases[] = {
+        {"Max(x,2)", kind::MathError, function("Max")},
+        {"Min(x^2,1)", kind::MathError, function("Min")},
+        {"Gcd(x,4)", kind::MathError, function("Gcd")},
+        {"Lcm(x,4)", kind::MathError, function("Lcm")},
+        {"Fib(x)", kind::MathError, function("Fib")},
+        {"Nck(x,2)", kind::MathError, function("Nck")},
+        {"Npk(x,2)", kind::MathError, function("Npk")},
+        {"Fac(x)", kind::MathError, function("Fac")},
+        {"Prime(x)", kind::MathError, function("Prime")},
+        {"Ran(x)", kind::MathError, function("Ran")},
+        {"x*Max(x,F(x))", kind::MathError, function("Max")},
+        {"x!", kind::MathError, std::string(msg::DerivativeOfFactorial)},
+        {"Sin(x)!", kind::MathError, std::string(msg::DerivativeOfFactorial)},
+        {"x,2", kind::MathError, std::string(msg::DerivativeOfList)},
+        {"F(x,2)", kind::MathError, std::string(msg::DerivativeOfList)}, // F of each item
+        {"Array(x*k,[k,1,3])", kind::MathError, function("Array")},
+        {"Loop(x+1,[3])", kind::MathError, function("Loop")},
+        {"Sum(x^k,[k,1,x])", kind::MathError, function("Sum")}, // a range that moves with x
+        {"Sum(x,x^2)", kind::MathError, function("Sum")},
+        {"Qq(x)", kind::Exception, std::string(msg::UndefinedFunction) + "Qq"},
+        {"R(x)", kind::StackOverflow, std::string(msg::NestingTooDeep)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_ENGINE_ERROR(Differentiate(c.input), c.kind, c.message);
+    }
+}
+
+// A call of a user's function without x stays the value the evaluator gives it, also one that fails; one
+// whose body does not depend on its argument is a constant.
+TEST_F(DerivativeTest, UserFunctionsWithoutXStayValues) {
+    UserFunctions().Define("F(x)=x^2+1");
+    UserFunctions().Define("W(t)=t*x");
+    UserFunctions().Define("Z(t)=t-t+3");
+    EXPECT_EQ(Differentiate("Z(x)"), "0");
+    EXPECT_EQ(Differentiate("Z(x)*x"), "3");
+    EXPECT_EQ(Differentiate("F(2)*x"), "5");
+    EXPECT_EQ(Differentiate("F(1,2,3)*x^2"), "2F(1,2,3)*x");
+    EXPECT_EQ(Differentiate("W(3)"), "3"); // the body's own x
+    Memory().Set("a", " 4.00000000000000E+0000");
+    EXPECT_EQ(Differentiate("F(a)*x"), "F(a)"); // stored names stay names, as in Sin(a)
+}
+
+// In degrees and grads the angle functions take their argument in that unit: their derivatives carry the
+// unit's factor. Values: mpmath at 30 digits.
+TEST_F(DerivativeTest, AngleUnitsCarryTheirFactor) {
+    const struct {
+        int unit;
+        const char* input;
+        long double at, expected;
+    } cases[] = {
+        {1, "Sin(x)", 30, 0.0151149947019518154216L},           {1, "Arcsin(x)", 0.5L, 66.1594674506150459414L},
+        {1, "Sin(x)*Arcsin(x)", 0.5L, 1.10092177982262752334L}, {2, "Cos(2x)", 50, -0.0314159265358979323846L},
+        {1, "Sinh(x)", 0.5L, 1.12762596520638078523L}, // no angle in it: cosh(0.5)
+    };
+    for (const auto& c : cases) {
+        SetAngleUnit(c.unit);
+        const std::string d = Differentiate(c.input);
+        const CompiledExpression g = CompileExpression(d, false, "x");
+        EXPECT_NEAR(static_cast<double>(EvalCompiled(g, "x", c.at)), static_cast<double>(c.expected),
+                    1e-13 * std::fabs(static_cast<double>(c.expected)))
+            << c.input << " in unit " << c.unit << ": " << d;
+    }
+    SetAngleUnit(0);
+    EXPECT_EQ(Differentiate("Sin(x)"), "Cos(x)");
 }
 
 TEST_F(DerivativeTest, ExponentKeepsItsDigitsWithFewDecimals) {

@@ -47,6 +47,7 @@ TEST_F(EngineTest, TheNestingLimitPassesEveryCatchSite) {
         {"function", [] { EvalToText("Sin(R(1))", false); }},
         {"sum", [] { EvalToText("Sum(R(x),[x,1,2])", false); }},
         {"constant folding", [] { Differentiate("x*R(1)"); }},
+        {"derivative of the body", [] { Differentiate("R(x)"); }},
         {"plot",
          [] {
              RasterSurface s(20, 20);

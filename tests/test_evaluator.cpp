@@ -248,10 +248,25 @@ TEST_F(EngineTest, CompiledEvaluationAgreesWithTextEvaluation) {
 // among them, whose products reach 10^15 and go by their digits) must hold what one evaluation there
 // gives, and each failure must come where one evaluation fails.
 TEST_F(EngineTest, TheBlockSamplerGivesEverySampleItsOwnValue) {
-    const char* formulas[] = {"x^2-1", "x^3-x",    "x^4*x^4",    "x^5-5*x^3+4*x", "x^6/64-1",
-                              "x^7+x", "x^8-2^24", "(x*100)^8",  "(x*1E7)^8",     "1/(x-2)",
-                              "2-x",   "5/x",      "x*x*x*1E13", "x+1-x",         "(x-1)-(x-1.0000001)",
-                              "x^2.5", "x^9",      "-x^3"};
+    const char* formulas[] = {"x^2-1",
+                              "x^3-x",
+                              "x^4*x^4",
+                              "x^5-5*x^3+4*x",
+                              "x^6/64-1",
+                              "x^7+x",
+                              "x^8-2^24",
+                              "(x*100)^8",
+                              "(x*1E7)^8",
+                              "1/(x-2)",
+                              "2-x",
+                              "5/x",
+                              "x*x*x*1E13",
+                              "x+1-x",
+                              "(x+0.0015*x)-x",
+                              "(x-1)-(x-1.0000001)",
+                              "x^2.5",
+                              "x^9",
+                              "-x^3"};
     constexpr int n = 1000;
     std::vector<Extended> xs(n + 1), values(n + 1);
     for (int k = 0; k <= n; ++k) xs[k] = -40 + 80.0L * k / n; // every 25th an integer

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/calculus/tool_expression.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/messages.h"
+#include "engine/session/engine_state.h"
 #include "tests/test_support.h"
 
 namespace drovane {
@@ -189,10 +191,35 @@ TEST_F(ExtremaTest, HomeworkTable) {
     }
 }
 
+// At 15 decimals a place is found from f' crossing zero, whose rounded values are 0 or noise over a band:
+// the place shown must be the true one rounded, and the value f's there (tests/data/gen_fifteen_digits.py,
+// mpmath).
+TEST_F(ExtremaTest, PlacesAndValuesShownAtFifteenDecimalsAreTheTrueOnesRounded) {
+    Decimals() = 15;
+    const auto rows = test::ReadTable("extrema_15_digits.txt");
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const ExtremaReport report = ExtremumSearchReport(row[0], row[3] == "max", row[1], row[2], "100");
+        const std::string where = row[0] + " " + row[3] + " on [" + row[1] + ", " + row[2] + "]: " + report.text;
+        std::string places = row[4], values = row[5];
+        std::replace(places.begin(), places.end(), ';', ',');
+        std::replace(values.begin(), values.end(), ';', ',');
+        EXPECT_EQ(report.text, "X=(" + places + ");Y=(" + values + ")") << where;
+    }
+}
+
 TEST_F(ExtremaTest, StoredVariablesAndSyntaxErrors) {
     Memory().Set("a", " 4.00000000000000E+0000");
     EXPECT_EQ(ExtremumSearchReport("x^2-a", false, "-10", "10", "100").text, "X=(0);Y=(-4)");
     EXPECT_ENGINE_ERROR(ExtremumSearchReport("2**x", false, "-10", "10", "100"), kind::InOutError, msg::SyntaxStarStar);
+}
+
+// The refinement closes the crossing of f' through a user's function's body, and keeps the search's own
+// place where f has no derivative in the language.
+TEST_F(ExtremaTest, TheRefinementDifferentiatesUserFunctionsOrDoesWithout) {
+    UserFunctions().Define("F(x)=x^2+1");
+    EXPECT_EQ(ExtremumSearchReport("F(x)", false, "-10", "10", "100").text, "X=(0);Y=(1)");
+    EXPECT_EQ(ExtremumSearchReport("Max((x-0.3)^2,0)", false, "-1", "1", "100").text, "X=(0.3);Y=(0)");
 }
 
 TEST_F(ExtremaTest, AFailingRefinementDropsOnlyItsCandidate) {

@@ -177,6 +177,65 @@ TEST_F(PlotTest, SavedPictureCarriesTickLabels) {
     EXPECT_EQ(LabelPixels(s, 0, 2, 0, 559), 0);
 }
 
+// The label pixels of a picture as a set of (x, y).
+std::set<std::pair<int, int>> LabelSet(const RasterSurface& s) {
+    std::set<std::pair<int, int>> set;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.Pixel(x, y) == kLabelColour) set.insert({x, y});
+    return set;
+}
+
+// For a screen at scale 2 the picture has twice the pixels each way: the same ticks, and every label pixel a
+// square of two by two at twice its place. Views whose ticks and axes fall on whole pixels, so that doubling
+// is exact: 400 by 300 pixels.
+TEST_F(PlotTest, AtScaleTwoLabelsAreTheScaleOneLabelsDoubled) {
+    struct Row {
+        const char* what;
+        double x1, x2, y1, y2;
+    };
+    const Row rows[] = {
+        {"axes through the middle", -10, 10, -10, 10},
+        {"the y axis on the left edge, labels right of it", 0, 8, -10, 10},
+        {"the x axis on the top edge", -10, 10, -10, 0},
+        {"decimals", -0.1, 0.1, -10, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlotRequest r;
+        r.mode = 2;
+        r.x1 = row.x1, r.x2 = row.x2, r.y1 = row.y1, r.y2 = row.y2;
+        const auto one = LabelSet(Draw(r, 400, 300));
+        r.scale = 2;
+        const auto two = LabelSet(Draw(r, 800, 600));
+        std::set<std::pair<int, int>> doubled;
+        for (const auto& [x, y] : one)
+            for (int d = 0; d < 4; ++d) doubled.insert({2 * x + d % 2, 2 * y + d / 2});
+        EXPECT_GT(one.size(), 60u) << "labels on both axes";
+        EXPECT_EQ(two, doubled);
+    }
+}
+
+// Pens are as many pixels wide as the scale: the curve y = 1 and the x axis, down the column of x = -8.5.
+TEST_F(PlotTest, AtScaleTwoPensAreTwiceAsWide) {
+    const auto blackRun = [](const RasterSurface& s, int x, int y) {
+        int top = y, bottom = y;
+        while (s.Pixel(x, top - 1) == colour::Black) --top;
+        while (s.Pixel(x, bottom + 1) == colour::Black) ++bottom;
+        return s.Pixel(x, y) == colour::Black ? bottom - top + 1 : 0;
+    };
+    PlotRequest r;
+    r.formulas = "1";
+    const RasterSurface one = Draw(r, 400, 300);
+    r.scale = 2;
+    const RasterSurface two = Draw(r, 800, 600);
+    // y = 1 at row 135 (300 × 9 / 20), the axis from row 150; column 30 for x = -8.5.
+    EXPECT_EQ(blackRun(one, 30, 135), 1);
+    EXPECT_EQ(blackRun(two, 60, 270), 2);
+    EXPECT_EQ(blackRun(one, 30, 150), 2);
+    EXPECT_EQ(blackRun(two, 60, 300), 4);
+}
+
 TEST_F(PlotTest, DefaultWindowAxesThroughCentre) {
     PlotRequest r;
     r.mode = 2;

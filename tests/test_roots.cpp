@@ -13,6 +13,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
+#include "engine/session/engine_state.h"
 #include "engine/store/memory.h"
 #include "tests/test_support.h"
 
@@ -112,6 +113,25 @@ TEST_F(RootsTest, HomeworkTable) {
     }
 }
 
+// At 15 decimals the rounded values are 0 or noise over a band around each root; the root shown must be
+// the band's centre, the true root rounded to the digits shown, not a point of the band a digit off
+// (tests/data/gen_fifteen_digits.py, mpmath): polynomials, transcendental equations, roots near 0, large
+// roots and roots at the ends of the interval.
+TEST_F(RootsTest, RootsShownAtFifteenDecimalsAreTheTrueRootsRounded) {
+    Decimals() = 15;
+    Memory().SetDefaults(); // pi for the ends given as expressions
+    const auto rows = test::ReadTable("roots_15_digits.txt");
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const std::vector<std::string> lines = SolveEquationReport(row[0], row[1], row[2], "100", RootSearchOptions{});
+        const TextStack expected = SplitList(row[3], ';');
+        const std::string where = row[0] + " on [" + row[1] + ", " + row[2] + "]";
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(expected.count()) + 1) << where;
+        for (int i = 1; i <= expected.count(); ++i)
+            EXPECT_EQ(lines[static_cast<std::size_t>(i)], expected[i]) << where << " root " << i;
+    }
+}
+
 // The grid is walked once in blocks for every pass at the same time; the roots must stay those of the
 // passes walking a kept grid one after the other, to the last digit, across block edges (4096 points) and
 // where the expression fails. Expected: that earlier build's output at 15 decimals.
@@ -123,12 +143,14 @@ TEST_F(RootsTest, TheStreamedGridFindsWhatTheKeptGridFound) {
         const char* roots;
     };
     const Row rows[] = {
-        {"x^5-5*x^3+4*x", -3, 3, 2, "-2;-0.999999999999997;0;0.999999999999999;2"},
+        // Where a pinned root was a digit or more off the band's centre, it is now the true root rounded
+        // (mpmath: ±1, π = 3.14159265358979323…, e = 2.71828182845904523…, 1 and 1.001, the double root 1).
+        {"x^5-5*x^3+4*x", -3, 3, 2, "-2;-1;0;1;2"},
         {"x^5-5*x^3+4*x", -3, 3, 3, "-2;0;2"},
         {"x^5-5*x^3+4*x", -3, 3, 4095, "-2;-1;0;1;2"},
         {"x^5-5*x^3+4*x", -3, 3, 4096, "-2;-1;0;1;2"},
         {"x^5-5*x^3+4*x", -3, 3, 4097, "-2;-1;0;1;2"},
-        {"x^5-5*x^3+4*x", -3, 3, 10001, "-2;-0.999999999999996;0;0.999999999999996;2"},
+        {"x^5-5*x^3+4*x", -3, 3, 10001, "-2;-1;0;1;2"},
         {"Sqrt(x)-0.5", -1, 1.5, 2, "0.25"},
         {"Sqrt(x)-0.5", -1, 1.5, 3, "0.25"},
         {"Sqrt(x)-0.5", -1, 1.5, 4095, "0.25"},
@@ -144,32 +166,32 @@ TEST_F(RootsTest, TheStreamedGridFindsWhatTheKeptGridFound) {
         {"(x-1)^2*(x+2)", -5, 5, 2, "-2"},
         {"(x-1)^2*(x+2)", -5, 5, 3, "-2;1"},
         {"(x-1)^2*(x+2)", -5, 5, 4095, "-2;1"},
-        {"(x-1)^2*(x+2)", -5, 5, 4096, "-2;0.999999999999999"},
+        {"(x-1)^2*(x+2)", -5, 5, 4096, "-2;1"},
         {"(x-1)^2*(x+2)", -5, 5, 4097, "-2;1"},
         {"(x-1)^2*(x+2)", -5, 5, 10001, "-2;1"},
-        {"Sin(x)", -10, 10, 2, "-3.1415926535898;0;3.1415926535898"},
-        {"Sin(x)", -10, 10, 3, "-3.1415926535898"},
+        {"Sin(x)", -10, 10, 2, "-3.14159265358979;0;3.14159265358979"},
+        {"Sin(x)", -10, 10, 3, "-3.14159265358979"},
         {"Sin(x)", -10, 10, 4095,
-         "-9.42477796076938;-6.28318530717959;-3.1415926535898;0;3.1415926535898;6.28318530717959;9.42477796076938"},
+         "-9.42477796076938;-6.28318530717959;-3.14159265358979;0;3.14159265358979;6.28318530717959;9.42477796076938"},
         {"Sin(x)", -10, 10, 4096,
-         "-9.42477796076938;-6.28318530717959;-3.1415926535898;0;3.1415926535898;6.28318530717959;9.42477796076938"},
+         "-9.42477796076938;-6.28318530717959;-3.14159265358979;0;3.14159265358979;6.28318530717959;9.42477796076938"},
         {"Sin(x)", -10, 10, 4097,
-         "-9.42477796076938;-6.28318530717959;-3.1415926535898;0;3.1415926535898;6.28318530717959;9.42477796076938"},
+         "-9.42477796076938;-6.28318530717959;-3.14159265358979;0;3.14159265358979;6.28318530717959;9.42477796076938"},
         {"Sin(x)", -10, 10, 10001,
          "-9.42477796076938;-6.28318530717959;-3.14159265358979;0;3.14159265358979;6.28318530717959;9.42477796076938"},
-        {"Ln(x)-1", -2, 5, 2, "2.71828182845904"},
-        {"Ln(x)-1", -2, 5, 3, "2.71828182845904"},
-        {"Ln(x)-1", -2, 5, 4095, "2.71828182845904"},
+        {"Ln(x)-1", -2, 5, 2, "2.71828182845905"},
+        {"Ln(x)-1", -2, 5, 3, "2.71828182845905"},
+        {"Ln(x)-1", -2, 5, 4095, "2.71828182845905"},
         {"Ln(x)-1", -2, 5, 4096, "2.71828182845905"},
-        {"Ln(x)-1", -2, 5, 4097, "2.71828182845904"},
-        {"Ln(x)-1", -2, 5, 10001, "2.71828182845911"},
+        {"Ln(x)-1", -2, 5, 4097, "2.71828182845905"},
+        {"Ln(x)-1", -2, 5, 10001, "2.71828182845905"},
         {"(x-1)*(x-1.001)", 0, 2, 2, "1.0005"},
-        {"(x-1)*(x-1.001)", 0, 2, 3, "0.999999999999998;1.001"},
-        {"(x-1)*(x-1.001)", 0, 2, 4095, "0.999999999999998;1.001"},
+        {"(x-1)*(x-1.001)", 0, 2, 3, "1;1.001"},
+        {"(x-1)*(x-1.001)", 0, 2, 4095, "1;1.001"},
         {"(x-1)*(x-1.001)", 0, 2, 4096, "1;1.001"},
-        {"(x-1)*(x-1.001)", 0, 2, 4097, "1.00000000000001;1.001"},
-        {"(x-1)*(x-1.001)", 0, 2, 10001, "1;1.00099999999999"},
-        {"Tan(x)", -4, 4, 2, "-3.1415926535898;0;3.1415926535898"},
+        {"(x-1)*(x-1.001)", 0, 2, 4097, "1;1.001"},
+        {"(x-1)*(x-1.001)", 0, 2, 10001, "1;1.001"},
+        {"Tan(x)", -4, 4, 2, "-3.14159265358979;0;3.14159265358979"},
         {"Tan(x)", -4, 4, 3, "0"},
         {"Tan(x)", -4, 4, 4095, "-3.14159265358979;0;3.14159265358979"},
         {"Tan(x)", -4, 4, 4096, "-3.14159265358979;0;3.14159265358979"},
@@ -347,7 +369,13 @@ TEST_F(RootsTest, EachPassFindsItsKindOfRoot) {
         {"x^2-2", true, true, true, true, "-1.4142135624,1.4142135624"},
         {"Abs(x-0.37)", false, false, false, true, "0.37"},
         {"x-1", false, false, false, false, ""},
+        // The stationary pass sees through a user's function; without a derivative (Max) it finds nothing,
+        // and the extremum pass places the touching root without one.
+        {"Sq(x)", false, false, true, false, "2.01"},
+        {"Max(Sq(x),0)", false, false, true, false, ""},
+        {"Max(Sq(x),0)", false, false, false, true, "2.01"},
     };
+    UserFunctions().Define("Sq(x)=(x-2.01)^2");
     for (const auto& c : cases)
         EXPECT_EQ(JoinList(FindRoots(c.equation, c.sign, c.edge, -10, 10, c.stationary, c.extremum, 100), false),
                   c.expected)

@@ -88,6 +88,7 @@ public:
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 finished_ = true;
+                Drain(); // its last words may still be in the terminal's buffer
                 return status;
             }
             // A program on a terminal blocks once the terminal's buffer is full: keep reading it.
@@ -105,6 +106,15 @@ public:
         return -1;
     }
     bool terminal() const { return terminal_; }
+    void Drain() {
+        char buffer[4096];
+        pollfd p{output_, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::read(output_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            seen_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
     // What the program wrote after the last text waited for.
     const std::string& rest() const { return seen_; }
 

@@ -2,10 +2,13 @@
 #include "engine/calculus/derivative.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/calculus/derivative_graph.h"
+#include "engine/core/errors.h"
+#include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/state.h"
 #include "engine/core/stop.h"
@@ -51,8 +54,10 @@ public:
         case Kind::Call:
             r = Call(t);
             break;
+        case Kind::Opaque:
+            r = Operator(t);
+            break;
         default:
-            // Comparisons, lists and operators without a rule: as a constant, the way it always was.
             r = g_.Int(0);
         }
         memo_.emplace(t, r);
@@ -60,6 +65,49 @@ public:
     }
 
 private:
+    Id Operator(Id t) {
+        const Node& n = g_[t];
+        if (n.text == "!") Raise(kind::MathError, msg::DerivativeOfFactorial);
+        if (n.text == "," || n.text == "[") Raise(kind::MathError, msg::DerivativeOfList);
+        // "a:b" is worth b; an assignment is worth what it stores.
+        const Kind left = g_[n.kids[0]].kind;
+        if (n.text == ":" || (n.text == "=" && (left == Kind::Name || left == Kind::X))) return D(n.kids[1]);
+        // A comparison is 0 or 1, which x changes only where the sides meet.
+        return g_.Int(0);
+    }
+
+    // The items of a list of arguments, "a,b,c".
+    std::vector<Id> Items(Id t) const {
+        const Node& n = g_[t];
+        if (n.kind != Kind::Opaque || n.text != ",") return {t};
+        std::vector<Id> items;
+        for (Id kid : n.kids) {
+            const std::vector<Id> more = Items(kid);
+            items.insert(items.end(), more.begin(), more.end());
+        }
+        return items;
+    }
+
+    // Calls without a rule of the table: a choice and a sum go by their parts, a function that rounds is
+    // flat, any other is said to have no derivative here rather than given a wrong 0.
+    Id WithoutRule(Id t) {
+        const Node& n = g_[t];
+        const std::vector<Id> items = Items(n.kids[0]);
+        if (n.text == "If" && items.size() == 3) {
+            const Id a = D(items[1]), b = D(items[2]);
+            if (a == b && g_.IsNum(a)) return a;
+            return g_.Call("If", g_.Opaque(",", {g_.Opaque(",", {items[0], a}), b}));
+        }
+        if (n.text == "Sum" && items.size() == 2 && g_[items[1]].kind == Kind::Literal) {
+            const Id term = D(items[0]);
+            if (g_.IsNum(term) && g_.Value(term).Sign() == 0) return term;
+            return g_.Call("Sum", g_.Opaque(",", {term, items[1]}));
+        }
+        if (IsStepFunction(n.text)) return g_.Int(0);
+        if (!IsBuiltin(n.text)) Raise(kind::Exception, std::string(msg::UndefinedFunction) + n.text);
+        Raise(kind::MathError, std::string(msg::DerivativeOfFunction) + n.text);
+    }
+
     // A product with factors under the fraction bar takes the quotient rule, as a student does:
     // (u/v)' = (u'v - uv')/v^2, with the factors the whole numerator shares with v^2 cancelled.
     Id Product(Id t) {
@@ -326,9 +374,36 @@ private:
             const Id base = un.kids[0], of = un.kids[1];
             return D(g_.Product({g_.Call("Ln", of), g_.Inverse(g_.Call("Ln", base))}));
         }
-        // Outside the table (Floor, a user's function) a call contributes nothing, as it always did.
-        if (rule == Rule::None) return g_.Int(0);
-        return g_.Product({Outer(rule, u), D(u)});
+        if (rule == Rule::None) return WithoutRule(t);
+        return g_.Product({Outer(rule, u), Unit(rule), D(u)});
+    }
+
+    // In degrees and grads Sin(u) is sin(k·u), k radians to the unit, and Arcsin(u) is arcsin(u)/k: their
+    // derivatives carry k and 1/k, to the digits the unit's factor has.
+    Id Unit(Rule rule) {
+        const Extended k = AngleFactor();
+        if (k == 1) return g_.Int(1);
+        Extended factor = 1;
+        switch (rule) {
+        case Rule::Sin:
+        case Rule::Cos:
+        case Rule::Tan:
+        case Rule::Cotan:
+            factor = k;
+            break;
+        case Rule::Arcsin:
+        case Rule::Arccos:
+        case Rule::Arctan:
+        case Rule::Arccotan:
+            factor = 1 / k;
+            break;
+        default:
+            return g_.Int(1);
+        }
+        // A factor of its own, not merged into the coefficient, where its twenty digits would make a fraction.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.20Lg", factor);
+        return g_.Atom(Kind::Literal, text);
     }
 
     // The derivative of f(u) with respect to u.
@@ -390,13 +465,7 @@ private:
 std::string Differentiate(std::string text) {
     StripComments(text);
     Graph g;
-    Id f = -1;
-    {
-        const TextStack tokens = Tokenize(std::move(text));
-        Builder builder(g);
-        ToPostfix(tokens, builder);
-        f = builder.Result();
-    }
+    const Id f = Reader(g).Read(std::move(text));
     const Id d = Deriver(g).D(f);
     std::string out;
     Printer(g, out).Expr(d);

@@ -325,9 +325,11 @@ void Builder::Token(const std::string& t, int kind) {
     case kindNumber:
         Push(NumberToken(t));
         return;
-    case kindVariable:
-        Push(t == "x" ? g_.X() : g_.Atom(Kind::Name, t));
+    case kindVariable: {
+        const Id form = reader_ ? reader_->Form(t) : -1;
+        Push(form >= 0 ? form : t == "x" ? g_.X() : g_.Atom(Kind::Name, t));
         return;
+    }
     case kindList:
         Push(g_.Atom(Kind::Literal, t));
         return;
@@ -417,8 +419,12 @@ Id Builder::NumberToken(const std::string& t) {
 Id Builder::Function(const std::string& name, Id arg) {
     if (name == "Sqrt") return g_.Power(arg, g_.Number(Rational(1, 2)));
     if (name == "Sqr") return g_.Power(arg, g_.Int(2));
+    if (reader_)
+        if (const Id body = reader_->UserCall(name, arg); body >= 0) return body;
     const Id call = g_.Call(name, arg);
-    return FindRule(name) == Rule::None ? Fold(call) : call;
+    // A draw is no constant: folded, the derivative would keep one number drawn.
+    if (FindRule(name) != Rule::None || name == "Ran" || name == "Rnd" || name == "Random") return call;
+    return Fold(call);
 }
 
 Id Builder::Fold(Id node) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -369,9 +370,11 @@ private:
 // The graph of the tokenizer's postfix, in one pass. Runs of "+" and "-" (and of "*" and "/") are
 // gathered into one sum (one product) before it is made, so a flat sum of n terms costs n, not n².
 
+class Reader;
+
 class Builder final : public PostfixSink {
 public:
-    explicit Builder(Graph& g) : g_(g) {}
+    explicit Builder(Graph& g, Reader* reader = nullptr) : g_(g), reader_(reader) {}
 
     void Token(const std::string& t, int kind) override;
     Id Result() { return stack_.empty() ? g_.Int(0) : Take(); }
@@ -397,7 +400,38 @@ private:
     Id Fold(Id node);
 
     Graph& g_;
+    Reader* reader_;
     std::vector<Item> stack_;
 };
+
+// Reads texts into the graph: the input, and what its calls stand for, which the derivative needs as
+// expressions and the evaluator would only give as values: a user's function as its body with the
+// arguments put in, a sum over a fixed range whose terms hold x as its body and range.
+class Reader {
+public:
+    explicit Reader(Graph& g) : g_(g) {}
+
+    Id Read(std::string text);
+    // A call of a user's function holding x, as its body; -1 for a built-in, or a call that stays a value.
+    Id UserCall(const std::string& name, Id arg);
+    // The form a token of Defer stands for; -1 for every other token.
+    Id Form(const std::string& token);
+    // A token in place of a sum whose terms hold x, read when the postfix reaches it.
+    std::string Defer(std::string body, std::string range);
+
+private:
+    struct Sum {
+        std::string body, range;
+    };
+    Graph& g_;
+    std::vector<Sum> sums_;
+    std::map<std::pair<std::string, Id>, Id> calls_;
+};
+
+// Whether a call of the function is a number of its own that x does not move almost anywhere (Round):
+// its derivative is 0.
+bool IsStepFunction(std::string_view name);
+// Whether the name is one of the calculator's own functions, which come before the user's.
+bool IsBuiltin(std::string_view name);
 
 } // namespace drovane::derivative

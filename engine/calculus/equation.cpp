@@ -30,6 +30,58 @@ bool Opposite(Extended a, Extended b) {
     return (a < 0 && b > 0) || (a > 0 && b < 0);
 }
 
+// A root the rounded values place is a point of the band around it where they are 0 or noise, often one
+// to three digits off at 15 decimals. Where the values kept to full width change sign across a window
+// around it, closing that crossing places the band's centre. The window starts far narrower than the
+// band and widens until the sign changes, inside the crossing's own bracket; the band is wide beside a
+// root near 0 (Exp(x)-1.00001: 1E-14 around 1E-5). Elsewhere (a program on texts, a touching root) the
+// root stays as it was.
+Extended PolishedRoot(const CompiledExpression& f, Extended root, Extended left, Extended right) {
+    Extended l = root, r = root, fl = 0, fr = 0;
+    bool crossing = false;
+    for (Extended w = std::max(std::fabs(root) * 1e-13L, Extended(1e-300L));; w *= 16) {
+        l = std::max(left, root - w);
+        r = std::min(right, root + w);
+        if (!(l < r) || !TryEvalCompiledAtXKeepingDigits(f, l, fl) || !TryEvalCompiledAtXKeepingDigits(f, r, fr))
+            return root;
+        if (fl == 0 || fr == 0) return fl == 0 ? l : r;
+        if (Opposite(fl, fr)) {
+            crossing = true;
+            break;
+        }
+        if (l == left && r == right) break;
+    }
+    if (!crossing) return root;
+    int retained = 0;
+    for (int step = 0; step < 200; ++step) {
+        const Extended mid = (l + r) / 2;
+        if (mid == l || mid == r) break;
+        Extended c = mid;
+        if (step % 2 == 0) {
+            const Extended secant = r - fr * (r - l) / (fr - fl);
+            if (std::isfinite(secant) && secant > l && secant < r) c = secant;
+        }
+        Extended fc = 0;
+        if (!TryEvalCompiledAtXKeepingDigits(f, c, fc)) return root;
+        if (fc == 0) return c;
+        if (Opposite(fc, fl)) {
+            r = c;
+            fr = fc;
+            if (retained > 0) fl /= 2;
+            retained = retained > 0 ? retained + 1 : 1;
+        } else {
+            l = c;
+            fl = fc;
+            if (retained < 0) fr /= 2;
+            retained = retained < 0 ? retained - 1 : -1;
+        }
+    }
+    if (!TryEvalCompiledAtXKeepingDigits(f, l, fl) || !TryEvalCompiledAtXKeepingDigits(f, r, fr)) return root;
+    const Extended placed = std::fabs(fl) <= std::fabs(fr) ? l : r;
+    Extended value = 0;
+    return TryEvalCompiledAtX(f, placed, value) ? placed : root;
+}
+
 // Closes a sign-change bracket down to adjacent numbers with Illinois (modified regula falsi) steps, falling
 // back to halving whenever the bracket stops shrinking fast, so that a multiple root ends as precise as the
 // function's own sign allows. Then decides continuity on the function's own scale: near a crossing of a
@@ -54,7 +106,7 @@ bool RefineCrossing(const CompiledExpression& f, Extended l, Extended r, Extende
         Extended fc = 0;
         if (!TryEvalCompiledAtX(f, c, fc)) return false;
         if (fc == 0) {
-            root = c;
+            root = PolishedRoot(f, c, left, right);
             return true;
         }
         if (Opposite(fc, fl)) {
@@ -73,14 +125,19 @@ bool RefineCrossing(const CompiledExpression& f, Extended l, Extended r, Extende
     if (!TryEvalCompiledAtX(f, l, fl) || !TryEvalCompiledAtX(f, r, fr)) return false;
     root = std::fabs(fl) <= std::fabs(fr) ? l : r;
     const Extended closing = std::fabs(fl) + std::fabs(fr);
-    if (closing <= 1e-9L * scale) return true;
+    if (closing <= 1e-9L * scale) {
+        root = PolishedRoot(f, root, left, right);
+        return true;
+    }
     // Not small against the grid: look a million bracket widths away. A continuous function is clearly
     // larger there (even a fifth root by 16 times), a jump the same, a pole smaller.
     const Extended delta = std::max(std::fabs(r - l), std::fabs(root) * 1e-18L) * 1048576;
     const Extended a = std::max(left, root - delta), b = std::min(right, root + delta);
     Extended fa = 0, fb = 0;
     if (!TryEvalCompiledAtX(f, a, fa) || !TryEvalCompiledAtX(f, b, fb)) return false;
-    return std::fabs(fa) + std::fabs(fb) >= 8 * closing;
+    if (std::fabs(fa) + std::fabs(fb) < 8 * closing) return false;
+    root = PolishedRoot(f, root, left, right);
+    return true;
 }
 
 // Between three grid values of one sign whose middle one is the nearest to zero, the function may still
@@ -332,8 +389,16 @@ TextStack DomainEdgeRoots(const CompiledExpression& f, GridSamples& grid) {
 
 TextStack StationaryRoots(const std::string& equation, const CompiledExpression& f, int n, Extended from, Extended to) {
     TextStack roots;
+    std::string derivative;
     try {
-        const TextStack candidates = SignChangeRoots(Differentiate(equation), n, from, to);
+        derivative = Differentiate(equation);
+    } catch (const EngineError& e) {
+        // Without a derivative (Max, one nested past the bound) the pass has nothing to look at.
+        if (e.kind() == kind::Abort) throw;
+        return roots;
+    }
+    try {
+        const TextStack candidates = SignChangeRoots(derivative, n, from, to);
         for (int i = 1; i <= candidates.count(); ++i) {
             Extended value = 0;
             if (TryEvalCompiledAtX(f, ParseNumber(candidates[i]), value) && std::fabs(value) < 1e-4L)

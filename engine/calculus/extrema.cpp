@@ -125,6 +125,13 @@ Extended Rounded12(Extended x) {
     return std::nearbyint(x / unit) * unit;
 }
 
+// The value at a place closed by f' crossing zero, kept to full width where f allows: the rounded steps
+// leave its last digit a unit off (Exp(x)-2*x at Ln(2)). Elsewhere the value as the search had it.
+Extended FullValue(const CompiledExpression& f, Extended x, Extended rounded, bool sharpened) {
+    Extended full = 0;
+    return sharpened && TryEvalCompiledAtXKeepingDigits(f, x, full) ? full : rounded;
+}
+
 // The search places a smooth extremum only as closely as f's flat values tell apart (about 1E-8); f'
 // crosses zero there, and closing that crossing places it fully. A kink, where f' jumps, is placed by the
 // search to the last digits and kept at a rounder neighbour that is no worse. The values are f's at the
@@ -179,7 +186,7 @@ void SharpenExtrema(const std::string& expression, const CompiledExpression& f, 
             fx = fRound;
         }
         placedX.Push(FormatNumber(true, x));
-        placedY.Push(FormatNumber(false, fx));
+        placedY.Push(FormatNumber(false, FullValue(f, x, fx, sharpened)));
     }
     // An extremum in the last piece, or one of a pair closer than a piece (Sin(1.58x)-1.59Cos(x) at -8.07
     // and -7.97), shows no grid value above both neighbours; f' still changes sign on the grid there.
@@ -203,7 +210,7 @@ void SharpenExtrema(const std::string& expression, const CompiledExpression& f, 
                 RefineSignChange(d, x0, x1, d0, d1, root) && TryEvalCompiledAtX(f, root, fRoot) &&
                 TryEvalCompiledAtX(f, std::max(lo, root - step / 4), fl) &&
                 TryEvalCompiledAtX(f, std::min(hi, root + step / 4), fr) && s * fRoot >= s * fl && s * fRoot >= s * fr)
-                found.emplace_back(root, fRoot);
+                found.emplace_back(root, FullValue(f, root, fRoot, true));
             x0 = x1;
             d0 = d1;
             ok0 = ok1;

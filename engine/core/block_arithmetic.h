@@ -31,7 +31,8 @@ bool FastBinary(Op op, const Operand& x, const Operand& y, Extended* out, int& l
     auto run = [&](auto compute, auto ok) {
         auto over = [&](auto xColumn, auto yColumn) {
             const Extended xOne = x.data[0], yOne = y.data[0];
-            for (int j = 0; j < limit; ++j) {
+            const int end = limit; // in a register: careful may lower limit, and then the loop ends
+            for (int j = 0; j < end; ++j) {
                 const Extended& a = xColumn ? x.data[j] : xOne;
                 const Extended& b = yColumn ? y.data[j] : yOne;
                 const Extended r = compute(a, b);
@@ -53,8 +54,10 @@ bool FastBinary(Op op, const Operand& x, const Operand& y, Extended* out, int& l
         return true;
     };
     auto inRange = [](Extended r, Extended) { return std::fabs(r) < kExactFrom; };
+    // A sum that keeps more than 1/512 of a is far from the cancellation bound (a thousandth of a), and
+    // 512 |r| is exact: no 80-bit constant to load for each sample.
     auto noCancel = [](Extended r, Extended a) {
-        return std::fabs(r) < kExactFrom && !(std::fabs(r) < 1e-3L * std::fabs(a));
+        return std::fabs(r) < kExactFrom && std::fabs(r) * 512 >= std::fabs(a);
     };
     switch (op) {
     case Op::Plus:

@@ -130,8 +130,16 @@ private:
 
 // A run of a program on numbers only, for its value: the same steps as NumberRun::Apply on bare values.
 // NaN, which no run makes (every NaN is an error), where a step makes an integer that only its digits
-// hold: the run by slots then takes it from the start.
+// hold: the run by slots then takes it from the start. kKeepDigits: every step keeps the full width of
+// Extended and no sum is cut to the operands' rounding, for placing a root past the 15 digits.
+template <bool kKeepDigits = false>
 Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, const Extended& xValue) {
+    auto round = [](Extended v) {
+        if constexpr (kKeepDigits)
+            return v;
+        else
+            return RoundToInternalForm(v);
+    };
     constexpr Extended kByText = std::numeric_limits<Extended>::quiet_NaN();
     Extended* const base = cache.values.data(); // one place per token: no step pushes more than one value
     Extended* top = base;
@@ -152,25 +160,25 @@ Extended RunNumeric(const TextStack& program, CompiledExpression::Cache& cache, 
         case Code::Postfix: {
             const Extended v = pop();
             if (op.first == '!' && FactorialNeedsText(v)) return kByText;
-            *top++ = RoundToInternalForm(PostfixOperator(op.first, v));
+            *top++ = round(PostfixOperator(op.first, v));
             break;
         }
         case Code::Binary:
             if (top - base <= 1) {
                 const Extended v = pop();
-                *top++ = LoneOperator(program[i]) == Lone::Negate ? RoundToInternalForm(-v) : v;
+                *top++ = LoneOperator(program[i]) == Lone::Negate ? round(-v) : v;
             } else {
                 const Extended y = pop();
                 const Extended x = pop();
                 if (NeedsExactText(op.op, x, y)) return kByText;
-                const NumericResult r = ApplyNumeric(op.op, x, y, op.rounded);
-                *top++ = r.is == NumericResult::Is::Value ? RoundToInternalForm(r.value) : r.value;
+                const NumericResult r = ApplyNumeric(op.op, x, y, kKeepDigits ? 0u : op.rounded);
+                *top++ = r.is == NumericResult::Is::Value ? round(r.value) : r.value;
             }
             break;
         case Code::Function: {
             const Extended v = pop();
             if (op.exactRule && RuleNeedsExactText(op.rule, v)) return kByText;
-            *top++ = RoundToInternalForm(ApplyNumberRule(op.rule, program[i], v));
+            *top++ = round(ApplyNumberRule(op.rule, program[i], v));
             break;
         }
         default:
@@ -309,6 +317,20 @@ bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended&
         return true;
     } catch (const EngineError& e) {
         // These end the caller's loop, not one sample.
+        if (EndsEvaluation(e)) throw;
+        return false;
+    }
+}
+
+bool TryEvalCompiledAtXKeepingDigits(const CompiledExpression& program, Extended x, Extended& value) {
+    if (program.perPoint() || !std::isfinite(x)) return false;
+    try {
+        NestingGuard guard;
+        PreparedCache cache(program, NameX());
+        if (!(*cache).numeric) return false;
+        value = RunNumeric<true>(program.program(), *cache, x);
+        return std::isfinite(value);
+    } catch (const EngineError& e) {
         if (EndsEvaluation(e)) throw;
         return false;
     }

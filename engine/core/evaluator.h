@@ -56,6 +56,10 @@ CompiledExpression CompileExpression(std::string text, bool substitute, const st
 Extended EvalCompiled(const CompiledExpression& program, const std::string& name, Extended x);
 std::string EvalCompiledText(const CompiledExpression& program, const std::string& name, Extended x);
 bool TryEvalCompiledAtX(const CompiledExpression& program, Extended x, Extended& value);
+// The same with no step rounded to the internal form (x neither), where the program is on numbers only:
+// false elsewhere and where it fails. Near a root the rounded values are 0 or noise over a band of x;
+// these tell its centre.
+bool TryEvalCompiledAtXKeepingDigits(const CompiledExpression& program, Extended x, Extended& value);
 
 // Many evaluations of one compiled expression at values of one variable, for loops over a grid or a
 // range: the set-up EvalCompiled does on every call (the program's classification and cache, the

@@ -6,7 +6,7 @@
 namespace drovane::gmp {
 
 // GMP is opened by the first computation with long integers, not at every start: one plain expression
-// needs none, and a library loaded at start is a twentieth of such a run. The address of GMP's function
+// needs none, and loading GMP at start was 6 % of such a run. The address of GMP's function
 // `symbol` (its exported name, "__gmpz_add"); raises when the library cannot be opened.
 void* Find(const char* symbol);
 

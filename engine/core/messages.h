@@ -63,6 +63,11 @@ inline constexpr std::string_view IntegralDiscontinuousAt = "hàm tính tích ph
 inline constexpr std::string_view IntegralDiscontinuous = "hàm tính tích phân bị nghi ngờ không liên tục";
 inline constexpr std::string_view NoLimit = "không tồn tại giới hạn;";
 inline constexpr std::string_view DerivativeTooLong = "Lỗi tính đạo hàm, biểu thức đạo hàm quá dài (hơn 4 MB)";
+// What the derivative has no rule for, where a 0 would be wrong: a function (its name follows), a factorial
+// of x, a list.
+inline constexpr std::string_view DerivativeOfFunction = "Không tính được đạo hàm của hàm ";
+inline constexpr std::string_view DerivativeOfFactorial = "Không tính được đạo hàm của giai thừa";
+inline constexpr std::string_view DerivativeOfList = "Không tính được đạo hàm của danh sách";
 inline constexpr std::string_view RootCountPrefix = "Tổng cộng có: ";
 inline constexpr std::string_view RootCountSuffix = " Nghiệm, đó là :";
 // Followed by the interval searched, "[-10; 10]".

@@ -6,8 +6,9 @@
 namespace drovane {
 
 SharedLibrary::SharedLibrary(const char* soname) {
-    // Resolved at once, as the programs themselves are linked: no lazy binding to resolve later.
-    handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as every library a program names at link time is (bindnow binds the program itself):
+    // GMP alone has hundreds of functions, of which a run calls a few.
+    handle_ = ::dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) {
         const char* why = ::dlerror();
         error_ = why ? why : soname;

@@ -438,4 +438,8 @@ void RegisterAggregateExpanders(const AggregateExpanders& expanders) {
     Expanders() = expanders;
 }
 
+const AggregateExpanders& RegisteredAggregateExpanders() {
+    return Expanders();
+}
+
 } // namespace drovane

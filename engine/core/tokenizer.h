@@ -41,5 +41,6 @@ struct AggregateExpanders {
     std::string (*loop)(std::string argument) = nullptr;
 };
 void RegisterAggregateExpanders(const AggregateExpanders& expanders);
+const AggregateExpanders& RegisteredAggregateExpanders();
 
 } // namespace drovane

@@ -73,11 +73,13 @@ namespace {
 // visible part before anything is rounded to an integer.
 class Drawer {
 public:
-    Drawer(Surface& surface, const PlotView& view, Pen* lastPen) : surface_(surface), view_(view), lastPen_(lastPen) {}
+    Drawer(Surface& surface, const PlotView& view, Pen* lastPen, int scale)
+        : surface_(surface), view_(view), lastPen_(lastPen), scale_(scale), margin_(16 * scale) {}
 
+    // pen.width in pixels of the layout; the surface's pen is scale times as wide.
     void SetPen(const Pen& pen) {
         pen_ = pen;
-        surface_.SetPen(pen);
+        surface_.SetPen({pen.colour, pen.style, pen.width * scale_});
         if (lastPen_) *lastPen_ = pen;
     }
     const Pen& pen() const { return pen_; }
@@ -118,7 +120,8 @@ private:
     PlotView view_;
     Pen* lastPen_;
     Pen pen_;
-    const Extended margin_ = 16; // room for wide pens past the edges
+    const int scale_;
+    const Extended margin_; // room for wide pens past the edges
     Extended px_ = 0, py_ = 0;
     bool at_ = false; // the surface's pen position is known
     int atX_ = 0, atY_ = 0;
@@ -139,7 +142,9 @@ void DrawGrid(Drawer& d, const PlotRequest& r, Extended sx, Extended sy) {
 }
 
 // Ticks across the axes and their labels beside them; an axis out of sight is drawn along the nearest edge.
-void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended sx, Extended sy) {
+// Sizes are in pixels of the layout times the scale, and a label is placed from its unscaled half width, so that
+// at scale 2 every label pixel is a square of 2 at twice the place it has at scale 1.
+void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended sx, Extended sy, int k) {
     const int w = view.width, h = view.height;
     auto clampInt = [](Extended v, int lo, int hi) {
         if (!(v >= lo)) return lo; // NaN too
@@ -147,11 +152,11 @@ void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended 
     };
     const int axisRow = clampInt(PixelYf(view, 0), 0, h - 1);
     const int axisColumn = clampInt(PixelXf(view, 0), 0, w - 1);
-    const int gap = 3, tick = 3;
+    const int gap = 3 * k, tick = 3 * k, glyphHeight = kGlyphHeight * k;
     // Labels below the x axis, or above it at the bottom edge; left of the y axis, or right of it at the left edge.
-    const bool labelsBelow = axisRow + tick + gap + kGlyphHeight < h;
-    const bool labelsLeft = axisColumn > 40;
-    s.SetPen({colour::Black, PenStyle::Solid, 1});
+    const bool labelsBelow = axisRow + tick + gap + glyphHeight < h;
+    const bool labelsLeft = axisColumn > 40 * k;
+    s.SetPen({colour::Black, PenStyle::Solid, k});
     int lastRight = -1000000;
     EachMultiple(r.x1, r.x2, sx, [&](Extended x) {
         const Extended pf = PixelXf(view, x);
@@ -161,12 +166,12 @@ void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended 
         s.LineTo(px, axisRow + tick + 1);
         if (std::fabs(x) < sx / 2) return; // the origin is the crossing of the axes
         const std::string text = TickLabel(x, sx);
-        const int tw = TextWidth(text);
-        const int left = px - tw / 2;
-        if (left < 1 || left + tw > w - 1 || left < lastRight + 4) return;
-        const int top = labelsBelow ? axisRow + tick + gap : axisRow - tick - gap - kGlyphHeight;
+        const int tw = TextWidth(text, k);
+        const int left = px - k * (TextWidth(text) / 2);
+        if (left < 1 || left + tw > w - 1 || left < lastRight + 4 * k) return;
+        const int top = labelsBelow ? axisRow + tick + gap : axisRow - tick - gap - glyphHeight;
         if (top < 1) return;
-        DrawText(s, left, top, text, kLabelColour);
+        DrawText(s, left, top, text, kLabelColour, k);
         lastRight = left + tw;
     });
     int lastTop = 1000000;
@@ -178,12 +183,12 @@ void DrawTicks(Surface& s, const PlotRequest& r, const PlotView& view, Extended 
         s.LineTo(axisColumn + tick + 1, py);
         if (std::fabs(y) < sy / 2) return;
         const std::string text = TickLabel(y, sy);
-        const int tw = TextWidth(text);
-        const int top = py - kGlyphHeight / 2;
-        if (top < 1 || top + kGlyphHeight > h - 1 || top + kGlyphHeight + 2 > lastTop) return;
+        const int tw = TextWidth(text, k);
+        const int top = py - k * (kGlyphHeight / 2);
+        if (top < 1 || top + glyphHeight > h - 1 || top + glyphHeight + 2 * k > lastTop) return;
         const int left = labelsLeft ? axisColumn - tick - gap - tw : axisColumn + tick + gap;
         if (left < 1 || left + tw > w - 1) return;
-        DrawText(s, left, top, text, kLabelColour);
+        DrawText(s, left, top, text, kLabelColour, k);
         lastTop = top;
     });
 }
@@ -522,16 +527,17 @@ std::string ReplaceVariableName(const std::string& text, const std::string& name
 void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
     ToolScope tool;
     PlotView view{r.x1, r.x2, r.y1, r.y2, surface.Width(), surface.Height()};
-    Drawer d(surface, view, lastPen);
+    const int scale = std::clamp(r.scale, 1, 16);
+    Drawer d(surface, view, lastPen, scale);
     d.SetPen({colour::Black, PenStyle::Dotted, 1});
     if (r.clear) surface.FillRect(0, 0, view.width, view.height, colour::White);
-    const Extended sx = TickStep(r.x1, r.x2, view.width, kTickSpacingX);
-    const Extended sy = TickStep(r.y1, r.y2, view.height, kTickSpacingY);
+    const Extended sx = TickStep(r.x1, r.x2, view.width, kTickSpacingX * scale);
+    const Extended sy = TickStep(r.y1, r.y2, view.height, kTickSpacingY * scale);
     DrawGrid(d, r, sx, sy);
     d.SetPen({colour::Black, PenStyle::Solid, 2});
     d.Line(r.x1, 0, r.x2, 0);
     d.Line(0, r.y1, 0, r.y2);
-    DrawTicks(surface, r, view, sx, sy);
+    DrawTicks(surface, r, view, sx, sy, scale);
     d.SetPen({colour::Black, PenStyle::Solid, 1});
     ColourCycle cycle;
     if (r.mode == 0)
@@ -541,12 +547,13 @@ void PlotGraph(Surface& surface, const PlotRequest& r, Pen* lastPen) {
     ToolScope::Check();
 }
 
-void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen) {
+void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen, int scale) {
     const Extended px = PixelXf(view, x), py = PixelYf(view, y);
-    const int margin = 8;
+    const int margin = 8 * scale;
     if (!(px > -margin && px < view.width + margin && py > -margin && py < view.height + margin)) return;
-    surface.SetPen({pen.colour, PenStyle::Solid, 1});
-    surface.Circle(static_cast<int>(std::nearbyint(px)), static_cast<int>(std::nearbyint(py)), 5, colour::White);
+    surface.SetPen({pen.colour, PenStyle::Solid, scale});
+    surface.Circle(static_cast<int>(std::nearbyint(px)), static_cast<int>(std::nearbyint(py)), 5 * scale,
+                   colour::White);
 }
 
 } // namespace drovane

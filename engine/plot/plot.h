@@ -79,6 +79,9 @@ struct PlotRequest {
     Extended t1 = 0, t2 = 20;
     bool clear = true;
     bool joinAll = false; // mode 0: never lift the pen at jumps
+    // Surface pixels to a pixel of the screen's layout: pens, ticks, their spacing and labels grow by it, so
+    // that a picture for a screen at scale 2 is drawn at its own resolution and reads as the one at scale 1.
+    int scale = 1;
 };
 
 // The distance between ticks (and grid lines): the smallest 1, 2 or 5 times a power of ten that leaves at
@@ -99,8 +102,8 @@ Rgb CurveColour(int index); // index 1..6
 // MarkPoint outlines with.
 void PlotGraph(Surface& surface, const PlotRequest& request, Pen* lastPen = nullptr);
 
-// A circle of radius 5 around the pixel of (x, y), filled white, outlined with the pen's colour.
-void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen);
+// A circle of radius 5 (times scale) around the pixel of (x, y), filled white, outlined with the pen's colour.
+void MarkPoint(Surface& surface, const PlotView& view, Extended x, Extended y, const Pen& pen, int scale = 1);
 
 // The graph window's arithmetic on its limits.
 struct PlotLimits {

@@ -150,11 +150,11 @@ constexpr Glyph kGlyphs[] = {
 
 } // namespace
 
-int TextWidth(std::string_view text) {
-    return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth);
+int TextWidth(std::string_view text, int scale) {
+    return text.empty() ? 0 : scale * (static_cast<int>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth));
 }
 
-void DrawText(Surface& s, int x, int y, std::string_view text, Rgb colour) {
+void DrawText(Surface& s, int x, int y, std::string_view text, Rgb colour, int scale) {
     for (const char c : text) {
         for (const Glyph& g : kGlyphs) {
             if (g.c != c) continue;
@@ -167,13 +167,13 @@ void DrawText(Surface& s, int x, int y, std::string_view text, Rgb colour) {
                     }
                     int end = col;
                     while (end < kGlyphWidth && (g.rows[row] & (0x10 >> end))) ++end;
-                    s.Fill(x + col, y + row, x + end, y + row + 1, colour);
+                    s.Fill(x + scale * col, y + scale * row, x + scale * end, y + scale * (row + 1), colour);
                     col = end;
                 }
             }
             break;
         }
-        x += kGlyphAdvance;
+        x += scale * kGlyphAdvance;
     }
 }
 

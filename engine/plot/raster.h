@@ -11,10 +11,11 @@
 namespace drovane {
 
 // Text in the engine's own bitmap font (digits, '-', '+', '.', 'E'; anything else leaves a gap), so that
-// the window and the saved pictures carry the same labels. (x, y) is the top-left corner.
+// the window and the saved pictures carry the same labels. (x, y) is the top-left corner; at scale s each
+// pixel of a glyph is a square of s by s.
 inline constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kGlyphAdvance = 6;
-int TextWidth(std::string_view text);
-void DrawText(Surface& surface, int x, int y, std::string_view text, Rgb colour);
+int TextWidth(std::string_view text, int scale = 1);
+void DrawText(Surface& surface, int x, int y, std::string_view text, Rgb colour, int scale = 1);
 
 // Rows of RGB bytes, top row first; what the picture writers save.
 struct ImageView {

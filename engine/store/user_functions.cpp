@@ -130,11 +130,10 @@ bool UserFunctionStore::Defines(const std::string& name) const {
     return false;
 }
 
-std::string UserFunctionStore::CallFunction(const std::string& name, const std::string& argument) {
-    NestingGuard guard; // a definition that calls itself never ends on its own
-    CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
+void UserFunctionStore::Find(const std::string& name, std::string& head, std::string& body) const {
     const std::string key = WithCapital(name);
-    std::string head = name, body;
+    head = name;
+    body.clear();
     for (const std::string& line : definitions_) {
         std::string candidate = TextBefore(line, "=");
         std::string capital = WithCapital(candidate);
@@ -145,32 +144,49 @@ std::string UserFunctionStore::CallFunction(const std::string& name, const std::
         }
     }
     if (body.empty()) Raise(kind::Exception, std::string(msg::UndefinedFunction) + head);
+}
 
+bool UserFunctionStore::CallText(const std::string& name, const std::string& argument, std::string& text) const {
+    std::string head, body;
+    Find(name, head, body);
     const std::string params = ParameterText(head);
     TextStack p = SplitList(params, ',');
-    TextStack a = SplitList(argument, ',');
-    // The body reads the stored variables (Area(r)=pi*r^2), as an expression typed in the calculator does.
-    if (p.empty()) return EvalToText(body + "(" + argument + ")", true);
+    const ListItems a(argument); // a long list is read in place
+    if (p.empty()) {
+        text = body + "(" + argument + ")";
+        return true;
+    }
     if (p.count() == a.count()) {
         // One parameter after the other, so a later one also meets the text put in for an earlier one.
-        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + a[i] + ")");
-        return EvalToText(body, true);
+        for (int i = 1; i <= p.count(); ++i) body = ReplaceWholeName(body, p[i], "(" + std::string(a[i]) + ")");
+        text = std::move(body);
+        return true;
     }
-    if (p.count() == 1 && a.count() >= 2) {
-        // The tokenizer writes a variable with a small first letter: a parameter "E" is the token "e".
-        std::string variable = params;
-        if (!variable.empty() && variable[0] >= 'A' && variable[0] <= 'Z')
-            variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
-        CompiledExpression program = CompileExpression(body, true, variable);
-        std::string result;
-        for (int i = 1; i <= a.count(); ++i) {
-            CheckStop();
-            result += EvalCompiledText(program, variable, ParseNumber(a[i]));
-            result += ',';
-        }
-        return result;
-    }
+    if (p.count() == 1 && a.count() >= 2) return false;
     Raise(kind::Exception, msg::UserFunctionArguments);
+}
+
+std::string UserFunctionStore::CallFunction(const std::string& name, const std::string& argument) {
+    NestingGuard guard; // a definition that calls itself never ends on its own
+    CheckStop();        // nor does it pass through a loop, where stop requests are met otherwise
+    // The body reads the stored variables (Area(r)=pi*r^2), as an expression typed in the calculator does.
+    if (std::string text; CallText(name, argument, text)) return EvalToText(text, true);
+    std::string head, body;
+    Find(name, head, body);
+    // The tokenizer writes a variable with a small first letter: a parameter "E" is the token "e".
+    std::string variable = ParameterText(head);
+    if (!variable.empty() && variable[0] >= 'A' && variable[0] <= 'Z')
+        variable[0] = static_cast<char>(variable[0] - 'A' + 'a');
+    CompiledExpression program = CompileExpression(body, true, variable);
+    const ListItems a(argument);
+    std::string result;
+    result.reserve(static_cast<std::size_t>(a.count()) * 24); // mostly the internal form and a comma
+    for (int i = 1; i <= a.count(); ++i) {
+        CheckStop();
+        result += EvalCompiledText(program, variable, ParseNumber(a[i]));
+        result += ',';
+    }
+    return result;
 }
 
 std::size_t UserFunctionStore::LoadFromFile(const std::string& path) {

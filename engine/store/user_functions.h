@@ -16,6 +16,10 @@ public:
     bool FindDefinition(const std::string& key, int& index) const;
     void DeleteDefinition(const std::string& line);
     std::string CallFunction(const std::string& name, const std::string& argument);
+    // The text a call evaluates: the body with each parameter replaced by its bracketed argument (the body
+    // then the bracketed argument for a head without parameters). False for a call of a one-parameter
+    // function with a list, which evaluates the body once per item. Raises as CallFunction does.
+    bool CallText(const std::string& name, const std::string& argument, std::string& text) const;
     // Whether CallFunction finds a definition for the name (matched as it matches it).
     bool Defines(const std::string& name) const;
     // Takes the file's lines as the definitions; returns how many are none (no "=", blank lines aside),
@@ -40,6 +44,8 @@ private:
         bool operator==(const Change&) const = default;
     };
     void Note(Change change);
+    // The head and body of the function the call names; raises when there is none.
+    void Find(const std::string& name, std::string& head, std::string& body) const;
     static void Apply(std::vector<std::string>& definitions, const Change& change);
 
     std::vector<std::string> definitions_;

@@ -5,7 +5,8 @@ derivative at a few points.
 
 Oracle: sympy differentiates each expression and evaluates its derivative at the points (30 digits). The
 expected texts are ours (the simplified forms), and this script checks each of them against sympy's
-derivative at the points before it writes the row. Each line: expression | derivative text | points | values.
+derivative at the points before it writes the row. Each line: expression | derivative text | points | values,
+and for rows that call user functions | their definitions, as function.txt holds them, separated by "; ".
 """
 import re
 
@@ -108,24 +109,75 @@ ROWS = [
     ("x^Sin(x)", "x^Sin(x)*(Sin(x)/x+Cos(x)*Ln(x))"),
     ("Sin(x)^x", "Sin(x)^x*(x*Cos(x)/Sin(x)+Ln(Sin(x)))"),
     ("Cos(x+Ln(x)*Sin(x))", "-Sin(x+Ln(x)*Sin(x))*(1+Sin(x)/x+Cos(x)*Ln(x))"),
+    # a choice by its branches, a sum over a fixed range term by term
+    ("If(x<1,x^2,Sin(x))", "If(x<1,2x,Cos(x))"),
+    ("If(x>1,1,x)*x", "If(x>1,1,x)+x*If(x>1,0,1)"),
+    ("Sum(x^k,[k,1,3])", "Sum(k*x^(k-1),[k,1,3])"),
+    ("Sum(Sin(k*x)/k,[k,1,4])", "Sum(Cos(k*x),[k,1,4])"),
+    ("x*Sum(x^k/k,[k,1,5])", "Sum(x^k/k,[k,1,5])+x*Sum(x^(k-1),[k,1,5])"),
+    ("Sum(x^k,[k,0,5])/x", "(x*Sum(k*x^(k-1),[k,0,5])-Sum(x^k,[k,0,5]))/x^2"),
+]
+
+# user functions, as function.txt holds them, with the rows that call them
+F = "F(x)=x^2+1"
+USER_ROWS = [
+    ("F(x)", "2x", [F]),
+    ("F(x)*x", "3x^2+1", [F]),
+    ("F(Sin(x))", "2Cos(x)*Sin(x)", [F]),
+    ("G(x)", "4x*(x^2+1)", [F, "G(x)=F(x)^2"]),
+    ("N(x)", "1/x+2x", [F, "N(x)=Ln(x)+F(x)"]),
+    ("T(x-1)/F(x)", "-(Exp(-(x-1)^2/2)*(x-1)*(x^2+1)+2x*Exp(-(x-1)^2/2))/(x^2+1)^2", [F, "T(u)=Exp(-u^2/2)"]),
+    ("H(x,x^2)", "3x^2+Cos(x)", ["H(a,b)=a*b+Sin(a)"]),
+    ("H(2,x)", "2", ["H(a,b)=a*b+Sin(a)"]),
+    ("U(x,3)", "3x^2", ["U(a,b)=a^b"]),
+    ("U(2,x)", "Ln(2)*2^x", ["U(a,b)=a^b"]),
+    ("V(2x)", "(2x*Cos(2x)-Sin(2x))/(2x^2)", ["V(s)=Sin(s)/s"]),
+    # the body's own x is x
+    ("W(2)+W(x^2)", "2+3x^2", ["W(t)=t*x"]),
+    ("If(x<1,F(x),3x)", "If(x<1,2x,3)", [F]),
+    ("Sum(F(k*x),[k,1,3])", "Sum(2k^2*x,[k,1,3])", [F]),
 ]
 
 
-def to_sympy(text):
+k = sympy.Symbol("k", integer=True)
+NAMES["k"] = k
+NAMES["If"] = lambda c, a, b: sympy.Piecewise((a, c), (b, True))
+NAMES["Sum"] = lambda body, r: sympy.summation(body, (r[0], r[1], r[2]))
+
+
+def to_sympy(text, names=NAMES):
     text = re.sub(r"(?<![A-Za-z0-9.])(\d+(?:\.\d+)?)(?=[A-Za-z(])", r"\1*", text)
     text = re.sub(r"(\d+\.\d+)", r'Rational("\1")', text)
-    return sympy.parse_expr(text.replace("^", "**"), local_dict=NAMES)
+    return sympy.parse_expr(text.replace("^", "**"), local_dict=names)
+
+
+def with_functions(definitions):
+    """NAMES with each definition as a sympy function: its body with the parameters put in."""
+    names = dict(NAMES)
+    for d in definitions:
+        head, body = d.split("=", 1)
+        name, params = head.rstrip(")").split("(")
+        symbols = [sympy.Symbol(p, real=True) for p in params.split(",")]
+        inner = dict(names)
+        inner.update({str(s): s for s in symbols})
+        if "x" in params.split(","):
+            inner["x"] = x
+        expr = to_sympy(body, inner)
+        names[name] = lambda *args, e=expr, s=symbols: e.subs(dict(zip(s, args)), simultaneous=True)
+    return names
 
 
 lines = [
     "# expression | derivative text | points | values of the derivative there; oracle: sympy "
     + sympy.__version__ + " (diff, then evalf at 30 digits), each text checked against it at the points"
 ]
-for row in ROWS:
+for row in ROWS + USER_ROWS:
     expression, text = row[0], row[1]
-    points = row[2] if len(row) > 2 else DEFAULT
-    derivative = sympy.diff(to_sympy(expression), x)
-    ours = to_sympy(text)
+    definitions = row[2] if row in USER_ROWS else []
+    points = row[2] if len(row) > 2 and not definitions else DEFAULT
+    names = with_functions(definitions)
+    derivative = sympy.diff(to_sympy(expression, names), x)
+    ours = to_sympy(text, names)
     values = []
     for p in points:
         at = sympy.Rational(p)
@@ -133,7 +185,10 @@ for row in ROWS:
         written = sympy.N(ours.subs(x, at), 30)
         assert abs(exact - written) <= 1e-20 * max(1, abs(exact)), (expression, text, p, exact, written)
         values.append(sympy.N(exact, 20))
-    lines.append(" | ".join([expression, text, ",".join(points), ",".join(str(v) for v in values)]))
+    fields = [expression, text, ",".join(points), ",".join(str(v) for v in values)]
+    if definitions:
+        fields.append("; ".join(definitions))
+    lines.append(" | ".join(fields))
 
 with open(__file__.replace("gen_derivatives.py", "derivatives.txt"), "w") as out:
     out.write("\n".join(lines) + "\n")

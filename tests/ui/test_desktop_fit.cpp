@@ -96,42 +96,55 @@ TEST_F(DesktopFitTest, AnEndlessTitleStopsAtTheScreensWidth) {
     EXPECT_EQ(box.width(), box.screen()->availableGeometry().width());
 }
 
-// Each row: the screen's available area, the main window's frame and its input line with the history, the
-// tool window's frame size, and where it goes. Worked out by hand from the overlaps of the four candidates
-// (right of, left of, below, above the main window, each moved onto the screen).
-TEST(PlaceBeside, TakesTheSideThatCoversTheLeastOfTheMainWindowsWork) {
+// Each row: the screen's available area, the main window's frame and its work (input line with preview, and
+// history), the tool window's frame size, and where it goes. Worked out by hand from the overlaps of the four
+// candidates (right of, left of, below, above the main window, each moved onto the screen).
+TEST(PlaceBeside, KeepsOffTheInputLineFirstThenTheHistory) {
     struct Row {
         const char* what;
-        QRect avail, main, keep;
+        QRect avail, main;
+        ui::MainWork keep;
         QSize outer;
         QPoint at;
     };
-    // A main window of 458×430 whose input line and history fill all but its menu bar and bottom strip.
+    // A main window of 458×430: its line x+12..x+324, y+59..y+120; its history x+4..x+453, y+128..y+375.
     const auto main = [](int x, int y) { return QRect(x, y, 458, 430); };
-    const auto keep = [](int x, int y) { return QRect(x + 4, y + 56, 450, 320); };
+    const auto keep = [](int x, int y) {
+        return ui::MainWork{QRect(x + 12, y + 59, 313, 62), QRect(x + 4, y + 128, 450, 248)};
+    };
     const Row rows[] = {
         {"room on the right", {0, 0, 1366, 768}, main(0, 0), keep(0, 0), {544, 334}, {458, 0}},
         {"room on the left only", {0, 0, 1366, 768}, main(900, 100), keep(900, 100), {544, 334}, {356, 100}},
-        // Right: x pushed back to 659 (659..1365); left: 0..706; each covers 249 px of the work's 458..907;
-        // below and above, moved onto the screen, cover all of it. The tie goes right.
+        // Right: x pushed back to 659 (659..1365) covers 120 px of the line's 466..778; left: 0..706, 241 px;
+        // below and above, moved onto the screen, cover all of it.
         {"graph window beside a centred main window",
          {0, 0, 1366, 768},
          main(454, 169),
          keep(454, 169),
          {707, 743},
          {659, 25}},
-        // 1024×768 with the main window in the middle: right covers 437 of 450 px, left 403: left wins.
-        {"too wide for either side", {0, 0, 1024, 768}, main(300, 100), keep(300, 100), {707, 743}, {0, 25}},
+        // 1024×768 with the main window in the middle: right (317..1023) covers 308 px of the line's 312..624,
+        // left all 313, though right covers more of the history (437 px against 403): right.
+        {"too wide for either side", {0, 0, 1024, 768}, main(300, 100), keep(300, 100), {707, 743}, {317, 25}},
         // A short window fits below the main window on 1024×768, covering none of its work.
         {"below when both sides are full", {0, 0, 1024, 768}, main(283, 0), keep(283, 0), {544, 334}, {283, 430}},
         // Main window at the bottom: above covers nothing.
         {"above", {0, 0, 1024, 768}, main(283, 338), keep(283, 338), {544, 334}, {283, 4}},
+        // The linear-system window at 1366×768: both sides and above (pushed down to 0..393) cover the line at
+        // 228..289; below, pushed up to 374..767, covers 171 rows of the history and none of the line. By area
+        // alone above would win: 169 rows of the work against 171.
+        {"the history before the line", {0, 0, 1366, 768}, main(454, 169), keep(454, 169), {733, 394}, {454, 374}},
         // The 1280×720 logical screen of 2560×1440 at scale 2, with a 28 px panel at the top: the graph window
-        // cannot avoid the main window; the left side covers 0..707 against 304..754 (403 px), the right
-        // 573..1280 (181 px): right.
+        // cannot avoid the line; the left side covers 0..707, all of the line's 312..624, the right 573..1280,
+        // 52 px of it: right.
         {"scale 2 with a panel", {0, 28, 1280, 692}, main(300, 28), keep(300, 28), {707, 692}, {573, 28}},
-        // Right 500..999 and left 0..499 each cover 200 px of the work's 300..699; below and above all of it.
-        {"a tie goes right", {0, 0, 1000, 700}, QRect(300, 0, 400, 300), QRect(300, 0, 400, 300), {500, 700}, {500, 0}},
+        // Right 500..999 and left 0..499 each cover 200 px of the line 300..699; below and above all of it.
+        {"a tie goes right",
+         {0, 0, 1000, 700},
+         QRect(300, 0, 400, 300),
+         {QRect(300, 0, 400, 300), {}},
+         {500, 700},
+         {500, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -166,6 +179,32 @@ TEST_F(DesktopFitTest, ToolWindowsOpenOffTheMainWindowWhereThereIsRoom) {
             EXPECT_TRUE(main.screen()->availableGeometry().contains(placed));
             tool->hide();
         }
+    }
+    ui::DestroyToolWindows();
+}
+
+// In the middle of the 1024×768 test screen no side has room for the linear-system window: it covers some of
+// the history rather than the line the user types in.
+TEST_F(DesktopFitTest, AWindowWithNoRoomBesideCoversTheHistoryBeforeTheInputLine) {
+    ui::CreateToolWindows();
+    {
+        ui::MainWindow main(false);
+        main.show();
+        const QRect avail = main.screen()->availableGeometry();
+        main.move(avail.center() - QPoint(main.width() / 2, main.height() / 2));
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        auto* system = FindWindow<ui::LinearSystemWindow>();
+        QApplication::setActiveWindow(&main);
+        ui::ShowToolWindow(ui::ToolWindow::LinearSystem);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(system));
+        const QRect placed(system->pos(), system->size() + QSize(8, 34));
+        const ui::MainWork work = main.WorkArea();
+        EXPECT_TRUE(placed.intersects(main.frameGeometry())) << "the case needs a window that cannot stay off";
+        EXPECT_FALSE(placed.intersects(work.line))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(avail.contains(placed));
+        system->hide();
     }
     ui::DestroyToolWindows();
 }

@@ -16,6 +16,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/state.h"
 #include "tests/plot_checks.h"
+#include "tests/ui/graph_reference.h"
 #include "tests/ui/tool_test_support.h"
 #include "ui/common/quit.h"
 #include "ui/graph/graph_window.h"
@@ -81,6 +82,14 @@ TEST_F(GraphWindowTest, DefaultDrawingHasThreeCurvesInTheirColours) {
     EXPECT_TRUE(ColourNear(3, std::cos(3.0), 255, 0, 0)); // cosine: red
     EXPECT_TRUE(ColourNear(6, 6, 0, 0, 255));             // x: blue
     EXPECT_TRUE(ColourNear(-5.5, 5.5, 255, 255, 255));    // nothing there
+}
+
+// On a screen at scale 1 the picture is the plain drawing over the area's pixels (test_graph_sharp tries scale 2).
+TEST_F(GraphWindowTest, AtScaleOneThePictureIsTheAreasOwnDrawing) {
+    w->formulaEdit_->setText("Sin(x); x/2");
+    w->drawButton_->click();
+    EXPECT_EQ(w->picture().devicePixelRatio(), 1.0);
+    EXPECT_EQ(w->picture(), ScaleOneDrawing(*w));
 }
 
 TEST_F(GraphWindowTest, WindowPictureCarriesTickLabels) {

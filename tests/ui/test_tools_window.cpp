@@ -133,6 +133,12 @@ TEST_F(ToolsWindowTest, ChoosingASampleDifferentiatesIt) {
     EXPECT_EQ(w->derivativeText_->toPlainText(), "Cos(x)");
 }
 
+TEST_F(ToolsWindowTest, AFunctionWithoutADerivativeIsSaidSo) {
+    w->derivativeFormulaEdit_->setText("Max(x,2)");
+    w->derivativeButton_->click();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Không tính được đạo hàm của hàm Max"});
+}
+
 TEST_F(ToolsWindowTest, AnErrorKeepsTheResultField) {
     w->integralResultEdit_->setText("kept");
     w->integralFormulaEdit_->setText("1/(x-1.5)");

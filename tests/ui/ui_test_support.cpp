@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/session/engine_state.h"
 #include "ui/main/main_window.h"
@@ -113,6 +115,18 @@ void MainWindowUiTest::Compute(const QString& text) {
 int main(int argc, char** argv) {
     // The lock of the single-instance guard goes into the test's own folder, never the user's.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // ctest passes a test's platform, screen, scale and fonts as --env=NAME=VALUE, set before Qt starts.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto eq = arg.find('=', 6);
+        if (arg.starts_with("--env=") && eq != std::string_view::npos)
+            setenv(std::string(arg.substr(6, eq - 6)).c_str(), std::string(arg.substr(eq + 1)).c_str(), 1);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

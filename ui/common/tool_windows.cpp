@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <tuple>
 
 #include "ui/base/base_window.h"
 #include "ui/common/formula_field.h"
@@ -111,7 +112,7 @@ void CreateToolWindows() {
     }
 }
 
-QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, const QSize& outer) {
+QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const MainWork& keep, const QSize& outer) {
     const auto inside = [&](QPoint at) {
         at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
         at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
@@ -121,13 +122,16 @@ QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, c
                                  {anchor.left() - outer.width(), anchor.top()},
                                  {anchor.left(), anchor.bottom() + 1},
                                  {anchor.left(), anchor.top() - outer.height()}};
+    const auto area = [](const QRect& r) { return r.isEmpty() ? qint64(0) : qint64(r.width()) * r.height(); };
     QPoint best;
-    qint64 bestCover = -1;
+    std::tuple<qint64, qint64, qint64> bestCover{-1, -1, -1};
     for (const QPoint& candidate : candidates) {
         const QPoint at = inside(candidate);
-        const QRect covered = QRect(at, outer).intersected(keep);
-        const qint64 cover = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
-        if (bestCover < 0 || cover < bestCover) {
+        const QRect window(at, outer);
+        // Any part of the line weighs more than the whole history, and that more than the rest of the window.
+        const std::tuple cover{area(window.intersected(keep.line)), area(window.intersected(keep.history)),
+                               area(window.intersected(anchor))};
+        if (std::get<0>(bestCover) < 0 || cover < bestCover) {
             best = at;
             bestCover = cover;
         }
@@ -135,7 +139,7 @@ QPoint PlaceBeside(const QRect& avail, const QRect& anchor, const QRect& keep, c
     return best;
 }
 
-void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep) {
+void PlaceNear(QWidget* window, const QWidget* anchor, const MainWork& keep) {
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
@@ -150,16 +154,19 @@ void PlaceNear(QWidget* window, const QWidget* anchor, const QRect& keep) {
         return;
     }
     const QRect frame = anchor->frameGeometry();
-    window->move(PlaceBeside(avail, frame, keep.isEmpty() ? frame : keep, outer));
+    const bool none = keep.line.isEmpty() && keep.history.isEmpty();
+    window->move(PlaceBeside(avail, frame, none ? MainWork{frame, {}} : keep, outer));
 }
 
 void PlaceAtFirstShowing(QWidget* window) {
     if (window->property("drovanePlaced").toBool()) return;
     // Beside the window it was opened from (or the main window), on its screen, fully visible.
     QWidget* from = QApplication::activeWindow();
-    MainWindow* main = MainWindow::First();
-    if (!from || from == window) from = main;
-    PlaceNear(window, from, main && main->isVisible() ? main->WorkArea() : QRect());
+    if (!from || from == window) from = MainWindow::First();
+    // The main window it was opened from (one of "Thêm cửa sổ nữa" too), else the first one, stays readable.
+    MainWindow* main = qobject_cast<MainWindow*>(from);
+    if (!main) main = MainWindow::First();
+    PlaceNear(window, from, main && main->isVisible() ? main->WorkArea() : MainWork{});
     window->setProperty("drovanePlaced", true);
 }
 

@@ -352,7 +352,7 @@ void GraphWindow::WriteLimits(const PlotLimits& l) {
 }
 
 PlotView GraphWindow::View() const {
-    return {limits_.x1, limits_.x2, limits_.y1, limits_.y2, picture_.width(), picture_.height()};
+    return {limits_.x1, limits_.x2, limits_.y1, limits_.y2, drawnSize_.width(), drawnSize_.height()};
 }
 
 void GraphWindow::Draw() {
@@ -398,8 +398,13 @@ void GraphWindow::DrawText(const QString& source) {
             request.t1 = 0;
             request.t2 = 100;
         }
-        picture_ = QImage(std::max(1, area_->width()), std::max(1, area_->height()), QImage::Format_RGB32);
-        picture_.fill(Qt::white);
+        // Sharp on a screen at scale 2: drawn in its pixels, pens and labels as wide as the scale's whole part.
+        const qreal ratio = area_->devicePixelRatioF();
+        request.scale = std::max(1, static_cast<int>(ratio));
+        drawnSize_ = QSize(std::max(1, area_->width()), std::max(1, area_->height()));
+        request_ = request;
+        marks_.clear();
+        picture_ = BlankPicture(drawnSize_, ratio);
         {
             PainterSurface surface(picture_);
             RunLongWork(statusBar(), [&] { PlotGraph(surface, request, &lastPen_); });
@@ -420,7 +425,11 @@ void GraphWindow::MarkPoint(Extended x, Extended y) {
         Pen pen = lastPen_;
         pen.width = 1;
         pen.style = PenStyle::Solid;
-        drovane::MarkPoint(surface, View(), x, y, pen);
+        PlotView view = View();
+        view.width = picture_.width();
+        view.height = picture_.height();
+        drovane::MarkPoint(surface, view, x, y, pen, request_.scale);
+        marks_.push_back({x, y, pen});
     }
     area_->update();
 }
@@ -578,7 +587,8 @@ void GraphWindow::SavePicture() {
     if (QFile::exists(target) && !CurrentUiHost().ConfirmOverwrite(this, target)) return;
     bool saved = false;
     if (!picture_.isNull()) {
-        const QImage rgb = picture_.convertToFormat(QImage::Format_RGB888);
+        const QImage rgb = PictureAtScaleOne(picture_, drawnSize_, request_, marks_, statusBar())
+                               .convertToFormat(QImage::Format_RGB888);
         const ImageView image{rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.constBits()};
         saved = drovane::SavePicture(image, S(target), kind.format);
     }

@@ -7,8 +7,10 @@
 #include <QRect>
 
 #include <string_view>
+#include <vector>
 
 #include "engine/plot/plot.h"
+#include "ui/graph/painter_surface.h"
 
 class QAction;
 class QComboBox;
@@ -129,10 +131,14 @@ private:
     void WriteBox(QLineEdit* box, double value, int decimals);
     void FitScreen();
     void WriteLimits(const PlotLimits& limits);
+    // The limits over the picture's size in the window's units, as the pointer gives them.
     PlotView View() const;
 
     PlotLimits limits_{0, 0, 0, 0};
-    QImage picture_;
+    QImage picture_;  // in the screen's pixels
+    QSize drawnSize_; // and in the window's units
+    PlotRequest request_;
+    std::vector<MarkedPoint> marks_; // circled on the picture since it was drawn
     Pen lastPen_;
     QPoint click_;
     int zoomFactor_ = 2;

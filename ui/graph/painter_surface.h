@@ -3,15 +3,26 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSize>
+
+#include <vector>
 
 #include "engine/plot/plot.h"
 
+class QStatusBar;
+
 namespace drovane::ui {
 
-// The plotter's surface over a painter on the window's picture.
+// The plotter's surface over a painter on the window's picture, in the picture's own pixels: a picture for a
+// screen at scale 2 keeps its ratio to the screen, which the painter would otherwise take for its unit.
 class PainterSurface : public Surface {
 public:
-    explicit PainterSurface(QImage& image) : image_(image), painter_(&image) {}
+    explicit PainterSurface(QImage& image)
+        : image_(image), ratio_(image.devicePixelRatio()), painter_(&Unscaled(image)) {}
+    ~PainterSurface() override {
+        painter_.end();
+        image_.setDevicePixelRatio(ratio_);
+    }
 
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }
@@ -43,9 +54,30 @@ public:
     }
 
 private:
+    static QImage& Unscaled(QImage& image) {
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+
     QImage& image_;
+    qreal ratio_;
     QPainter painter_;
     QPoint pos_;
 };
+
+// A white picture that covers logical pixels of a screen at that ratio in the screen's own pixels.
+QImage BlankPicture(QSize logical, qreal ratio);
+
+// A point circled on a picture, in world coordinates, with its pen.
+struct MarkedPoint {
+    Extended x, y;
+    Pen pen;
+};
+
+// What is saved of a picture of request drawn over logical pixels: the size the window shows, whatever the
+// screen's scale. A picture at scale 1 is itself; another is drawn again at scale 1 as long work, its marks
+// circled again (the screen's picture made smaller when that is stopped or fails).
+QImage PictureAtScaleOne(const QImage& picture, QSize logical, PlotRequest request,
+                         const std::vector<MarkedPoint>& marks, QStatusBar* bar);
 
 } // namespace drovane::ui

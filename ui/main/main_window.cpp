@@ -196,12 +196,9 @@ void MainWindow::BuildWidgets() {
     });
 }
 
-QRect MainWindow::WorkArea() const {
-    QRect area;
-    for (const QWidget* w : {static_cast<const QWidget*>(inputList_), static_cast<const QWidget*>(previewEdit_),
-                             static_cast<const QWidget*>(history_)})
-        area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    return area;
+MainWork MainWindow::WorkArea() const {
+    const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    return {global(inputList_) | global(previewEdit_), global(history_)};
 }
 
 // ---- history ----

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/common/tool_windows.h"
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -57,8 +59,8 @@ public:
     QMenu* smallMenu_; // the arrow of "Tính" and the tray icon
     QMenu* historyMenu_;
 
-    // The input line, the preview and the history in global coordinates: what other windows should not cover.
-    QRect WorkArea() const;
+    // The input line with the preview, and the history, in global coordinates: what other windows should not cover.
+    MainWork WorkArea() const;
 
     // History lines from the top (0 is the newest).
     int HistoryCount() const;

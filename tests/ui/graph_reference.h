@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+
+#include "engine/plot/plot.h"
+#include "ui/graph/graph_window.h"
+#include "ui/graph/painter_surface.h"
+
+namespace drovane::test {
+
+// What the graph window's formulas at its limits look like drawn at scale 1 over its drawing area, with a
+// circle at (mx, my) when asked: the picture a screen at scale 1 shows and every saved picture.
+inline QImage ScaleOneDrawing(const ui::GraphWindow& w, bool mark = false, Extended mx = 0, Extended my = 0) {
+    PlotRequest r;
+    r.formulas = w.formulaEdit_->text().toStdString();
+    r.divisions = w.divisionsEdit_->text().toInt();
+    r.x1 = w.limits().x1, r.x2 = w.limits().x2, r.y1 = w.limits().y1, r.y2 = w.limits().y2;
+    r.t1 = 0, r.t2 = 100;
+    QImage image = ui::BlankPicture(w.area_->size(), 1);
+    ui::PainterSurface surface(image);
+    Pen last;
+    PlotGraph(surface, r, &last);
+    last.width = 1;
+    last.style = PenStyle::Solid;
+    if (mark) MarkPoint(surface, {r.x1, r.x2, r.y1, r.y2, image.width(), image.height()}, mx, my, last);
+    return image;
+}
+
+} // namespace drovane::test
