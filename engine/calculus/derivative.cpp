@@ -375,14 +375,14 @@ private:
             return D(g_.Product({g_.Call("Ln", of), g_.Inverse(g_.Call("Ln", base))}));
         }
         if (rule == Rule::None) return WithoutRule(t);
-        return g_.Product({Outer(rule, u), Unit(rule), D(u)});
+        if (AngleFactor() != 1) return g_.Product({Outer(rule, u), Unit(rule), D(u)});
+        return g_.Product({Outer(rule, u), D(u)});
     }
 
     // In degrees and grads Sin(u) is sin(k·u), k radians to the unit, and Arcsin(u) is arcsin(u)/k: their
     // derivatives carry k and 1/k, to the digits the unit's factor has.
     Id Unit(Rule rule) {
         const Extended k = AngleFactor();
-        if (k == 1) return g_.Int(1);
         Extended factor = 1;
         switch (rule) {
         case Rule::Sin:
