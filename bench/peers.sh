@@ -100,7 +100,7 @@ printf 'f(x)=x^2+1\n' >function.seed
 
 # Each row: its title, its tools, for each tool a command (words separated by tabs, run without a shell),
 # a file for standard input, and a fixed text the first output line must hold.
-rows=(one save many sum integrate roots roots7 plot fact prime)
+rows=(one save many sum integrate roots roots7 plot plot6 fact prime)
 declare -A title=(
   [one]='one expression "1+2*3", whole process, --no-save'
   [save]='the same with the default saving of mem.txt and function.txt'
@@ -110,6 +110,7 @@ declare -A title=(
   [roots]='real roots of x⁵−5x³+4x on [−3,3], n = 100,000 (roots)'
   [roots7]='the same at n = 10,000,000'
   [plot]='plot of 3 curves to a 700×560 PNG'
+  [plot6]='the same at 1,000,000 segments a curve (--n 1000000)'
   [fact]='25000!, all digits'
   [prime]='first look-up in the prime table (IsPrime(97))')
 declare -A cmd stdin expect
@@ -158,6 +159,8 @@ add roots7 drovane /dev/null '' "$drovane" --no-save roots 'x^5-5*x^3+4*x' --fro
 add roots7 native /dev/null '' "$native/native_roots" 10000000
 add plot drovane /dev/null '' "$drovane" --no-save plot 'Sin(x); Cos(x); x' --output g.png
 add plot native /dev/null '' "$native/native_plot" n.png
+add plot6 drovane /dev/null '' "$drovane" --no-save plot 'Sin(x); Cos(x); x' --n 1000000 --output g.png
+add plot6 native /dev/null '' "$native/native_plot" n.png 1000000
 add fact drovane /dev/null 25000!=54479 "$drovane" --no-save factorial 25000
 add fact native /dev/null 25000!=54479 "$native/native_fact" 25000
 add fact qalc /dev/null '' qalc -defaults -t -set 'exp 0' '25000!'
@@ -304,6 +307,7 @@ for row in "${rows[@]}"; do
     roots | roots7) target="faster than every peer; ≤ 3× native"; beats_peers
       le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 3 }')" || met=no ;;
     plot) target="≤ 1.15× native"; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.15 }')" || met=no ;;
+    plot6) target="≤ 1.0× native"; le "$d" "$nat" || met=no ;;
     fact) target="≤ 1.1× native"; beats_peers; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.1 }')" || met=no ;;
     prime) target="≤ 1.5× native"; le "$d" "$(awk -v n="$nat" 'BEGIN { print n * 1.5 }')" || met=no ;;
   esac

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for `plot "Sin(x); Cos(x); x" --output g.png`: a white 700x560 picture with a grid, the two
-// axes and three curves of 500 segments each, written as an unfiltered PNG like the plotter's.
+// axes and three curves of 500 segments each, written as an unfiltered PNG like the plotter's. An optional second
+// argument sets the segments per curve, as --n does for the plotter.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,8 @@ int Py(long double y) {
 
 int main(int argc, char** argv) {
     const char* output = argc > 1 ? argv[1] : "g.png";
+    const long segments = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 500;
+    if (segments < 1) return 2;
     for (int i = -10; i <= 10; ++i) {
         Line(Px(i), 0, Px(i), kHeight, 192, 192, 192);
         Line(0, Py(i), kWidth, Py(i), 192, 192, 192);
@@ -48,10 +51,10 @@ int main(int argc, char** argv) {
     Line(Px(0), 0, Px(0), kHeight, 0, 0, 0);
     Line(0, Py(0), kWidth, Py(0), 0, 0, 0);
     for (int curve = 0; curve < 3; ++curve) {
-        auto f = [curve](long double x) { return curve == 0 ? std::sin(x) : curve == 1 ? std::cos(x) : x; };
+        auto f = [curve](long double x) { return curve == 0 ? sinl(x) : curve == 1 ? cosl(x) : x; };
         int x0 = Px(-10), y0 = Py(f(-10));
-        for (int j = 1; j <= 500; ++j) {
-            const long double x = -10 + 20.0L * j / 500;
+        for (long j = 1; j <= segments; ++j) {
+            const long double x = -10 + 20.0L * j / segments;
             const int x1 = Px(x), y1 = Py(f(x));
             Line(x0, y0, x1, y1, curve == 0 ? 0 : 255, 0, curve == 1 ? 255 : 0);
             x0 = x1;
