@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,9 @@ QFont DesktopFont(qreal scale) {
 
 QFont CodeFont(qreal scale) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Named by the face it stands for: without a desktop theme the name is the alias "monospace", which on X
+    // comes out in a serif face once made italic.
+    font.setFamily(QFontInfo(font).family());
     font.setPointSizeF(PointSize(QApplication::font()) * scale);
     return font;
 }
