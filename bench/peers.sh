@@ -32,6 +32,7 @@ cd "$work" || exit 2
 # drovane-calc keeps its files in the user's data folder: a private one, so that no earlier session's
 # mem.txt is read at every start of the measured runs.
 export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
+store="$XDG_DATA_HOME/drovane"
 cp "$build/data/prime.txt" prime.txt
 # The programs are measured as installed, copied in one piece: a binary the linker has just written
 # starts slower on this kernel than the same bytes copied (its pages sit in the cache in small pieces).
@@ -180,17 +181,23 @@ available() {
 run() { # row tool watchdog
   local key="$1,$2" words start end rc
   IFS=$T read -r -a words <<<"${cmd[$key]}"
-  if [ "$1" = save ]; then cp mem.seed mem.txt && cp function.seed function.txt; fi
+  # The save row's store: drovane-calc keeps it in its data folder, the native save in the working one.
+  if [ "$1" = save ]; then
+    cp mem.seed mem.txt && cp function.seed function.txt
+    mkdir -p -m 700 "$store" && install -m 600 mem.seed "$store/mem.txt" && install -m 600 function.seed "$store/function.txt"
+  fi
   if [ "$3" = yes ]; then
     start=$EPOCHREALTIME
     "${words[@]}" <"${stdin[$key]}" >out.txt 2>err.txt &
     local pid=$!
-    (sleep "$limit" && kill -9 "$pid" 2>/dev/null) >/dev/null 2>&1 &
+    # Without the EXIT trap, and ended by SIGKILL: a watchdog stopped before it ran its first command
+    # once went through the trap and removed the working folder.
+    (trap - EXIT; sleep "$limit" && kill -9 "$pid" 2>/dev/null) >/dev/null 2>&1 &
     local dog=$!
     wait "$pid"
     rc=$?
     end=$EPOCHREALTIME
-    kill "$dog" 2>/dev/null
+    kill -9 "$dog" 2>/dev/null
     wait "$dog" 2>/dev/null
     [ $rc -eq 137 ] && { seconds=timeout; return; }
   else
@@ -199,7 +206,7 @@ run() { # row tool watchdog
     rc=$?
     end=$EPOCHREALTIME
   fi
-  [ "$1" = save ] && rm -f mem.txt function.txt # the other rows start from no store
+  [ "$1" = save ] && rm -rf mem.txt function.txt "$store" # the other rows start from no store
   seconds=""
   [ $rc -eq 0 ] || return
   local want="${expect[$key]}" first=""
