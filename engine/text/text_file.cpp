@@ -351,10 +351,28 @@ int WriteRefusal(const std::string& path, const struct stat& st) {
     return ::geteuid() != 0 || (st.st_mode & 0222) != 0 ? 0 : EACCES;
 }
 
+// Compared a block at a time: a long file costs no second copy of itself, and a change near its start
+// ends the comparison there.
 bool HoldsBytes(const std::string& path, const struct stat& st, std::string_view bytes) {
     if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
-    std::string current;
-    return ReadFileBytes(path, current) && current == bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    char block[65536];
+    std::size_t done = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0 && done == bytes.size();
+            break;
+        }
+        const std::size_t got = static_cast<std::size_t>(n);
+        same = got <= bytes.size() - done && bytes.compare(done, got, std::string_view(block, got)) == 0;
+        done += got;
+    }
+    ::close(fd);
+    return same;
 }
 
 std::size_t CountLines(std::string_view bytes) {
