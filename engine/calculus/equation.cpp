@@ -33,18 +33,18 @@ bool Opposite(Extended a, Extended b) {
 // A root the rounded values place is a point of the band around it where they are 0 or noise, often one
 // to three digits off at 15 decimals. Where the values kept to full width change sign across a window
 // around it, closing that crossing places the band's centre. The window starts far narrower than the
-// band and widens until the sign changes, inside the crossing's own bracket; the band is wide beside a
-// root near 0 (Exp(x)-1.00001: 1E-14 around 1E-5). Elsewhere (a program on texts, a touching root) the
-// root stays as it was.
+// band and widens until the sign changes, inside the crossing's own bracket, in some twenty steps at
+// most; the band is wide beside a root near 0 (Exp(x)-1.00001: 1E-14 around 1E-5). Elsewhere (a program
+// on texts, a touching root, values exactly 0 at the window's edge) the root stays as it was.
 Extended PolishedRoot(const CompiledExpression& f, Extended root, Extended left, Extended right) {
     Extended l = root, r = root, fl = 0, fr = 0;
     bool crossing = false;
-    for (Extended w = std::max(std::fabs(root) * 1e-13L, Extended(1e-300L));; w *= 16) {
+    for (Extended w = std::max({std::fabs(root) * 1e-13L, (right - left) * 1e-24L, Extended(1e-300L)});; w *= 16) {
         l = std::max(left, root - w);
         r = std::min(right, root + w);
         if (!(l < r) || !TryEvalCompiledAtXKeepingDigits(f, l, fl) || !TryEvalCompiledAtXKeepingDigits(f, r, fr))
             return root;
-        if (fl == 0 || fr == 0) return fl == 0 ? l : r;
+        if (fl == 0 || fr == 0) return root;
         if (Opposite(fl, fr)) {
             crossing = true;
             break;
