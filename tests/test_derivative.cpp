@@ -129,6 +129,7 @@ TEST_F(DerivativeTest, WhatHasNoDerivativeHereIsAnError) {
         {"Fac(x)", kind::MathError, function("Fac")},
         {"Prime(x)", kind::MathError, function("Prime")},
         {"Ran(x)", kind::MathError, function("Ran")},
+        {"Logarit(x)", kind::MathError, function("Logarit")}, // without its base
         {"x*Max(x,F(x))", kind::MathError, function("Max")},
         {"x!", kind::MathError, std::string(msg::DerivativeOfFactorial)},
         {"Sin(x)!", kind::MathError, std::string(msg::DerivativeOfFactorial)},

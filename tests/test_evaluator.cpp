@@ -318,5 +318,30 @@ TEST_F(EngineTest, CompiledEntryPoints) {
     EXPECT_TRUE(host.asked.empty());
 }
 
+// Near a root the rounded steps give 0 over a band of x (a sum below its operands' rounding is 0); the
+// values kept to full width still tell on which side of the root x lies. Expected: mpmath at 40 digits.
+TEST_F(EngineTest, FullWidthValuesTellTheSideOfARootInsideTheRoundedBand) {
+    struct Row {
+        const char* f;
+        Extended x, full;
+    };
+    const Row rows[] = {
+        {"x^2-2", 1.4142135623731L, 1.400410360360999999e-14L},
+        {"Exp(x)-1.00001", 0.00000999995L, -3.333341666616666444e-16L},
+    };
+    for (const Row& row : rows) {
+        const CompiledExpression c = CompileExpression(row.f, false, "x");
+        Extended rounded = 1, full = 0;
+        ASSERT_TRUE(TryEvalCompiledAtX(c, row.x, rounded)) << row.f;
+        EXPECT_EQ(rounded, 0) << row.f;
+        ASSERT_TRUE(TryEvalCompiledAtXKeepingDigits(c, row.x, full)) << row.f;
+        EXPECT_NEAR(static_cast<double>(full), static_cast<double>(row.full), 5e-19) << row.f;
+    }
+    // Where the expression fails, and where a step needs the texts (a factorial past the range of numbers).
+    Extended v = 0;
+    EXPECT_FALSE(TryEvalCompiledAtXKeepingDigits(CompileExpression("1/x", false, "x"), 0, v));
+    EXPECT_FALSE(TryEvalCompiledAtXKeepingDigits(CompileExpression("x!", false, "x"), 30, v));
+}
+
 } // namespace
 } // namespace drovane

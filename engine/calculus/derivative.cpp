@@ -370,7 +370,7 @@ private:
         const bool pair = un.kind == Kind::Opaque && un.text == "," && un.kids.size() == 2;
         if (rule == Rule::LogBase || (rule == Rule::Log10 && pair && n.text == "Log")) {
             // The logarithm to a base is a quotient of natural logarithms.
-            if (!pair) return g_.Int(0);
+            if (!pair) Raise(kind::MathError, std::string(msg::DerivativeOfFunction) + n.text); // no base
             const Id base = un.kids[0], of = un.kids[1];
             return D(g_.Product({g_.Call("Ln", of), g_.Inverse(g_.Call("Ln", base))}));
         }
