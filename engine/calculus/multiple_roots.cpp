@@ -88,6 +88,16 @@ TextStack MergeMultipleRoots(const CompiledExpression& f, const TextStack& cross
     return merged;
 }
 
+bool IsDipBetweenCloseRoots(const CompiledExpression& f, Extended root, Extended dip, Extended step) {
+    Extended at = 0, half = 0, left = 0, right = 0;
+    if (!TryEvalCompiledAtXKeepingDigits(f, dip, at) || !TryEvalCompiledAtXKeepingDigits(f, (root + dip) / 2, half) ||
+        !TryEvalCompiledAtXKeepingDigits(f, dip - step, left) || !TryEvalCompiledAtXKeepingDigits(f, dip + step, right))
+        return false;
+    auto opposite = [](Extended a, Extended b) { return (a < 0 && b > 0) || (a > 0 && b < 0); };
+    return opposite(at, left) && opposite(at, right) && opposite(half, left) &&
+           std::fabs(at) > 1e-12L * std::max(std::fabs(left), std::fabs(right));
+}
+
 // A root where f' vanishes too is multiple, and rounding leaves f only noise around it (x^3-3x^2+3x-1
 // within 2E-5 of 1). Its m-th derivative, the first that does not vanish there, is clean: the (m-1)-th
 // crosses zero exactly at the root, and closing that crossing places it fully. A derivative that cannot be
@@ -119,6 +129,17 @@ TextStack SharpenMultipleRoots(const std::string& equation, const TextStack& roo
             return false;
         return std::fabs(at) <= ratio * std::max(std::fabs(left), std::fabs(right));
     };
+    std::deque<CompiledExpression> f; // made only when a root is about to move
+    auto dipBetweenRoots = [&](Extended root, Extended dip) {
+        try {
+            ScopedValue<bool> quiet(AskForMissingVariables(), false); // asked already for f
+            if (f.empty()) f.push_back(CompileToolExpression(equation));
+        } catch (const EngineError& e) {
+            if (e.kind() == kind::Abort) throw;
+            return false;
+        }
+        return IsDipBetweenCloseRoots(f.front(), root, dip, step);
+    };
     TextStack sharpened;
     const Extended h = step / 2;
     for (int i = 1; i <= roots.count(); ++i) {
@@ -137,7 +158,7 @@ TextStack SharpenMultipleRoots(const std::string& equation, const TextStack& roo
                     continue; // touches zero: a derivative further on crosses
                 if (!RefineSignChange(*g, r - h, r + h, gl, gr, root)) continue; // noise or a jump: further on
                 if (!vanishes(*next, root, h, 1e-2L)) {
-                    placed = FormatNumber(false, root);
+                    if (!dipBetweenRoots(r, root)) placed = FormatNumber(false, root);
                     break;
                 }
             }

@@ -16,6 +16,12 @@ namespace drovane {
 TextStack MergeMultipleRoots(const CompiledExpression& f, const TextStack& crossing, const TextStack& touching,
                              Extended step, Extended from, Extended to);
 
+// Whether f's extremum `dip` beside `root` is the dip between two simple roots closer than a grid step
+// ((x-1)(x-1.000001)), no root itself: its values, kept to full width, have one sign across it, the other
+// sign from f a step away on both sides, and a size far above the noise of a root written out
+// (x^4-4x^3+6x^2-4x+1, about 1E-19 against 1E-4 a step away).
+bool IsDipBetweenCloseRoots(const CompiledExpression& f, Extended root, Extended dip, Extended step);
+
 // Each root where f' vanishes too, placed at the zero of the first derivative that crosses zero cleanly.
 TextStack SharpenMultipleRoots(const std::string& equation, const TextStack& roots, Extended step);
 
