@@ -134,7 +134,8 @@ TEST_F(RootsTest, RootsShownAtFifteenDecimalsAreTheTrueRootsRounded) {
 
 // The grid is walked once in blocks for every pass at the same time; the roots must stay those of the
 // passes walking a kept grid one after the other, to the last digit, across block edges (4096 points) and
-// where the expression fails. Expected: that earlier build's output at 15 decimals.
+// where the expression fails. Expected: that earlier build's output at 15 decimals,
+// corrected where it took two roots a dip apart (n=2) for one (closed form: 1 and 1.001, ±Sqrt(1E-9)).
 TEST_F(RootsTest, TheStreamedGridFindsWhatTheKeptGridFound) {
     struct Row {
         const char* equation;
@@ -185,7 +186,7 @@ TEST_F(RootsTest, TheStreamedGridFindsWhatTheKeptGridFound) {
         {"Ln(x)-1", -2, 5, 4096, "2.71828182845905"},
         {"Ln(x)-1", -2, 5, 4097, "2.71828182845905"},
         {"Ln(x)-1", -2, 5, 10001, "2.71828182845905"},
-        {"(x-1)*(x-1.001)", 0, 2, 2, "1.0005"},
+        {"(x-1)*(x-1.001)", 0, 2, 2, "1;1.001"},
         {"(x-1)*(x-1.001)", 0, 2, 3, "1;1.001"},
         {"(x-1)*(x-1.001)", 0, 2, 4095, "1;1.001"},
         {"(x-1)*(x-1.001)", 0, 2, 4096, "1;1.001"},
@@ -197,8 +198,8 @@ TEST_F(RootsTest, TheStreamedGridFindsWhatTheKeptGridFound) {
         {"Tan(x)", -4, 4, 4096, "-3.14159265358979;0;3.14159265358979"},
         {"Tan(x)", -4, 4, 4097, "-3.14159265358979;0;3.14159265358979"},
         {"Tan(x)", -4, 4, 10001, "-3.14159265358979;0;3.14159265358979"},
-        {"x^2-1E-9", -1, 1, 2, "0"},
-        {"x^2-1E-9", -1, 1, 3, "0"},
+        {"x^2-1E-9", -1, 1, 2, "-0.000031622776602;0.000031622776602"},
+        {"x^2-1E-9", -1, 1, 3, "-0.000031622776602;0.000031622776602"},
         {"x^2-1E-9", -1, 1, 4095, "-0.000031622776602;0.000031622776602"},
         {"x^2-1E-9", -1, 1, 4096, "-0.000031622776602;0.000031622776602"},
         {"x^2-1E-9", -1, 1, 4097, "-0.000031622776602;0.000031622776602"},

@@ -469,29 +469,6 @@ TextStack SharpenTouchingRoots(const std::string& equation, const CompiledExpres
     return sharpened;
 }
 
-// One root met by several passes is merged (within 1E-5); two simple roots closer than that
-// ((x-1)(x-1.000001)) are kept apart where f dips between them.
-TextStack SortAndMergeKeepingCloseRoots(const CompiledExpression& f, const TextStack& roots, Extended step) {
-    std::vector<Extended> sorted;
-    for (int i = 1; i <= roots.count(); ++i) sorted.push_back(ParseNumber(roots[i]));
-    std::sort(sorted.begin(), sorted.end());
-    TextStack merged, group;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        CheckStop();
-        const Extended x = sorted[i], previous = i > 0 ? sorted[i - 1] : x;
-        if (i > 0 && x - previous <= 1e-5L && x > previous &&
-            IsDipBetweenCloseRoots(f, previous, (previous + x) / 2, step)) {
-            group.SortAndMerge(true);
-            merged.PushAll(group);
-            group = TextStack();
-        }
-        group.Push(FormatNumber(false, x));
-    }
-    group.SortAndMerge(true);
-    merged.PushAll(group);
-    return merged;
-}
-
 // The "[" of Eqn's interval: after a "," at the group's own level, so that a "[" inside the equation (an
 // inner form's range, an index) is not taken for it.
 std::size_t IntervalBracket(std::string_view group) {

@@ -98,6 +98,29 @@ bool IsDipBetweenCloseRoots(const CompiledExpression& f, Extended root, Extended
            std::fabs(at) > 1e-12L * std::max(std::fabs(left), std::fabs(right));
 }
 
+// One root met by several passes is merged (within 1E-5); two simple roots closer than that
+// ((x-1)(x-1.000001)) are kept apart where f dips between them.
+TextStack SortAndMergeKeepingCloseRoots(const CompiledExpression& f, const TextStack& roots, Extended step) {
+    std::vector<Extended> sorted;
+    for (int i = 1; i <= roots.count(); ++i) sorted.push_back(ParseNumber(roots[i]));
+    std::sort(sorted.begin(), sorted.end());
+    TextStack merged, group;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        CheckStop();
+        const Extended x = sorted[i], previous = i > 0 ? sorted[i - 1] : x;
+        if (i > 0 && x - previous <= 1e-5L && x > previous &&
+            IsDipBetweenCloseRoots(f, previous, (previous + x) / 2, step)) {
+            group.SortAndMerge(true);
+            merged.PushAll(group);
+            group = TextStack();
+        }
+        group.Push(FormatNumber(false, x));
+    }
+    group.SortAndMerge(true);
+    merged.PushAll(group);
+    return merged;
+}
+
 // A root where f' vanishes too is multiple, and rounding leaves f only noise around it (x^3-3x^2+3x-1
 // within 2E-5 of 1). Its m-th derivative, the first that does not vanish there, is clean: the (m-1)-th
 // crosses zero exactly at the root, and closing that crossing places it fully. A derivative that cannot be

@@ -22,6 +22,10 @@ TextStack MergeMultipleRoots(const CompiledExpression& f, const TextStack& cross
 // (x^4-4x^3+6x^2-4x+1, about 1E-19 against 1E-4 a step away).
 bool IsDipBetweenCloseRoots(const CompiledExpression& f, Extended root, Extended dip, Extended step);
 
+// Sorted, one root met by several passes once (within 1E-5), two close simple roots with a dip between
+// them both.
+TextStack SortAndMergeKeepingCloseRoots(const CompiledExpression& f, const TextStack& roots, Extended step);
+
 // Each root where f' vanishes too, placed at the zero of the first derivative that crosses zero cleanly.
 TextStack SharpenMultipleRoots(const std::string& equation, const TextStack& roots, Extended step);
 
