@@ -38,7 +38,7 @@ for e in "1+2" "Sin(1)" "2^100" "Sqrt(2)"; do type_ "$e"; keys Return; sleep 0.3
 shot 01-main-history
 type_ "qq1+1"; keys Return; sleep 1; shot 02-question-missing-variable
 keys Escape; shot 03-question-cancelled
-type_ "1/0"; sleep 0.5; shot 04-preview-failing-line
+keys ctrl+Delete; type_ "1/0"; sleep 0.5; shot 04-preview-failing-line
 keys ctrl+Delete
 # Công cụ ▸ Tìm chính xác giai thừa: a question that feeds a calculation.
 keys alt+c; sleep 0.5; keys Down Down Down Down Return; sleep 1; shot 05-question-factorial

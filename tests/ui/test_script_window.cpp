@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
 #include <QFile>
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -66,6 +67,16 @@ TEST_F(ScriptWindowTest, StartsWithTheExampleAndNoOutputPane) {
     EXPECT_EQ(w->runAction_->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(w->openAction_->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(w->saveAction_->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+// The script in a fixed-width face, italic, also where fontconfig matches faces for Vietnamese (this program's
+// tests run so): there it answers the alias "monospace" with a proportional face.
+TEST_F(ScriptWindowTest, TheScriptIsInAFixedWidthItalicFace) {
+    for (const QTextEdit* pane : {w->scriptText_, w->outputText_}) {
+        const QFontInfo face(pane->font());
+        EXPECT_TRUE(face.fixedPitch()) << face.family().toStdString();
+        EXPECT_TRUE(face.italic()) << face.family().toStdString();
+    }
 }
 
 TEST_F(ScriptWindowTest, RunningTheExampleAsksUntilAIsNotZero) {

@@ -36,11 +36,28 @@ QFont DesktopFont(qreal scale) {
     return font;
 }
 
+namespace {
+
+// A fixed-width family by its own name. Without a desktop theme the face asked for is the alias "monospace", which
+// fontconfig answers under a Vietnamese locale with a proportional face (no fixed-width one claims the
+// language), and once made italic with a serif one.
+QString FixedFamily(const QFont& font) {
+    const QFontInfo face(font);
+    if (face.fixedPitch()) return face.family();
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Vietnamese))
+        if (QFontDatabase::isFixedPitch(family)) return family;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isBitmapScalable(family) &&
+            QFontDatabase::isSmoothlyScalable(family))
+            return family;
+    return face.family();
+}
+
+} // namespace
+
 QFont CodeFont(qreal scale) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // Named by the face it stands for: without a desktop theme the name is the alias "monospace", which on X
-    // comes out in a serif face once made italic.
-    font.setFamily(QFontInfo(font).family());
+    font.setFamily(FixedFamily(font));
     font.setPointSizeF(PointSize(QApplication::font()) * scale);
     return font;
 }
