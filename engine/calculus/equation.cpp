@@ -526,7 +526,17 @@ TextStack FindRoots(std::string equation, bool signChange, bool domainEdge, Exte
             Extended v = 0, level = 0, around = 0;
             for (const Extended p : {std::max(lo, r - step), std::min(hi, r + step)})
                 if (TryEvalCompiledAtX(f, p, around)) level = std::max(level, std::fabs(around));
-            if (TryEvalCompiledAtX(f, r, v) && std::fabs(v) <= 1e-10L * level) touching.Push(candidates[i]);
+            if (!TryEvalCompiledAtX(f, r, v) || std::fabs(v) > 1e-10L * level) continue;
+            // The dip between two roots closer than a step is no touching root: each side crosses.
+            const Extended a = std::max(lo, r - step), b = std::min(hi, r + step);
+            Extended fa = 0, fb = 0, root = 0;
+            if (!IsDipBetweenCloseRoots(f, r, r, step) || !TryEvalCompiledAtX(f, a, fa) ||
+                !TryEvalCompiledAtX(f, b, fb)) {
+                touching.Push(candidates[i]);
+                continue;
+            }
+            if (Opposite(fa, v) && RefineCrossing(f, a, r, fa, v, root)) roots.Push(FormatNumber(false, root));
+            if (Opposite(v, fb) && RefineCrossing(f, r, b, v, fb, root)) roots.Push(FormatNumber(false, root));
         }
     }
     roots = SharpenMultipleRoots(equation, MergeMultipleRoots(f, roots, touching, step, from, to), step);

@@ -47,6 +47,8 @@ TextStack MergeMultipleRoots(const CompiledExpression& f, const TextStack& cross
     std::sort(all.begin(), all.end(), [](const Root& a, const Root& b) { return a.x < b.x; });
     const Extended lo = std::min(from, to), hi = std::max(from, to);
     auto quiet = [&](Extended a, Extended b) {
+        // Rounded to 15 digits a dip of 2.5E-13 between 1 and 1.000001 is small beside 0.04 a step away.
+        if (IsDipBetweenCloseRoots(f, a, (a + b) / 2, step)) return false;
         Extended level = 0, v = 0;
         for (const Extended p : {std::max(lo, a - step), std::min(hi, b + step)})
             if (TryEvalCompiledAtX(f, p, v)) level = std::max(level, std::fabs(v));
