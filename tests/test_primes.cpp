@@ -115,6 +115,7 @@ TEST_F(EngineTest, ATableThatIsNotTheFirstPrimesIsRefused) {
         "2\n3\n7\n11\n",           // one missing
         "2\n3\n5\n9\n11\n",        // not a prime
         "3\n5\n7\n",               // 2 missing
+        "2\n3\n5\n7\n10\n",        // even, past the last odd prime
         "2\n3\nfive\n7\n",         // no integer
         "2\n3\n5\n7\n134217729\n", // past the sieve, composite
     };

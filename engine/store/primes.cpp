@@ -99,15 +99,21 @@ bool AreFirstPrimes(const std::vector<int32_t>& values) {
     const auto largest = static_cast<uint32_t>(values.back());
     if (largest > (1u << 27))
         return std::all_of(values.begin(), values.end(), [](int32_t v) { return IsPrime32(static_cast<uint32_t>(v)); });
-    std::vector<bool> composite(largest + 1, false);
-    std::size_t next = 0;
-    for (uint32_t n = 2; n <= largest; ++n) {
-        if (composite[n]) continue;
-        if (next == values.size() || static_cast<uint32_t>(values[next]) != n) return false;
-        ++next;
-        for (uint64_t m = uint64_t{n} * n; m <= largest; m += n) composite[static_cast<std::size_t>(m)] = true;
+    // Odd numbers only, a byte each (entry i stands for 2i+1): the table's first look-up waits on this.
+    std::vector<uint8_t> composite((largest - 1) / 2 + 1, 0);
+    composite[0] = 1; // 1
+    for (std::size_t i = 1;; ++i) {
+        const uint64_t p = 2 * uint64_t{i} + 1;
+        if (p * p > largest) break;
+        if (composite[i]) continue;
+        for (uint64_t m = p * p; m <= largest; m += 2 * p) composite[static_cast<std::size_t>(m / 2)] = 1;
     }
-    return next == values.size();
+    // Distinct odd values, none composite, as many as the odd primes up to the largest: the first primes.
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        const auto v = static_cast<uint32_t>(values[k]);
+        if (values[k] <= values[k - 1] || v % 2 == 0 || composite[v / 2]) return false;
+    }
+    return static_cast<std::size_t>(std::count(composite.begin(), composite.end(), uint8_t{0})) == values.size() - 1;
 }
 
 } // namespace
