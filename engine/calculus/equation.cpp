@@ -30,6 +30,22 @@ bool Opposite(Extended a, Extended b) {
     return (a < 0 && b > 0) || (a > 0 && b < 0);
 }
 
+// Moves the end of the bracket on c's side to c; an end kept twice in a row counts half in the next secant
+// (Illinois). retained counts up while l stays, down while r stays.
+void IllinoisStep(Extended c, Extended fc, Extended& l, Extended& r, Extended& fl, Extended& fr, int& retained) {
+    if (Opposite(fc, fl)) {
+        r = c;
+        fr = fc;
+        if (retained > 0) fl /= 2;
+        retained = retained > 0 ? retained + 1 : 1;
+    } else {
+        l = c;
+        fl = fc;
+        if (retained < 0) fr /= 2;
+        retained = retained < 0 ? retained - 1 : -1;
+    }
+}
+
 // A root the rounded values place is a point of the band around it where they are 0 or noise, often one
 // to three digits off at 15 decimals. Where the values kept to full width change sign across a window
 // around it, closing that crossing places the band's centre. The window starts far narrower than the
@@ -64,17 +80,7 @@ Extended PolishedRoot(const CompiledExpression& f, Extended root, Extended left,
         Extended fc = 0;
         if (!TryEvalCompiledAtXKeepingDigits(f, c, fc)) return root;
         if (fc == 0) return c;
-        if (Opposite(fc, fl)) {
-            r = c;
-            fr = fc;
-            if (retained > 0) fl /= 2;
-            retained = retained > 0 ? retained + 1 : 1;
-        } else {
-            l = c;
-            fl = fc;
-            if (retained < 0) fr /= 2;
-            retained = retained < 0 ? retained - 1 : -1;
-        }
+        IllinoisStep(c, fc, l, r, fl, fr, retained);
     }
     if (!TryEvalCompiledAtXKeepingDigits(f, l, fl) || !TryEvalCompiledAtXKeepingDigits(f, r, fr)) return root;
     const Extended placed = std::fabs(fl) <= std::fabs(fr) ? l : r;
@@ -90,7 +96,7 @@ Extended PolishedRoot(const CompiledExpression& f, Extended root, Extended left,
 bool RefineCrossing(const CompiledExpression& f, Extended l, Extended r, Extended fl, Extended fr, Extended& root) {
     const Extended scale = std::max(std::fabs(fl), std::fabs(fr));
     const Extended left = std::min(l, r), right = std::max(l, r);
-    int retained = 0; // +1 while l stays, −1 while r stays
+    int retained = 0;
     Extended widthBefore = std::fabs(r - l);
     for (int step = 0; step < kMaxRefineSteps; ++step) {
         CheckStop();
@@ -109,17 +115,7 @@ bool RefineCrossing(const CompiledExpression& f, Extended l, Extended r, Extende
             root = PolishedRoot(f, c, left, right);
             return true;
         }
-        if (Opposite(fc, fl)) {
-            r = c;
-            fr = fc;
-            if (retained > 0) fl /= 2; // Illinois: the end kept twice counts half
-            retained = retained > 0 ? retained + 1 : 1;
-        } else {
-            l = c;
-            fl = fc;
-            if (retained < 0) fr /= 2;
-            retained = retained < 0 ? retained - 1 : -1;
-        }
+        IllinoisStep(c, fc, l, r, fl, fr, retained);
     }
     // The halved end values are the secant's weights; the true ones decide.
     if (!TryEvalCompiledAtX(f, l, fl) || !TryEvalCompiledAtX(f, r, fr)) return false;
