@@ -46,6 +46,23 @@ const Command* FindCommand(const std::string& word) {
     return nullptr;
 }
 
+// Converts from `in` on through `emit`; a byte that is not UTF-8, or that nothing in the target stands for,
+// becomes "?". A character cut by the end stops the loop where more bytes may complete it (`keepIncomplete`).
+template <typename Emit> void Convert(iconv_t cd, char*& in, std::size_t& left, bool keepIncomplete, Emit&& emit) {
+    while (left > 0) {
+        char out[1024];
+        char* to = out;
+        std::size_t room = sizeof out;
+        const std::size_t done = ::iconv(cd, &in, &left, &to, &room);
+        emit(out, static_cast<std::size_t>(to - out));
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (errno == EINVAL && keepIncomplete) break;
+        emit("?", 1);
+        ++in;
+        --left;
+    }
+}
+
 // `text` from one character set to another, letters the target lacks transliterated and bytes that are
 // not of the source shown as "?"; unchanged when either set is empty (UTF-8, the engine's own).
 std::string Recode(const std::string& text, const std::string& from, const std::string& to) {
@@ -59,18 +76,7 @@ std::string Recode(const std::string& text, const std::string& from, const std::
     std::string in = text;
     char* p = in.data();
     std::size_t left = in.size();
-    while (left > 0) {
-        char out[1024];
-        char* q = out;
-        std::size_t room = sizeof out;
-        const std::size_t done = ::iconv(cd, &p, &left, &q, &room);
-        result.append(out, static_cast<std::size_t>(q - out));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            result += '?';
-            ++p;
-            --left;
-        }
-    }
+    Convert(cd, p, left, false, [&](const char* out, std::size_t n) { result.append(out, n); });
     if (previous) ::uselocale(previous);
     if (translit) ::freelocale(translit);
     ::iconv_close(cd);
@@ -378,18 +384,8 @@ private:
         const locale_t previous = translit_ ? ::uselocale(translit_) : nullptr;
         char* in = pending_.data();
         std::size_t inLeft = pending_.size();
-        while (inLeft > 0) {
-            char out[1024];
-            char* to = out;
-            std::size_t outLeft = sizeof out;
-            const std::size_t done = ::iconv(converter_, &in, &inLeft, &to, &outLeft);
-            target_.write(out, to - out);
-            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-            if (errno == EINVAL) break; // incomplete: kept for the next bytes
-            target_.put('?');           // not UTF-8, or nothing in the target stands for it
-            ++in;
-            --inLeft;
-        }
+        Convert(converter_, in, inLeft, true,
+                [&](const char* out, std::size_t n) { target_.write(out, static_cast<std::streamsize>(n)); });
         pending_.erase(0, pending_.size() - inLeft);
         if (previous) ::uselocale(previous);
     }
