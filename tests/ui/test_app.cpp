@@ -263,17 +263,7 @@ TEST_F(AppTest, AFailedSaveIsToldWhenTheUserCloses) {
 // The real program in its own process: a signal ends it through the shutdown.
 class ProgramProcess : public AppTest {
 protected:
-    void Start(const QStringList& arguments = {}) {
-        process.setProgram(DROVANE_APP_BINARY);
-        process.setArguments(arguments);
-        process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path().string()));
-        process.setProcessEnvironment(env);
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(10000));
-    }
+    void Start(const QStringList& arguments = {}) { StartProgram(process, dir.path(), arguments); }
     // Whether a process holds a lock on the guard's file, read from the kernel without touching the lock.
     bool LockHeld() const {
         struct stat st = {};
@@ -408,15 +398,8 @@ TEST_F(ProgramProcess, LosingTheDisplaySavesFirst) {
     ASSERT_TRUE(number.contains('\n')) << "Xvfb is up";
     const int display = number.trimmed().toInt();
     WriteAll(dir.dataHome("mem.txt"), "a=5\r\ndigit=4.6\r\n");
-    process.setProgram(DROVANE_APP_BINARY);
-    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path().string()));
-    process.setProcessEnvironment(env);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    StartProgram(process, dir.path(), {}, QStringLiteral("xcb"), QStringLiteral(":%1").arg(display));
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 400 && !LockHeld(); ++i) QTest::qWait(25);
     ASSERT_TRUE(LockHeld()) << "the program is up";
     QTest::qWait(300); // its window is mapped

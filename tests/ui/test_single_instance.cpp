@@ -310,16 +310,7 @@ TEST_F(SecondStart, ThatIsNotAnsweredWarns) {
 
 // The real program twice, offscreen: the second ends at once with 0 and the first goes on with its files.
 TEST_F(SecondStart, OfTheRealProgramEndsAtOnce) {
-    const auto start = [&](QProcess& process) {
-        process.setProgram(DROVANE_APP_BINARY);
-        process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path().string()));
-        process.setProcessEnvironment(env);
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(10000));
-    };
+    const auto start = [&](QProcess& process) { StartProgram(process, dir.path()); };
     QProcess first, second;
     start(first);
     for (int i = 0; i < 400 && !std::filesystem::is_socket(Door()); ++i) QTest::qWait(25);

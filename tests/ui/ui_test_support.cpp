@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <cstdlib>
@@ -108,6 +109,20 @@ void MainWindowUiTest::TearDown() {
 void MainWindowUiTest::Compute(const QString& text) {
     window->inputList_->setEditText(text);
     window->Compute();
+}
+
+void StartProgram(QProcess& process, const std::filesystem::path& folder, const QStringList& arguments,
+                  const QString& platform, const QString& display) {
+    process.setProgram(DROVANE_APP_BINARY);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(folder.string()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", platform);
+    if (!display.isEmpty()) env.insert("DISPLAY", display);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.string()));
+    process.setProcessEnvironment(env);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
 }
 
 } // namespace drovane::test

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QColor>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +65,11 @@ public:
 // what is typed over a selection replaces it, and only "(" capitalises the name before it. Every field with
 // the capitalising hook gets the same cases; keysTo is the widget that has the focus (the field or its box).
 void ExpectFormulaFieldTyping(QWidget* keysTo, QLineEdit* edit);
+
+// Starts the desktop program itself in `folder`, which is also its runtime folder (its lock and socket), on
+// the given Qt platform; a DISPLAY when one is named.
+void StartProgram(QProcess& process, const std::filesystem::path& folder, const QStringList& arguments = {},
+                  const QString& platform = QStringLiteral("offscreen"), const QString& display = {});
 
 // A temporary working folder, fresh engine state and the test host in place of the real dialogs.
 class UiTest : public ::testing::Test {
