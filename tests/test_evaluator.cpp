@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <limits>
 #include <random>
 
 #include "engine/core/evaluator.h"
@@ -295,6 +296,66 @@ TEST_F(EngineTest, TheBlockSamplerGivesEverySampleItsOwnValue) {
             EXPECT_EQ(failures, 1) << f;
         } else if (name == "x^2.5") {
             EXPECT_EQ(failures, n / 2) << f;
+        }
+    }
+}
+
+// The bounded run stands in for the rounded one wherever its bound is known: the value every sample has
+// must lie within it. The values at 15 digits differ from the doubles by up to 5e-15 of each step's value
+// (x/3 at 1), so a bound that forgets the rounding fails here; one that knows nothing would be of no use,
+// so most bounds of a plain formula must be known.
+TEST_F(EngineTest, TheBoundedSamplerHoldsEverySampleWithinItsBound) {
+    // known: how many of the bounds are known, -1 none, 0 any number, 1 nine in ten at least
+    const struct {
+        const char* formula;
+        bool bounded;
+        int known;
+    } cases[] = {
+        {"x^5-5*x^3+4*x", true, 1},
+        {"x/3", true, 1},
+        {"x/3*3-x", true, 0},
+        {"(x/7)^8-x^2", true, 1},
+        {"1/(x-2)", true, 1},
+        {"5/x", true, 1},
+        {"-x^3+x", true, 1},
+        {"2*3*x-1/3", true, 1},
+        {"(2+1)^2-x", true, 1},
+        {"x*x*x*1E13", true, 0},
+        {"(x+0.0015*x)-x", true, -1},
+        {"0.1*x-0.03", true, 1},
+        {"1E-300*x*1E-10", true, 0},
+        {"-(x-1/3)", true, 1},
+        {"x^2-1E-12", true, 1},
+        {"7", true, 1},
+        {"Sin(x)", false, 0},
+        {"x>1", false, 0},
+        {"x^2.5", false, 0},
+        {"x^9", false, 0},
+        {"x!", false, 0},
+        {"x,1", false, 0},
+    };
+    constexpr int n = 2000;
+    std::vector<Extended> xs(n + 1), values(n + 1);
+    for (int k = 0; k <= n; ++k) xs[k] = -40 + 80.0L * k / n + (k % 3 ? 1e-9L * k : 0); // integers too
+    std::vector<double> approx(n + 1), bounds(n + 1);
+    for (const auto& c : cases) {
+        const CompiledExpression compiled = CompileExpression(c.formula, false, "x");
+        CompiledSampler sampler(compiled, "x");
+        ASSERT_EQ(sampler.BoundAtEach(xs.data(), n + 1, approx.data(), bounds.data()), c.bounded) << c.formula;
+        if (!c.bounded) continue;
+        int known = 0;
+        for (int k = 0; k <= n; ++k) {
+            if (!(bounds[k] < std::numeric_limits<double>::infinity())) continue;
+            ++known;
+            Extended one;
+            ASSERT_TRUE(TryEvalCompiledAtX(compiled, xs[k], one)) << c.formula << " at " << FormatNumber(false, xs[k]);
+            ASSERT_LE(std::fabs(one - static_cast<Extended>(approx[k])), static_cast<Extended>(bounds[k]))
+                << c.formula << " at " << FormatNumber(false, xs[k]);
+        }
+        if (c.known < 0) {
+            EXPECT_EQ(known, 0) << c.formula << ": a sum that cancels is the rounded run's alone";
+        } else if (c.known > 0) {
+            EXPECT_GE(known, n * 9 / 10) << c.formula;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "engine/calculus/calculus_reports.h"
@@ -38,6 +39,76 @@ TEST_F(ExtremaTest, GridSamplesHoldTheValueOfEveryPoint) {
     });
     EXPECT_EQ(next, n + 1);
     EXPECT_EQ(failures, 4001); // k < 4000 (x < 0) and k = 6000 (x = 0.5)
+}
+
+// WalkTurns passes over most triples on bounds alone; it must visit exactly the triples, with exactly
+// the values, that the values of every point would make it visit: where a value fails, is zero or
+// changes sign, or where the middle one turns or ends a level stretch. Roots on grid points, a touching
+// root, a pole, sums that cancel, turns on both sides of a block's edge (4095 and 4096 of 8192 on [0, 1]),
+// and a formula the bounds do not follow.
+TEST_F(ExtremaTest, TurnsAreVisitedAsTheValuesOfEveryPointTellThem) {
+    const struct {
+        const char* formula;
+        Extended from, to;
+        int n;
+    } cases[] = {
+        {"x^5-5*x^3+4*x", -3, 3, 10000},
+        {"(x-1)^2*(x+2)", -3, 3, 6000},
+        {"1/(x-0.5)", -1, 1, 5000},
+        {"x^2-1E-12", -1, 1, 4096},
+        {"(x^2-2)^2", -2, 2, 9999},
+        {"x^3/(x-1)", -3, 3, 6000},
+        {"(x-0.5)^2", 0, 1, 8192},
+        {"-(x-0.4998779296875)^2+1", 0, 1, 8192},
+        {"x^2*1E13-x*1E-3", -1, 1, 5000},
+        {"7", -1, 1, 5000},
+        {"Sqrt(x)+1/(x-0.5)", -1, 1.5, 5000},
+    };
+    struct Seen {
+        int k;
+        bool ok;
+        Extended value;
+        bool operator==(const Seen&) const = default;
+    };
+    for (const auto& c : cases) {
+        const CompiledExpression f = CompileToolExpression(c.formula);
+        GridSamples grid(f, c.n, c.from, c.to);
+        std::vector<Seen> all(static_cast<std::size_t>(c.n) + 1);
+        for (int k = 0; k <= c.n; ++k) {
+            Extended v = 0;
+            const bool ok = TryEvalCompiledAtX(f, grid.X(k), v);
+            all[static_cast<std::size_t>(k)] = {k, ok, ok ? v : 0};
+        }
+        std::vector<Seen> expected, visited;
+        for (int k = 1; k <= c.n; ++k) {
+            const Seen& b = all[static_cast<std::size_t>(k - 1)];
+            const Seen& n = all[static_cast<std::size_t>(k)];
+            bool quiet = false;
+            if (k >= 2) {
+                const Seen& a = all[static_cast<std::size_t>(k - 2)];
+                const auto plain = [](const Seen& s) { return s.ok && s.value != 0; };
+                quiet = plain(a) && plain(b) && plain(n) && (a.value > 0) == (b.value > 0) &&
+                        (b.value > 0) == (n.value > 0) && !(b.value > a.value && n.value <= b.value) &&
+                        !(b.value < a.value && n.value >= b.value);
+                if (!quiet) expected.push_back(a);
+            } else {
+                expected.push_back({-1, false, 0});
+            }
+            if (!quiet) {
+                expected.push_back(b);
+                expected.push_back(n);
+            }
+        }
+        grid.WalkTurns([&](const GridSample& a, const GridSample& b, const GridSample& n) {
+            visited.push_back(a.k == 0 && b.k == 0 ? Seen{-1, false, 0} : Seen{a.k, a.ok, a.ok ? a.value : 0});
+            for (const GridSample* p : {&b, &n}) visited.push_back({p->k, p->ok, p->ok ? p->value : 0});
+        });
+        ASSERT_EQ(visited.size(), expected.size()) << c.formula;
+        for (std::size_t i = 0; i < visited.size(); ++i)
+            ASSERT_TRUE(visited[i] == expected[i]) << c.formula << " at point " << expected[i].k;
+        EXPECT_EQ(grid.Last().k, c.n);
+        EXPECT_EQ(grid.Last().value, all.back().value) << c.formula;
+    }
 }
 
 TEST_F(ExtremaTest, CubicHasOneMinimumAndOneMaximum) {

@@ -27,33 +27,101 @@ GridSamples::GridSamples(const CompiledExpression& f, int n, Extended from, Exte
     xs_.resize(size);
     values_.resize(size);
     ok_.resize(size);
+    passed_.resize(size);
 }
 
 // The block from k on, through one sampler, a few points at a time where a sample can be slow (a text can
 // take a millisecond); a point where the expression fails is marked and the block goes on after it.
 // Returns the block's last index.
-int GridSamples::Fill(int k) {
-    CompiledSampler sampler(f_, "x");
+namespace {
+
+// values[i] for xs[i], i < count, through the sampler, ok[i] 0 (and the value 0) where it fails.
+void SampleEach(CompiledSampler& sampler, const Extended* xs, int count, Extended* values, uint8_t* ok) {
     const int run = std::max(16, sampler.Ahead());
-    const int last = std::min(n_, k + kBlock - 1);
-    for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
-    for (int j = k; j <= last;) {
+    for (int j = 0; j < count;) {
         CheckStop();
-        const int end = std::min(last + 1, j + run);
+        const int end = std::min(count, j + run);
         for (int at = j; at < end;) {
-            const auto i = static_cast<std::size_t>(at - k);
-            const int ok = sampler.TryAtEach(&xs_[i], end - at, &values_[i]);
-            std::fill_n(ok_.begin() + static_cast<std::ptrdiff_t>(i), ok, uint8_t{1});
-            at += ok;
+            const int done = sampler.TryAtEach(xs + at, end - at, values + at);
+            std::fill_n(ok + at, done, uint8_t{1});
+            at += done;
             if (at < end) {
-                ok_[static_cast<std::size_t>(at - k)] = 0;
-                values_[static_cast<std::size_t>(at - k)] = 0;
+                ok[at] = 0;
+                values[at] = 0;
                 ++at;
             }
         }
         j = end;
     }
+}
+
+} // namespace
+
+int GridSamples::Fill(int k) {
+    CompiledSampler sampler(f_, "x");
+    const int last = std::min(n_, k + kBlock - 1);
+    for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
+    SampleEach(sampler, xs_.data(), last - k + 1, values_.data(), ok_.data());
     return last;
+}
+
+int GridSamples::FillForTurns(int k) {
+    const int last = std::min(n_, k + kBlock - 1);
+    const int size = last - k + 1;
+    std::fill_n(passed_.begin(), size, uint8_t{0});
+    if (!bounded_) return Fill(k);
+    CompiledSampler sampler(f_, "x");
+    for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
+    const auto count = static_cast<std::size_t>(size);
+    approx_.resize(count);
+    bounds_.resize(count);
+    if (!sampler.BoundAtEach(xs_.data(), size, approx_.data(), bounds_.data())) {
+        bounded_ = false;
+        SampleEach(sampler, xs_.data(), size, values_.data(), ok_.data());
+        return last;
+    }
+    // Each value's interval, its sign where the interval settles it (0 where not), and whether it
+    // certainly rises (1) or falls (-1) from the one before. Comparisons with NaN are false: unknown.
+    low_.resize(count);
+    high_.resize(count);
+    sign_.resize(count);
+    rise_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        low_[i] = approx_[i] - bounds_[i];
+        high_[i] = approx_[i] + bounds_[i];
+        sign_[i] = static_cast<int8_t>((low_[i] > 0) - (high_[i] < 0));
+    }
+    rise_[0] = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        rise_[i] = static_cast<int8_t>((low_[i] > high_[i - 1]) - (high_[i] < low_[i - 1]));
+    for (std::size_t i = 2; i < count; ++i) {
+        const int s = sign_[i - 1], r = rise_[i - 1];
+        passed_[i] = (s != 0) & (sign_[i - 2] == s) & (sign_[i] == s) & (r != 0) & (rise_[i] == r);
+    }
+    need_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // in the triples that end at i, i + 1 and i + 2; the block's first two and last two always
+        const bool inner = i >= 2 && i + 2 < count;
+        need_[i] = !(inner && passed_[i] && passed_[i + 1] && passed_[i + 2]);
+    }
+    FillNeeded(sampler, size);
+    return last;
+}
+
+void GridSamples::FillNeeded(CompiledSampler& sampler, int size) {
+    at_.clear();
+    for (int i = 0; i < size; ++i)
+        if (need_[static_cast<std::size_t>(i)]) at_.push_back(i);
+    const std::size_t m = at_.size();
+    atX_.resize(m);
+    atValues_.resize(m);
+    atOk_.resize(m);
+    for (std::size_t i = 0; i < m; ++i) atX_[i] = xs_[static_cast<std::size_t>(at_[i])];
+    SampleEach(sampler, atX_.data(), static_cast<int>(m), atValues_.data(), atOk_.data());
+    for (std::size_t i = 0; i < m; ++i) {
+        values_[static_cast<std::size_t>(at_[i])] = atValues_[i];
+        ok_[static_cast<std::size_t>(at_[i])] = atOk_[i];
+    }
 }
 
 namespace {

@@ -53,12 +53,12 @@ public:
     // for c at 1, a is a point that failed), but only where a pass may find something: where a value
     // fails, is zero or changes sign, or where b is above or below both sides or ends a rise or a fall
     // on a level stretch. Elsewhere (nearly every point) the triple is passed over after a test on the
-    // values' bits, without a copy or a compare of 80-bit numbers.
+    // values' bits, without a copy or a compare of 80-bit numbers, or on the bounds alone (FillForTurns).
     template <class Visit> void WalkTurns(Visit&& visit) {
         GridSample carried[2]{}; // the last two points of the block before
         Order a{0, false}, b{0, false};
         for (int k = 0; k <= n_;) {
-            const int last = Fill(k);
+            const int last = FillForTurns(k);
             CheckStop();
             auto at = [&](int j) {
                 if (j >= k) {
@@ -67,8 +67,19 @@ public:
                 }
                 return carried[j - k + 2];
             };
+            bool stale = false; // a and b are not those of the points before j
             for (int j = k; j <= last; ++j) {
                 const auto i = static_cast<std::size_t>(j - k);
+                if (passed_[i]) {
+                    stale = true;
+                    continue;
+                }
+                if (stale) {
+                    const GridSample before = at(j - 2), prior = at(j - 1);
+                    a = OrderOf(before.value, before.ok);
+                    b = OrderOf(prior.value, prior.ok);
+                    stale = false;
+                }
                 const Order c = OrderOf(values_[i], ok_[i] != 0);
                 // Both sides of one sign, none zero, and no turn at b: neither b > a with c <= b nor b < a
                 // with c >= b.
@@ -111,12 +122,26 @@ private:
     }
 
     int Fill(int k);
+    // Fill for WalkTurns, which then passes over the triples marked in passed_: the bounds of the values
+    // show that each of them is of one sign and rises or falls throughout, as the values themselves would
+    // show. Every point of a triple not so marked, and the two first and last of the block (the triples
+    // across blocks), have their values as Fill has them; the others have none.
+    int FillForTurns(int k);
+    // Fill at the points of the block marked in need_, in place.
+    void FillNeeded(CompiledSampler& sampler, int size);
 
     const CompiledExpression& f_;
     int n_;
     Extended from_, to_;
     std::vector<Extended> xs_, values_;
     std::vector<uint8_t> ok_;
+    bool bounded_ = true; // false once the sampler could not bound the expression
+    std::vector<double> approx_, bounds_;
+    std::vector<double> low_, high_;
+    std::vector<int8_t> sign_, rise_;
+    std::vector<uint8_t> need_, passed_, atOk_;
+    std::vector<int> at_; // FillNeeded's points
+    std::vector<Extended> atX_, atValues_;
     GridSample last_{};
 };
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/block_arithmetic.h"
+#include "engine/core/bounded_columns.h"
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
 #include "engine/core/exact_integer.h"
@@ -26,6 +28,7 @@
 namespace drovane {
 
 using namespace evaluation;
+using block::BoundOperand;
 using block::FastBinary;
 using block::Operand;
 
@@ -360,6 +363,9 @@ struct CompiledSampler::Run {
     // The stack of a block run, one column of `block` values per depth, and the block's x values last.
     std::vector<Extended> columns;
     std::vector<Operand> operands;
+    // The same for BoundAtEach: a value and a bound for each depth and sample of a chunk, x's last.
+    std::vector<double> boundColumns;
+    std::vector<Extended> boundX;
 };
 
 namespace {
@@ -557,6 +563,33 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
         if (ok < size) return done;
     }
     return count;
+}
+
+bool CompiledSampler::BoundAtEach(const Extended* xs, int count, double* values, double* bounds) {
+    Run& run = *run_;
+    if (run.program.perPoint() || !(*run.cache).numeric) return false;
+    const CompiledExpression::Cache& cache = *run.cache;
+    constexpr int kChunk = 512;
+    if (run.boundColumns.empty()) {
+        run.boundColumns.resize((cache.ops.size() * 2 + 2) * kChunk); // zeros: a pair's unused half
+        run.boundX.resize(kChunk);
+    }
+    std::vector<BoundOperand> operands;
+    for (int done = 0; done < count; done += kChunk) {
+        const int size = std::min(kChunk, count - done);
+        std::memcpy(run.boundX.data(), xs + done, static_cast<std::size_t>(size) * sizeof(Extended));
+        RoundToInternalForm(run.boundX.data(), static_cast<std::size_t>(size));
+        if (!block::RunBoundColumns(run.program.program(), cache.ops, run.boundX.data(), size, run.boundColumns.data(),
+                                    kChunk, operands, values + done, bounds + done))
+            return false; // every chunk runs the same steps: only the first can end here
+        // x beyond the range goes by text, as in TryAtEach
+        for (int j = 0; j < size; ++j) {
+            uint16_t signAndExponent;
+            std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&xs[done + j]) + 8, sizeof signAndExponent);
+            if ((signAndExponent & 0x7FFF) == 0x7FFF) bounds[done + j] = block::kUnknownBound;
+        }
+    }
+    return true;
 }
 
 } // namespace drovane

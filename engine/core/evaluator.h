@@ -83,6 +83,12 @@ public:
     // where the program is arithmetic alone, which TryAtEach then runs step by step over the whole block
     // so that independent samples overlap in the processor.
     int Ahead() const;
+    // TryAt at xs[0 … count) without its roundings, for a loop that only needs most values to within a
+    // little: values[i] approximates the value TryAt gives and |that value − values[i]| <= bounds[i];
+    // bounds[i] is not finite (or not a number) where no bound is known, where the sample may fail, go by
+    // text, cancel or come near the edge of the range, so that only TryAt tells. False, with nothing
+    // written, where the program has a step the bounds do not follow (a function, a comparison, a text).
+    bool BoundAtEach(const Extended* xs, int count, double* values, double* bounds);
 
     struct Run; // the evaluator's own
 
