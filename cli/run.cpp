@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -21,6 +22,7 @@
 #include "engine/commands/completion.h"
 #include "engine/core/errors.h"
 #include "engine/core/functions.h"
+#include "engine/core/list_text.h"
 #include "engine/core/messages.h"
 #include "engine/core/normalise.h"
 #include "engine/core/number_text.h"
@@ -158,11 +160,13 @@ class Session {
 public:
     Session(const Options& o, Io& io) : o_(o), io_(io) {}
 
-    // `history`, when given, keeps the line and what came of it.
-    bool Evaluate(const std::string& expression, CalcHistory* history = nullptr) {
+    // `history`, when given, keeps the line and what came of it. Without one the line is handed on to
+    // the evaluation, which may keep its text as the value: a long list is read once and held once.
+    bool Evaluate(std::string expression, CalcHistory* history = nullptr) {
         if (OnlyComment(expression)) return true;
         SetComputing(true);
-        const Calculation c = Calculate(expression, o_.ask);
+        const Calculation c =
+            history ? Calculate(expression, o_.ask) : Calculate(std::move(expression), o_.ask, Display::Written);
         SetComputing(false);
         if (history && c.status != Calculation::Status::Empty)
             history->Add({expression, c.ok() ? c.display : c.ErrorReport(), !c.ok()});
@@ -173,7 +177,15 @@ public:
             return false;
         }
         if (c.ok()) {
-            io_.out << (o_.raw ? c.result : c.display) << "\n";
+            if (o_.raw)
+                io_.out << c.result;
+            else if (!c.display.empty())
+                io_.out << c.display;
+            else
+                WriteListText(c.result, [this](std::string_view piece) {
+                    io_.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                });
+            io_.out << "\n";
             // At the prompt each answer goes out at once; otherwise ReadLines and the exit flush, so
             // that many lines leave in a few writes.
             if (io_.interactive) io_.out.flush();
@@ -201,7 +213,7 @@ int ReadLines(Session& session, Io& io) {
         if (!std::getline(io.in, line)) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        if (!session.Evaluate(line)) status = kFailed;
+        if (!session.Evaluate(std::move(line))) status = kFailed;
     }
     return status;
 }
@@ -273,7 +285,7 @@ int Interactive(Session& session, Io& io) {
         std::free(raw);
         if (line.empty()) continue;
         editor->addHistory(line.c_str());
-        if (!session.Evaluate(line, &history)) status = kFailed;
+        if (!session.Evaluate(std::move(line), &history)) status = kFailed;
     }
     // Merged with what other prompts saved meanwhile.
     if (const SaveResult saved = history.Save(StateFile(kPromptHistoryFileName, true)); !saved.ok())

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/commands/calculate.h"
+#include "engine/core/list_text.h"
 #include "engine/core/stop.h"
 #include "engine/session/engine_state.h"
 #include "tests/test_support.h"
@@ -54,6 +55,32 @@ TEST_F(EngineTest, CalculateKeepsResultsInAnsNewestFirst) {
     Calculate("(1,2)");
     EXPECT_EQ(Ans(), "1,2," + seven + "," + seven);
     EXPECT_EQ(Calculate("ans[3]").display, "7");
+}
+
+// For a caller that writes the shown form itself, the display is left empty where it is the shown list,
+// and everything else is what a window's Calculate gives: the result, ans, a definition's display, errors.
+TEST_F(EngineTest, CalculateLeavesTheDisplayToAWriterOfTheList) {
+    struct Case {
+        const char* input;
+        bool displayLeft;
+    };
+    for (const Case& c : {Case{"1,2.50,-3,1E+5", true}, Case{"Sqrt(2,3)", true}, Case{"1+2*3", true},
+                          Case{"(1,2,3)[4]", true}, Case{"G(x)=2*x", false}, Case{"1/0,2", false}}) {
+        SCOPED_TRACE(c.input);
+        Memory().Reset();
+        const Calculation made = Calculate(c.input);
+        const std::string ansMade = Ans();
+        Memory().Reset();
+        const Calculation written = Calculate(c.input, true, Display::Written);
+        EXPECT_EQ(written.status, made.status);
+        EXPECT_EQ(written.result, made.result);
+        EXPECT_EQ(written.errorMessage, made.errorMessage);
+        EXPECT_EQ(Ans(), ansMade);
+        EXPECT_EQ(written.display, c.displayLeft ? "" : made.display);
+        if (c.displayLeft) {
+            EXPECT_EQ(FormatListText(written.result), made.display);
+        }
+    }
 }
 
 // The decimals shown never change what is computed later from a stored result.

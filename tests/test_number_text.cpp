@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -333,6 +334,49 @@ TEST_F(EngineTest, ListItemsReadInPlaceWhatSplitListGives) {
         EXPECT_EQ(walked, n == 0 ? "" : Items(split) + "|");
     }
     EXPECT_EQ(ListItems("a;b;;c", ';')[3], "c");
+}
+
+// The shown list arrives in pieces that join to the items shown one by one (a single item takes no list
+// path), and a long list never as one whole second text.
+TEST_F(EngineTest, WrittenListsAreTheirItemsShownOneByOne) {
+    std::string long_;
+    for (int k = 1; k <= 40000; ++k)
+        long_ += (k % 5 == 0   ? "2.50"
+                  : k % 5 == 1 ? " 3.33333333333333E-0001"
+                  : k % 5 == 2 ? "123456789012345678901234567890"
+                  : k % 5 == 3 ? "1E+5"
+                               : "x") +
+                 std::string(k % 11 == 0 ? ",," : ",");
+    const std::string texts[] = {"",
+                                 ",,,",
+                                 "7",
+                                 " 7.00000000000000E+0000",
+                                 "123456789012345678901",
+                                 "1,2",
+                                 "1, 2.50000000000000E+0000,x,,",
+                                 ",,1E15,,",
+                                 long_};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::string expected;
+        ListItems::ForEach(text, ',', [&expected](std::string_view item) {
+            expected += (expected.empty() ? "" : ",") + FormatListText(item);
+        });
+        if (text.find(',') == std::string::npos) expected = FormatListText(text);
+        std::string written;
+        std::size_t pieces = 0, longest = 0;
+        WriteListText(text, [&](std::string_view piece) {
+            written += piece;
+            ++pieces;
+            longest = std::max(longest, piece.size());
+        });
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(FormatListText(text), expected);
+        if (text.size() > 100000) {
+            EXPECT_GT(pieces, 20u);
+            EXPECT_LT(longest, 65536u);
+        }
+    }
 }
 
 TEST_F(EngineTest, StackOperations) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/evaluator.h"
@@ -30,6 +31,8 @@ std::string_view Trimmed(std::string_view t) {
 } // namespace
 
 bool TypedDefinition(const std::string& input, std::string& definition) {
+    // Comments only cut: without "=" there is no definition, and a long list is not copied to see it.
+    if (input.find('=') == std::string::npos) return false;
     std::string text = input;
     try {
         StripComments(text);
@@ -61,7 +64,7 @@ bool TypedDefinition(const std::string& input, std::string& definition) {
     return true;
 }
 
-Calculation Calculate(const std::string& input, bool ask) {
+Calculation Calculate(std::string input, bool ask, Display display) {
     Calculation c;
     if (input.empty()) return c;
     StopScope stopScope;
@@ -72,8 +75,8 @@ Calculation Calculate(const std::string& input, bool ask) {
             c.result = c.display = definition;
         });
     RunCommandInto(c, [&] {
-        c.result = EvalToText(input, true, ask);
-        c.display = FormatListText(c.result);
+        c.result = EvalToText(std::move(input), true, ask);
+        if (display == Display::Made) c.display = FormatListText(c.result);
     });
     if (!c.ok()) return c;
     // ans keeps full values (the internal form), so that the decimals shown never change later results.

@@ -19,7 +19,10 @@ using Calculation = CommandResult;
 // both cases. A stop request made before the call is forgotten. `ask` false (the terminal's --no-ask)
 // lets missing variables stand for 0 instead of asking. A user-function definition ("F(x)=x^2+1", a name
 // that is no built-in) defines the function instead: `display` is the definition, ans is left alone.
-Calculation Calculate(const std::string& input, bool ask = true);
+// Display::Written leaves `display` empty where it would be FormatListText(result), for a caller that
+// writes the shown form itself through WriteListText: a long list is then not held twice.
+enum class Display { Made, Written };
+Calculation Calculate(std::string input, bool ask = true, Display display = Display::Made);
 
 // "F(x)=x^2+1" or "Area(r)=pi*r^2" as a student types it: a name that is no built-in, its parameters, "="
 // and a body. `definition` is the line as stored: comments and outer blanks cut, the name's first letter

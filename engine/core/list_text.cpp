@@ -125,12 +125,29 @@ std::string FormatListText(std::string_view text) {
     // A shown number is hardly ever longer than its text: one block for the whole list.
     std::string out;
     out.reserve(text.size());
-    ListItems::ForEach(text, ',', [&out](std::string_view item) {
-        AppendShown(out, item, false);
-        out += ',';
-    });
-    if (!out.empty()) out.pop_back();
+    WriteListText(text, [&out](std::string_view piece) { out += piece; });
     return out;
+}
+
+void WriteListText(std::string_view text, const std::function<void(std::string_view)>& write) {
+    if (text.find(',') == std::string_view::npos) {
+        write(FormatListText(text));
+        return;
+    }
+    constexpr std::size_t kPiece = 1 << 14;
+    std::string piece;
+    piece.reserve(kPiece + 64);
+    bool first = true;
+    ListItems::ForEach(text, ',', [&](std::string_view item) {
+        if (!first) piece += ',';
+        first = false;
+        AppendShown(piece, item, false);
+        if (piece.size() >= kPiece) {
+            write(piece);
+            piece.clear();
+        }
+    });
+    if (!piece.empty()) write(piece);
 }
 
 } // namespace drovane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,8 @@ private:
 };
 std::string JoinList(const TextStack& items, bool round4);
 std::string FormatListText(std::string_view text);
+// FormatListText(text) handed to write(std::string_view) in pieces of a few kilobytes, so that a long
+// list is shown without a second whole text beside it.
+void WriteListText(std::string_view text, const std::function<void(std::string_view)>& write);
 
 } // namespace drovane
