@@ -233,9 +233,9 @@ for row in "${rows[@]}"; do
 done
 
 # A run of one expression lasts about a millisecond, where the load of a shared machine moves single runs
-# by as much: that row runs each tool several times a round (still turning the order), so that its
-# medians rest on many runs.
-declare -A repeats=([one]=15)
+# by as much, and a sync to the disk moves by more: those rows run each tool several times a round (still
+# turning the order), so that their medians rest on many runs.
+declare -A repeats=([one]=15 [save]=15)
 for ((round = 0; round < rounds; round++)); do
   for row in "${rows[@]}"; do
     list=()

@@ -385,7 +385,7 @@ namespace {
 // Every process starts the generator afresh; the tests' state starts from the fixed seed.
 TEST(RandomStart, FreshInEveryProcessFixedInTests) {
     RandomSource first, second; // as two processes would start
-    EXPECT_NE(first.engine(), second.engine());
+    EXPECT_NE(first.Get()(), second.Get()());
     ResetEngineState();
     const std::string a = EvalToText("Rnd(1000000000)", false);
     ResetEngineState();

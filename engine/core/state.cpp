@@ -22,6 +22,10 @@ uint64_t RandomSource::FreshSeed() {
 }
 
 std::mt19937_64& RandomSource::Get() {
+    if (!seeded) {
+        engine.seed(FreshSeed());
+        seeded = true;
+    }
     if (reseed) {
         engine.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         reseed = false;
@@ -45,6 +49,7 @@ void ResetCoreState() {
     s.progressCalls = 0;
     s.random = RandomSource{};
     s.random.engine.seed(RandomSource::kSeed);
+    s.random.seeded = true;
 }
 
 uint8_t DecimalsFromValue(Extended value) {

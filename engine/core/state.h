@@ -17,7 +17,8 @@ namespace drovane {
 // the same numbers; tests start from kSeed (ResetEngineState). A list application asks for a fresh seed
 // from the clock, taken only when the next number is drawn so that lists without Ran pay nothing for it.
 struct RandomSource {
-    std::mt19937_64 engine{FreshSeed()};
+    std::mt19937_64 engine; // seeded at the first draw: the system source costs every start otherwise
+    bool seeded = false;
     bool reseed = false;
     static constexpr uint64_t kSeed = 20061984u;
     static uint64_t FreshSeed();

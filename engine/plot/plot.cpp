@@ -114,7 +114,7 @@ public:
 private:
     // Halves to even in the default rounding mode; nearbyint would save and restore the whole
     // floating-point environment on every call, a quarter of a drawing's time.
-    static int Round(Extended v) { return static_cast<int>(std::rint(v)); }
+    static int Round(Extended v) { return static_cast<int>(std::lrint(v)); }
 
     Surface& surface_;
     PlotView view_;
