@@ -58,11 +58,11 @@ template <unsigned N> void BoundPower(Pair x, Pair ex, Pair& v, Pair& e) {
 } // namespace
 
 bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::FastOp>& ops, const Extended* xColumn,
-                     int count, double* columns, int chunk, std::vector<BoundOperand>& operands, double* values,
-                     double* bounds) {
+                     int count, double* columns, int depths, int chunk, std::vector<BoundOperand>& operands,
+                     double* values, double* bounds) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(2 * depth) * chunk; };
     // The x column and the values of single operands, in places that stay put while the run lasts.
-    double* const xv = columns + static_cast<std::ptrdiff_t>(ops.size() * 2) * chunk;
+    double* const xv = columns + static_cast<std::ptrdiff_t>(2 * depths) * chunk;
     double* const xe = xv + chunk;
     std::vector<double> singles;
     singles.reserve(ops.size() * 2);
