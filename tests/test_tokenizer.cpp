@@ -66,7 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"x+1,2,3", "x + 1 , 2,3", "x 1 + 2,3 ,"}, TokenCase{"1,2+3", "1 , 2 + 3", "1 2 3 + ,"},
         TokenCase{"1,2,3x,4", "1,2 , 3 * x , 4", "1,2 3 x * , 4 ,"}, TokenCase{"a=1,2", "a = 1 , 2", "a 1 = 2 ,"},
         TokenCase{"(1,2)[3,4]", "( 1,2 ) [ 3 , 4 ]", "1,2 3 4 , ["}, TokenCase{"1,2)", "1 , 2 )", "1 2 ,"},
-        TokenCase{"(5,1.2.3,4)", "5 , 1.2.3 , 4", "5 , 4 ,"}, TokenCase{"1:2,3", "1 : 2 , 3", "1 2 : 3 ,"}));
+        TokenCase{"(5,1.2.3,4)", "5 , 1.2.3 , 4", "5 , 4 ,"}, TokenCase{"1:2,3", "1 : 2 , 3", "1 2 : 3 ,"},
+        // as typed, decoded from the first, a middle or the last element on, and cut before the end
+        TokenCase{"1,2.50,3", "1,2.50,3", "1,2.50,3"}, TokenCase{"_1,2,3", "-1,2,3", "-1,2,3"},
+        TokenCase{"1,2,_3,4", "1,2,-3,4", "1,2,-3,4"}, TokenCase{"1,2,3..2", "1,2,3E+2", "1,2,3E+2"},
+        TokenCase{"1,2,3+4", "1,2 , 3 + 4", "1,2 3 4 + ,"}, TokenCase{"1,_2,3+4", "1,-2 , 3 + 4", "1,-2 3 4 + ,"}));
+
+// A long list typed as it reads is its own token: the text handed in is kept, not copied.
+TEST_F(EngineTest, ALongTypedListIsTheTextItself) {
+    std::string list;
+    for (int k = 1; k <= 100000; ++k) list += (k > 1 ? "," : "") + std::to_string(k);
+    const std::string typed = list;
+    const char* const block = list.data();
+    const TextStack tokens = Tokenize(std::move(list));
+    ASSERT_EQ(tokens.count(), 1);
+    EXPECT_EQ(tokens[1], typed);
+    EXPECT_EQ(tokens[1].data(), block);
+}
 
 TEST_F(EngineTest, RootPositionIsTheOperatorAppliedLast) {
     const std::pair<const char*, int> cases[] = {{"a+b*c", 2}, {"Sin(x)", 1}, {"a*b+c", 4},

@@ -87,6 +87,8 @@ Calculation Calculate(std::string input, bool ask, Display display) {
         if (previous->size() > 1000) {
             const std::size_t comma = previous->rfind(',', 500);
             previous->resize(comma == std::string::npos ? 0 : comma);
+            // The long block goes before the new one is made: a long list is not held twice here.
+            previous->shrink_to_fit();
         }
         if (previous->empty()) {
             *previous = c.result;

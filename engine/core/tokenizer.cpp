@@ -127,23 +127,26 @@ std::string NumberToken(std::string_view run) {
 // the end (nothing after it binds its last number). From the start it may not end before a ")", which
 // would then find no operator to take where the "," steps had left theirs. Capped at the longest list, so that ","
 // still says when a list grows past it. Returns where the merged run ends, or `from` when there is nothing to merge.
-std::size_t MergeNumberRun(const std::string& text, std::size_t from, TextStack& out) {
+// A run that is the whole text as typed takes the text itself, which is then left empty: read no further.
+std::size_t MergeNumberRun(std::string& text, std::size_t from, TextStack& out) {
     const bool atStart = out.empty();
     if (!atStart && out.Top() != "(" && out.Top() != ",") return from;
     const std::size_t n = text.size();
     std::size_t first = from;
     while (first < n && IsNumberChar(text[first])) ++first;
     if (first + 1 >= n || text[first] != ',' || !IsNumberChar(text[first + 1])) return from; // no list here
+    // While every element reads as typed, the run is text[from, end) and nothing is built; from the first
+    // that decodes otherwise ("_3", "1..5") the run is written out. Decoding never lengthens a number, so the
+    // rest of the text bounds it: one block, touched only as far as the run goes.
     std::string merged;
-    // Decoding never lengthens a number, so the rest of the text bounds the run: one block, touched only
-    // as far as the run goes, where a growing one would hold its old and new blocks at once.
-    merged.reserve(n - from);
+    bool asTyped = true;
     std::size_t end = from, elements = 0;
     for (std::size_t i = from; i < n && IsNumberChar(text[i]) && elements < kListItemLimit;) {
         std::size_t j = i;
         while (j < n && IsNumberChar(text[j])) ++j;
         if (j < n && text[j] != ',' && text[j] != ')') break;
-        std::string element = NumberToken(std::string_view(text).substr(i, j - i));
+        const std::string_view typed = std::string_view(text).substr(i, j - i);
+        std::string element = NumberToken(typed);
         Extended value;
         bool number = false;
         try {
@@ -151,14 +154,27 @@ std::size_t MergeNumberRun(const std::string& text, std::size_t from, TextStack&
         } catch (const EngineError&) {
         }
         if (!number) break;
-        if (elements++ != 0) merged += ',';
-        merged += element;
+        if (asTyped && element != typed) {
+            asTyped = false;
+            merged.reserve(n - from);
+            merged.assign(text, from, end - from);
+        }
+        if (!asTyped) {
+            if (elements != 0) merged += ',';
+            merged += element;
+        }
+        ++elements;
         end = j;
         if (j == n || text[j] == ')') break;
         i = j + 1;
     }
     if (elements < 2 || (atStart && end < n && text[end] == ')')) return from;
-    out.Push(std::move(merged));
+    if (!asTyped)
+        out.Push(std::move(merged));
+    else if (from == 0 && end == n)
+        out.Push(std::move(text)); // a long typed list is not held twice
+    else
+        out.Emplace(text, from, end - from);
     return end;
 }
 

@@ -159,8 +159,13 @@ std::string VariableStore::MergedOver(std::string_view onFile) const {
     const auto changeName = [&](std::size_t i) { return changes[i].name; };
     for (std::size_t i = 0; i < changes.size(); ++i) changed.Insert(changes[i].name, i, changeName);
 
+    // The changed values counted in: a long list appended to a block too small would be held twice
+    // while the block grows.
+    std::size_t changedBytes = 0;
+    for (const Change& change : changes)
+        if (change.value) changedBytes += change.name.size() + change.value->size() + 3;
     std::string out, unreadable;
-    out.reserve(onFile.size() + onFile.size() / 8 + 64);
+    out.reserve(onFile.size() + onFile.size() / 8 + 64 + changedBytes);
     LineCursor cursor(onFile);
     RecordText record;
     for (std::string_view line; cursor.Next(line);) {
@@ -193,7 +198,10 @@ Variable VariableStore::ParseLine(std::string_view line) {
 }
 
 SaveResult VariableStore::SaveToFile(const std::string& path) const {
+    std::size_t size = 0;
+    for (const Variable& v : items_) size += v.name.size() + v.value.size() + 3;
     std::string bytes;
+    bytes.reserve(size);
     for (const Variable& v : items_) AppendRecordLine(bytes, v.name, v.value);
     return SaveResult::OfWrite(WriteFileAtomic(path, bytes, FileKind::Private), path);
 }
