@@ -82,18 +82,14 @@ int GridSamples::FillForTurns(int k) {
     }
     // Each value's interval, its sign where the interval settles it (0 where not), and whether it
     // certainly rises (1) or falls (-1) from the one before. Comparisons with NaN are false: unknown.
-    low_.resize(count);
-    high_.resize(count);
     sign_.resize(count);
     rise_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        low_[i] = approx_[i] - bounds_[i];
-        high_[i] = approx_[i] + bounds_[i];
-        sign_[i] = static_cast<int8_t>((low_[i] > 0) - (high_[i] < 0));
-    }
+    const double* const v = approx_.data();
+    const double* const e = bounds_.data();
+    for (std::size_t i = 0; i < count; ++i) sign_[i] = static_cast<int8_t>((v[i] - e[i] > 0) - (v[i] + e[i] < 0));
     rise_[0] = 0;
     for (std::size_t i = 1; i < count; ++i)
-        rise_[i] = static_cast<int8_t>((low_[i] > high_[i - 1]) - (high_[i] < low_[i - 1]));
+        rise_[i] = static_cast<int8_t>((v[i] - e[i] > v[i - 1] + e[i - 1]) - (v[i] + e[i] < v[i - 1] - e[i - 1]));
     for (std::size_t i = 2; i < count; ++i) {
         const int s = sign_[i - 1], r = rise_[i - 1];
         passed_[i] = (s != 0) & (sign_[i - 2] == s) & (sign_[i] == s) & (r != 0) & (rise_[i] == r);

@@ -137,7 +137,6 @@ private:
     std::vector<uint8_t> ok_;
     bool bounded_ = true; // false once the sampler could not bound the expression
     std::vector<double> approx_, bounds_;
-    std::vector<double> low_, high_;
     std::vector<int8_t> sign_, rise_;
     std::vector<uint8_t> need_, passed_, atOk_;
     std::vector<int> at_; // FillNeeded's points

@@ -28,6 +28,13 @@ constexpr double kStepShare = 1e-14;
 // kBoundLow a double loses digits that the program's 80 bits keep.
 constexpr double kBoundHigh = 1e14, kBoundLow = 1e-250;
 
+// How far a value read into the double v may lie from it: half a unit of v's last bit, where v keeps
+// all 53 bits.
+inline double EntryBound(double v) {
+    const double m = std::fabs(v);
+    return m > kBoundLow && m < kBoundHigh ? m * 0x1p-52 : kUnknownBound;
+}
+
 inline Pair Abs(Pair x) {
     return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(x) & 0x7FFFFFFFFFFFFFFFLL);
 }
@@ -58,23 +65,23 @@ template <unsigned N> void BoundPower(Pair x, Pair ex, Pair& v, Pair& e) {
 } // namespace
 
 bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::FastOp>& ops, const Extended* xColumn,
-                     int count, double* columns, int chunk, std::vector<BoundOperand>& operands, double* values,
-                     double* bounds) {
+                     int count, double* columns, int depths, int chunk, std::vector<BoundOperand>& operands,
+                     double* values, double* bounds) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(2 * depth) * chunk; };
     // The x column and the values of single operands, in places that stay put while the run lasts.
-    double* const xv = columns + static_cast<std::ptrdiff_t>(ops.size() * 2) * chunk;
+    double* const xv = columns + static_cast<std::ptrdiff_t>(2 * depths) * chunk;
     double* const xe = xv + chunk;
     std::vector<double> singles;
     singles.reserve(ops.size() * 2);
     auto single = [&](const Extended& exact) {
         const double v = static_cast<double>(exact);
         singles.push_back(v);
-        singles.push_back(static_cast<Extended>(v) == exact ? 0.0 : std::fabs(v) * 0x1p-52);
+        singles.push_back(static_cast<Extended>(v) == exact ? 0.0 : EntryBound(v));
         return BoundOperand{&singles[singles.size() - 2], &singles.back(), false, exact};
     };
     for (int j = 0; j < count; ++j) {
         xv[j] = static_cast<double>(xColumn[j]);
-        xe[j] = std::fabs(xv[j]) * 0x1p-52; // at most half a unit of the double's last bit
+        xe[j] = xColumn[j] == 0 ? 0.0 : EntryBound(xv[j]);
     }
     const int pairs = (count + 1) / 2;
     operands.clear();

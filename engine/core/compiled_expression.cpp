@@ -569,9 +569,13 @@ bool CompiledSampler::BoundAtEach(const Extended* xs, int count, double* values,
     Run& run = *run_;
     if (run.program.perPoint() || !(*run.cache).numeric) return false;
     const CompiledExpression::Cache& cache = *run.cache;
-    constexpr int kChunk = 512;
+    constexpr int kChunk = 256;
+    // The deepest the stack grows: every literal and x pushes one value.
+    const auto depths = static_cast<int>(std::count_if(cache.ops.begin(), cache.ops.end(), [](const FastOp& op) {
+        return op.code == Code::Literal || op.code == Code::X;
+    }));
     if (run.boundColumns.empty()) {
-        run.boundColumns.resize((cache.ops.size() * 2 + 2) * kChunk); // zeros: a pair's unused half
+        run.boundColumns.resize(static_cast<std::size_t>(2 * depths + 2) * kChunk); // zeros: a pair's unused half
         run.boundX.resize(kChunk);
     }
     std::vector<BoundOperand> operands;
@@ -580,7 +584,7 @@ bool CompiledSampler::BoundAtEach(const Extended* xs, int count, double* values,
         std::memcpy(run.boundX.data(), xs + done, static_cast<std::size_t>(size) * sizeof(Extended));
         RoundToInternalForm(run.boundX.data(), static_cast<std::size_t>(size));
         if (!block::RunBoundColumns(run.program.program(), cache.ops, run.boundX.data(), size, run.boundColumns.data(),
-                                    kChunk, operands, values + done, bounds + done))
+                                    depths, kChunk, operands, values + done, bounds + done))
             return false; // every chunk runs the same steps: only the first can end here
         // x beyond the range goes by text, as in TryAtEach
         for (int j = 0; j < size; ++j) {
