@@ -58,19 +58,23 @@ TEST_F(EngineTest, CalculateKeepsResultsInAnsNewestFirst) {
 }
 
 // For a caller that writes the shown form itself, the display is left empty where it is the shown list,
-// and everything else is what a window's Calculate gives: the result, ans, a definition's display, errors.
+// and everything else is what a window's Calculate gives: the result, ans, a definition's display, errors,
+// also of a list whose shown form cannot be made (ans then stays as it was).
 TEST_F(EngineTest, CalculateLeavesTheDisplayToAWriterOfTheList) {
     struct Case {
         const char* input;
         bool displayLeft;
     };
-    for (const Case& c : {Case{"1,2.50,-3,1E+5", true}, Case{"Sqrt(2,3)", true}, Case{"1+2*3", true},
-                          Case{"(1,2,3)[4]", true}, Case{"G(x)=2*x", false}, Case{"1/0,2", false}}) {
+    for (const Case& c :
+         {Case{"1,2.50,-3,1E+5", true}, Case{"Sqrt(2,3)", true}, Case{"1+2*3", true}, Case{"(1,2,3)[4]", true},
+          Case{"G(x)=2*x", false}, Case{"1/0,2", false}, Case{"1E+5000,", false}, Case{"2,1E+5000,", false}}) {
         SCOPED_TRACE(c.input);
         Memory().Reset();
+        Memory().Set("ans", "5");
         const Calculation made = Calculate(c.input);
         const std::string ansMade = Ans();
         Memory().Reset();
+        Memory().Set("ans", "5");
         const Calculation written = Calculate(c.input, true, Display::Written);
         EXPECT_EQ(written.status, made.status);
         EXPECT_EQ(written.result, made.result);

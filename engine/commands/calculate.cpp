@@ -76,7 +76,10 @@ Calculation Calculate(std::string input, bool ask, Display display) {
         });
     RunCommandInto(c, [&] {
         c.result = EvalToText(std::move(input), true, ask);
-        if (display == Display::Made) c.display = FormatListText(c.result);
+        if (display == Display::Made)
+            c.display = FormatListText(c.result);
+        else
+            CheckListTextShows(c.result); // a list that cannot be shown fails here, as when it is made
     });
     if (!c.ok()) return c;
     // ans keeps full values (the internal form), so that the decimals shown never change later results.

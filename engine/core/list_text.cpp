@@ -150,4 +150,11 @@ void WriteListText(std::string_view text, const std::function<void(std::string_v
     if (!piece.empty()) write(piece);
 }
 
+void CheckListTextShows(std::string_view text) {
+    Extended v;
+    ListItems::ForEach(text, ',', [&v](std::string_view item) {
+        if (!IsLongIntegerText(item)) ReadNumberToken(item, v); // AppendShown's one step that raises
+    });
+}
+
 } // namespace drovane

@@ -52,5 +52,8 @@ std::string FormatListText(std::string_view text);
 // FormatListText(text) handed to write(std::string_view) in pieces of a few kilobytes, so that a long
 // list is shown without a second whole text beside it.
 void WriteListText(std::string_view text, const std::function<void(std::string_view)>& write);
+// Raises what FormatListText(text) would raise (a number beyond the extended range), making no text: the
+// check before a list is written, where nothing written can be taken back.
+void CheckListTextShows(std::string_view text);
 
 } // namespace drovane
