@@ -132,7 +132,7 @@ add one bc one.bc 7 bc -q
 add one calc /dev/null 7 calc -q '1+2*3'
 add one python3 /dev/null 7 "$py" -c 'print(1+2*3)'
 add save drovane /dev/null 7 "$drovane" --no-ask '1+2*3'
-add save native /dev/null 7 "$native/native_save"
+add save native /dev/null 7 "$native/native_save" "$store"
 add many drovane exprs.drovane '' "$drovane" --no-save --no-ask
 add many native exprs.drovane '' "$native/native_calc"
 add many qalc /dev/null '' qalc -defaults -t -f exprs.lower
@@ -184,9 +184,9 @@ available() {
 run() { # row tool watchdog
   local key="$1,$2" words start end rc
   IFS=$T read -r -a words <<<"${cmd[$key]}"
-  # The save row's store: drovane-calc keeps it in its data folder, the native save in the working one.
+  # The save row's store, in drovane-calc's data folder, where the native save rewrites the same file: both
+  # syncs carry the same folder.
   if [ "$1" = save ]; then
-    cp mem.seed mem.txt && cp function.seed function.txt
     mkdir -p -m 700 "$store" && install -m 600 mem.seed "$store/mem.txt" && install -m 600 function.seed "$store/function.txt"
   fi
   if [ "$3" = yes ]; then
@@ -209,7 +209,7 @@ run() { # row tool watchdog
     rc=$?
     end=$EPOCHREALTIME
   fi
-  [ "$1" = save ] && rm -rf mem.txt function.txt "$store" # the other rows start from no store
+  [ "$1" = save ] && rm -rf "$store" # the other rows start from no store
   seconds=""
   [ $rc -eq 0 ] || return
   local want="${expect[$key]}" first=""
@@ -269,7 +269,7 @@ for key in "${!state[@]}"; do [ "${state[$key]}" = ok ] && med[$key]=$(median "$
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
-echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $rounds rounds (one expression: $((rounds * ${repeats[one]})) runs of each)."
+echo "Machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $rounds rounds (one expression and the save: $((rounds * ${repeats[one]})) runs of each)."
 echo
 echo "| work | drovane-calc | best peer | native floor | ratio to native | target | met |"
 echo "|---|---|---|---|---|---|---|"

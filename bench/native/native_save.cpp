@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a run that saves: "1+2*3" computed, then mem.txt read, its ans line set and the file
 // replaced durably (temporary written and synced, renamed over the file, the folder synced), as any
-// program that must not lose the file after a power cut does.
+// program that must not lose the file after a power cut does. In the folder given (drovane-calc's store),
+// or the working one.
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && ::chdir(argv[1]) != 0) return 1;
     const long double result = 1 + 2 * 3;
     std::string bytes;
     if (std::FILE* f = std::fopen("mem.txt", "rb")) {
