@@ -166,11 +166,12 @@ public:
     Session(const Options& o, Io& io) : o_(o), io_(io) {}
 
     // `history`, when given, keeps the line and what came of it. Without one the line is handed on to
-    // the evaluation, which may keep its text as the value: a long list is read once and held once.
+    // the evaluation, which may keep its text as the value, and the value on to ans once it is written:
+    // a long list is read once and held once.
     bool Evaluate(std::string expression, CalcHistory* history = nullptr) {
         if (OnlyComment(expression)) return true;
         SetComputing(true);
-        const Calculation c =
+        Calculation c =
             history ? Calculate(expression, o_.ask) : Calculate(std::move(expression), o_.ask, Display::Written);
         SetComputing(false);
         if (history && c.status != Calculation::Status::Empty)
@@ -191,6 +192,7 @@ public:
                     io_.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
                 });
             io_.out << "\n";
+            if (!history) KeepAnswer(c);
             // At the prompt each answer goes out at once; otherwise ReadLines and the exit flush, so
             // that many lines leave in a few writes.
             if (io_.interactive) io_.out.flush();

@@ -58,31 +58,39 @@ TEST_F(EngineTest, CalculateKeepsResultsInAnsNewestFirst) {
 }
 
 // For a caller that writes the shown form itself, the display is left empty where it is the shown list,
-// and everything else is what a window's Calculate gives: the result, ans, a definition's display, errors,
-// also of a list whose shown form cannot be made (ans then stays as it was).
-TEST_F(EngineTest, CalculateLeavesTheDisplayToAWriterOfTheList) {
+// and ans to KeepAnswer; together they give what a window's Calculate gives: the result, ans (absent, short
+// or cut before), a definition's display, errors, also of a list whose shown form cannot be made.
+TEST_F(EngineTest, CalculateLeavesTheDisplayAndAnsToAWriterOfTheList) {
     struct Case {
         const char* input;
         bool displayLeft;
     };
-    for (const Case& c :
-         {Case{"1,2.50,-3,1E+5", true}, Case{"Sqrt(2,3)", true}, Case{"1+2*3", true}, Case{"(1,2,3)[4]", true},
-          Case{"G(x)=2*x", false}, Case{"1/0,2", false}, Case{"1E+5000,", false}, Case{"2,1E+5000,", false}}) {
-        SCOPED_TRACE(c.input);
-        Memory().Reset();
-        Memory().Set("ans", "5");
-        const Calculation made = Calculate(c.input);
-        const std::string ansMade = Ans();
-        Memory().Reset();
-        Memory().Set("ans", "5");
-        const Calculation written = Calculate(c.input, true, Display::Written);
-        EXPECT_EQ(written.status, made.status);
-        EXPECT_EQ(written.result, made.result);
-        EXPECT_EQ(written.errorMessage, made.errorMessage);
-        EXPECT_EQ(Ans(), ansMade);
-        EXPECT_EQ(written.display, c.displayLeft ? "" : made.display);
-        if (c.displayLeft) {
-            EXPECT_EQ(FormatListText(written.result), made.display);
+    std::string longAns;
+    for (int k = 0; k < 300; ++k) longAns += (k ? "," : "") + std::to_string(100000 + k);
+    for (const char* before : {"", "5", longAns.c_str()}) {
+        const auto seed = [before] {
+            Memory().Reset();
+            if (*before) Memory().Set("ans", before);
+        };
+        for (const Case& c :
+             {Case{"1,2.50,-3,1E+5", true}, Case{"Sqrt(2,3)", true}, Case{"1+2*3", true}, Case{"(1,2,3)[4]", true},
+              Case{"G(x)=2*x", false}, Case{"1/0,2", false}, Case{"1E+5000,", false}, Case{"2,1E+5000,", false}}) {
+            SCOPED_TRACE(std::string(c.input) + " over ans " + std::string(before).substr(0, 20));
+            seed();
+            const Calculation made = Calculate(c.input);
+            const std::string ansMade = Ans();
+            seed();
+            Calculation written = Calculate(c.input, true, Display::Written);
+            EXPECT_EQ(written.status, made.status);
+            EXPECT_EQ(written.result, made.result);
+            EXPECT_EQ(written.errorMessage, made.errorMessage);
+            EXPECT_EQ(written.display, c.displayLeft ? "" : made.display);
+            if (c.displayLeft) {
+                EXPECT_EQ(FormatListText(written.result), made.display);
+            }
+            EXPECT_EQ(Ans(), *before ? before : "<absent>");
+            KeepAnswer(written);
+            EXPECT_EQ(Ans(), ansMade);
         }
     }
 }

@@ -64,6 +64,25 @@ bool TypedDefinition(const std::string& input, std::string& definition) {
     return true;
 }
 
+namespace {
+
+const std::string kAns = "ans";
+
+// ans to change in place, its older results cut at an element's end, never inside a number; nullptr
+// where there is none.
+std::string* PreviousAnswer() {
+    std::string* previous = Memory().ValueToChange(kAns);
+    if (previous && previous->size() > 1000) {
+        const std::size_t comma = previous->rfind(',', 500);
+        previous->resize(comma == std::string::npos ? 0 : comma);
+        // The long block goes before the new one is made: a long list is not held twice here.
+        previous->shrink_to_fit();
+    }
+    return previous;
+}
+
+} // namespace
+
 Calculation Calculate(std::string input, bool ask, Display display) {
     Calculation c;
     if (input.empty()) return c;
@@ -81,18 +100,10 @@ Calculation Calculate(std::string input, bool ask, Display display) {
         else
             CheckListTextShows(c.result); // a list that cannot be shown fails here, as when it is made
     });
-    if (!c.ok()) return c;
+    if (!c.ok() || display == Display::Written) return c;
     // ans keeps full values (the internal form), so that the decimals shown never change later results.
     // Changed in place: the old results are not copied out and back for every line.
-    static const std::string ans = "ans";
-    if (std::string* previous = Memory().ValueToChange(ans)) {
-        // Older results are cut at an element's end, never inside a number.
-        if (previous->size() > 1000) {
-            const std::size_t comma = previous->rfind(',', 500);
-            previous->resize(comma == std::string::npos ? 0 : comma);
-            // The long block goes before the new one is made: a long list is not held twice here.
-            previous->shrink_to_fit();
-        }
+    if (std::string* previous = PreviousAnswer()) {
         if (previous->empty()) {
             *previous = c.result;
         } else {
@@ -100,9 +111,27 @@ Calculation Calculate(std::string input, bool ask, Display display) {
             c.result.copy(previous->data(), c.result.size());
         }
     } else {
-        Memory().Set(ans, c.result);
+        Memory().Set(kAns, c.result);
     }
     return c;
+}
+
+void KeepAnswer(Calculation& c) {
+    // Written, only a definition has a display: it leaves ans alone.
+    if (!c.ok() || !c.display.empty()) return;
+    std::string result = std::move(c.result);
+    c.result.clear();
+    std::string* previous = PreviousAnswer();
+    if (!previous) {
+        Memory().Set(kAns, std::string());
+        previous = Memory().ValueToChange(kAns);
+    }
+    if (!previous->empty()) {
+        result.reserve(result.size() + 1 + previous->size());
+        result += ',';
+        result += *previous;
+    }
+    *previous = std::move(result);
 }
 
 } // namespace drovane

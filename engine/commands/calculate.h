@@ -20,9 +20,13 @@ using Calculation = CommandResult;
 // lets missing variables stand for 0 instead of asking. A user-function definition ("F(x)=x^2+1", a name
 // that is no built-in) defines the function instead: `display` is the definition, ans is left alone.
 // Display::Written leaves `display` empty where it would be FormatListText(result), for a caller that
-// writes the shown form itself through WriteListText: a long list is then not held twice.
+// writes the shown form itself through WriteListText, and ans to KeepAnswer, called once the result is
+// written: a long list is then held once.
 enum class Display { Made, Written };
 Calculation Calculate(std::string input, bool ask = true, Display display = Display::Made);
+// After Calculate(…, Display::Written): ans as Calculate(…, Display::Made) leaves it, the result taken
+// into it (c.result is left empty).
+void KeepAnswer(Calculation& c);
 
 // "F(x)=x^2+1" or "Area(r)=pi*r^2" as a student types it: a name that is no built-in, its parameters, "="
 // and a body. `definition` is the line as stored: comments and outer blanks cut, the name's first letter
