@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
-#include <cstring>
 #include <iostream>
 
 #include "cli/cli.h"
 #include "cli/signals.h"
+#include "engine/store/file_report.h"
 
 int main(int argc, char** argv) {
-    // The user's character set for the line editor and the output, and the system's messages in the
-    // user's language; nothing else of the locale is used (numbers keep the C locale's point), and
-    // loading every category is a tenth of a plain run.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    const char* codeset = ::nl_langinfo(CODESET);
+    // The line editor needs the user's locale from the start; any other run sets it when a text that is
+    // not ASCII is first written, a question asked or a system message taken (UseUserLocale).
+    const bool interactive = ::isatty(STDIN_FILENO) == 1;
+    if (interactive) drovane::cli::UseUserLocale();
+    drovane::OnSystemMessage(drovane::cli::UseUserLocale);
     std::ios::sync_with_stdio(false);
     // A reader that went away ends the run through a failed write, which still saves.
     std::signal(SIGPIPE, SIG_IGN);
@@ -29,8 +26,8 @@ int main(int argc, char** argv) {
     }
     drovane::cli::SignalAwareInput input(STDIN_FILENO);
     std::istream in(&input); // tied to nothing: reading must not flush every answer; cli::Run flushes when input waits
-    const std::string charset = codeset && std::strcmp(codeset, "UTF-8") != 0 ? codeset : "";
-    drovane::cli::Io io{in, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, haveTty, charset};
+    drovane::cli::Io io{
+        in, std::cout, std::cerr, interactive, haveTty, interactive ? drovane::cli::UserCharset() : "", !interactive};
     const int status = drovane::cli::Run(args, io);
     std::cout.flush();
     // Ended by a signal: saved, and now ended by it as its sender expects.

@@ -2,6 +2,7 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,8 +92,10 @@ class TtyHost : public Host {
 public:
     // answers: the results shown so far, which must be out before a question is asked.
     // haveTty: main() found a terminal; without one there is nothing to open.
-    TtyHost(std::ostream& answers, const std::string& charset, bool haveTty)
-        : tty_(haveTty ? std::fopen("/dev/tty", "r+") : nullptr), answers_(answers), charset_(charset) {}
+    // charsetOnFirstNeed: the user locale's, taken when the first question is asked.
+    TtyHost(std::ostream& answers, const std::string& charset, bool charsetOnFirstNeed, bool haveTty)
+        : tty_(haveTty ? std::fopen("/dev/tty", "r+") : nullptr), answers_(answers), charset_(charset),
+          charsetOnFirstNeed_(charsetOnFirstNeed) {}
     ~TtyHost() override {
         if (tty_) std::fclose(tty_);
     }
@@ -116,7 +119,7 @@ public:
             return std::nullopt; // Ctrl+D: cancelled
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line.empty() ? defaultText : Recode(line, charset_, "");
+        return line.empty() ? defaultText : Recode(line, Charset(), "");
     }
     void ShowMessage(const std::string& text) override {
         answers_.flush();
@@ -125,11 +128,13 @@ public:
     }
 
 private:
-    std::string Local(const std::string& text) const { return Recode(text, "", charset_); }
+    const std::string& Charset() const { return charsetOnFirstNeed_ ? UserCharset() : charset_; }
+    std::string Local(const std::string& text) const { return Recode(text, "", Charset()); }
 
     std::FILE* tty_;
     std::ostream& answers_;
     std::string charset_;
+    bool charsetOnFirstNeed_;
 };
 
 // Without a terminal nobody can be asked: a missing variable is an error that names it, as a script
@@ -319,13 +324,12 @@ bool StopEngine(const Options& o, Io& io) {
 // in a locale whose character set is not UTF-8 the text converted to it, letters it lacks transliterated.
 class OutputFilter final : public std::streambuf {
 public:
-    OutputFilter(std::ostream& target, std::string_view linePrefix, const std::string& charset)
-        : target_(target), prefix_(linePrefix) {
+    // charsetOnFirstNeed: the user locale's (UserCharset), taken when the first text that is not ASCII
+    // comes; until then nothing differs between the sets.
+    OutputFilter(std::ostream& target, std::string_view linePrefix, const std::string& charset, bool charsetOnFirstNeed)
+        : target_(target), prefix_(linePrefix), charsetOnFirstNeed_(charsetOnFirstNeed) {
         setp(buffer_, buffer_ + sizeof buffer_);
-        if (charset.empty()) return;
-        converter_ = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
-        // The C locale has no transliteration table of its own; C.UTF-8's knows the accented letters.
-        if (converter_ != kNoConverter) translit_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+        if (!charsetOnFirstNeed) OpenConverter(charset);
     }
     ~OutputFilter() override {
         Drain();
@@ -355,6 +359,13 @@ protected:
 
 private:
     static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+    void OpenConverter(const std::string& charset) {
+        if (charset.empty()) return;
+        converter_ = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
+        // The C locale has no transliteration table of its own; C.UTF-8's knows the accented letters.
+        if (converter_ != kNoConverter) translit_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    }
 
     // The runs between breaks go out whole: a character at a time through the stream was a tenth of the
     // time of printing a long result.
@@ -389,6 +400,10 @@ private:
     }
 
     void Emit(const char* text, std::size_t size) {
+        if (charsetOnFirstNeed_ && std::any_of(text, text + size, [](char c) { return (c & 0x80) != 0; })) {
+            charsetOnFirstNeed_ = false;
+            OpenConverter(UserCharset());
+        }
         if (converter_ == kNoConverter) {
             target_.write(text, static_cast<std::streamsize>(size));
             return;
@@ -413,6 +428,7 @@ private:
     char buffer_[4096];
     bool afterCr_ = false;
     bool atLineStart_ = true;
+    bool charsetOnFirstNeed_;
     iconv_t converter_ = kNoConverter;
     locale_t translit_ = nullptr;
     std::string pending_;
@@ -424,17 +440,21 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io);
 } // namespace
 
 int Run(const std::vector<std::string>& args, Io& io) {
-    OutputFilter outFilter(io.out, "", io.charset), errFilter(io.err, "drovane-calc: ", io.charset);
+    OutputFilter outFilter(io.out, "", io.charset, io.charsetOnFirstNeed),
+        errFilter(io.err, "drovane-calc: ", io.charset, io.charsetOnFirstNeed);
     std::ostream out(&outFilter), err(&errFilter);
     out.flags(io.out.flags()); // standard error stays unbuffered
     err.flags(io.err.flags());
-    Io filtered{io.in, out, err, io.interactive, io.haveTty, io.charset};
+    Io filtered{io.in, out, err, io.interactive, io.haveTty, io.charset, io.charsetOnFirstNeed};
     int status = RunWithLineBreaks(args, filtered);
     out.flush();
     // Results that did not arrive are a failure however well they were computed (a full disk, a closed
     // pipe); the reader who left needs no word, anyone else does.
     if (const int error = outFilter.writeError()) {
-        if (error != EPIPE) err << msg::OutputNotWritten << std::strerror(error) << "\n";
+        if (error != EPIPE) {
+            if (io.charsetOnFirstNeed) UseUserLocale(); // the system's words in the user's language
+            err << msg::OutputNotWritten << std::strerror(error) << "\n";
+        }
         status = kFailed;
     }
     err.flush();
@@ -477,7 +497,7 @@ int RunWithLineBreaks(const std::vector<std::string>& args, Io& io) {
             if (c.kind == Completion::Kind::UserFunction) io.out << c.label << "\n";
         return kOk;
     }
-    TtyHost tty(io.out, io.charset, io.haveTty);
+    TtyHost tty(io.out, io.charset, io.charsetOnFirstNeed, io.haveTty);
     NoTerminalHost noTerminal;
     Host* previousHost = State().host;
     if (io.haveTty && tty.ok())

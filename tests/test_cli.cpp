@@ -239,5 +239,25 @@ TEST(CliTest, OutputFollowsTheLocalesCharacterSet) {
     ResetEngineState();
 }
 
+// A run without a line editor takes the locale's character set when its first text that is not ASCII
+// comes, and converts from there as a run that took it at the start.
+TEST(CliTest, TheCharacterSetTakenOnFirstNeedConvertsAlike) {
+    ASSERT_EQ(::setenv("LC_ALL", "C", 1), 0); // this test's process alone
+    auto run = [](const std::vector<std::string>& args) {
+        ResetEngineState();
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Io io{in, out, err, false, false, "", true};
+        cli::Run(args, io);
+        return std::pair{out.str(), err.str()};
+    };
+    EXPECT_EQ(run({"1+2*3"}).first, "7\n");
+    EXPECT_EQ(run({"--version"}).first.substr(0, 66),
+              "drovane-calc 0.1.0\nCopyright (C) 2026 cac nha phat trien Drovane.\n");
+    EXPECT_EQ(run({"1/0"}).second, "drovane-calc: EDivByZero : Loi chia cho 0\n");
+    EXPECT_EQ(cli::UserCharset(), "ANSI_X3.4-1968");
+    ResetEngineState();
+}
+
 } // namespace
 } // namespace drovane

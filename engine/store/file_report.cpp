@@ -10,7 +10,12 @@
 namespace drovane {
 namespace {
 std::vector<std::string> g_notes;
+void (*g_prepareSystemMessage)() = nullptr;
 } // namespace
+
+void OnSystemMessage(void (*prepare)()) {
+    g_prepareSystemMessage = prepare;
+}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -47,6 +52,7 @@ std::string FileErrorReason(int error) {
     case kErrorForeignFile:
         return std::string(msg::SaveForeignFile);
     default:
+        if (g_prepareSystemMessage) g_prepareSystemMessage();
         return std::strerror(error);
     }
 }

@@ -28,6 +28,9 @@ struct SaveFailure {
 
 // Why a file could not be saved or read, in words ("đĩa đã đầy").
 std::string FileErrorReason(int error);
+// Called before the system's own words for a rare error are taken: a program that sets the locale's
+// messages only on need (the terminal front end) sets them there.
+void OnSystemMessage(void (*prepare)());
 
 // What a program says once about the files it read: "Không đọc được 3 dòng của tệp mem.txt; ...".
 // The stores keep such lines as they are; they note them here and each program takes the notes once.
