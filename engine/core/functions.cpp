@@ -36,7 +36,7 @@ struct Builtin {
     std::string_view description;          // one line, Vietnamese
 };
 
-const Builtin kBuiltins[] = {
+constexpr Builtin kBuiltins[] = {
     {.names = {"Sin"}, .single = Sin, .each = Sin, .args = "x", .description = "sin của x, góc theo đơn vị đang chọn"},
     {.names = {"Cos"}, .single = Cos, .each = Cos, .args = "x", .description = "cos của x, góc theo đơn vị đang chọn"},
     {.names = {"Tg", "Tan"},
@@ -145,7 +145,7 @@ struct AggregateName {
     std::array<std::string_view, 3> names;
     std::string_view args, description;
 };
-const AggregateName kAggregateForms[] = {
+constexpr AggregateName kAggregateForms[] = {
     {{"Eqn", "Equation", "Solve"},
      "biểu thức,[đầu,cuối]",
      "các nghiệm thực của biểu thức = 0 trên đoạn, mặc định [-15,15]"},
