@@ -11,7 +11,7 @@ Rows, each a whole process measured by wait4 (wall time and peak resident memory
              merges the new ans in and writes the whole file durably;
   history    the interactive prompt started with a prompt history of N entries: the time until the prompt
              shows, and the whole run's, left at once (Ctrl+D) with nothing added.
-Every file is laid anew before each run. Rounds are interleaved (each round runs every row, size and
+Every file is laid anew, and written out, before each run. Rounds are interleaved (each round runs every row, size and
 program once) and the medians taken, so that a load on the machine falls on all alike. For each row and
 program the exponent b of time ~ N^b is fitted by least squares over the sizes, on the whole time, and
 on the time the records add to a run with an empty store where it is more than that run's own time.
@@ -141,9 +141,16 @@ def main():
                         os.makedirs(os.path.join(state, "drovane"), mode=0o700)
                         if row == "history":
                             shutil.copyfile(seeds[row, n], os.path.join(state, "drovane", "calc_history"))
-                            measured = run_prompt([program, "--no-save"], env)
                         else:
                             shutil.copyfile(seeds[row, n], os.path.join(data, "drovane", "mem.txt"))
+                        # The file just laid is written out and the disk left to settle: its writeback and
+                        # the discards of the one removed before it, running beside the measured start, made
+                        # a 10^6-entry history's start up to 1.5 ms dearer than a short one's.
+                        os.sync()
+                        time.sleep(0.1)
+                        if row == "history":
+                            measured = run_prompt([program, "--no-save"], env)
+                        else:
                             measured = run_plain([program] + (["--no-save"] if row == "mem-load" else []) + ["1+1"],
                                                  env)
                         results.setdefault((row, n, p), []).append(measured)
