@@ -57,10 +57,15 @@ void SampleEach(CompiledSampler& sampler, const Extended* xs, int count, Extende
 
 } // namespace
 
-int GridSamples::Fill(int k) {
-    CompiledSampler sampler(f_, "x");
+int GridSamples::FillAbscissas(int k) {
     const int last = std::min(n_, k + kBlock - 1);
     for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
+    return last;
+}
+
+int GridSamples::Fill(int k) {
+    CompiledSampler sampler(f_, "x");
+    const int last = FillAbscissas(k);
     SampleEach(sampler, xs_.data(), last - k + 1, values_.data(), ok_.data());
     return last;
 }
@@ -71,7 +76,7 @@ int GridSamples::FillForTurns(int k) {
     std::fill_n(passed_.begin(), size, uint8_t{0});
     if (!bounded_) return Fill(k);
     CompiledSampler sampler(f_, "x");
-    for (int j = k; j <= last; ++j) xs_[static_cast<std::size_t>(j - k)] = X(j);
+    FillAbscissas(k);
     const auto count = static_cast<std::size_t>(size);
     approx_.resize(count);
     bounds_.resize(count);
@@ -94,20 +99,19 @@ int GridSamples::FillForTurns(int k) {
         const int s = sign_[i - 1], r = rise_[i - 1];
         passed_[i] = (s != 0) & (sign_[i - 2] == s) & (sign_[i] == s) & (r != 0) & (rise_[i] == r);
     }
-    need_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        // in the triples that end at i, i + 1 and i + 2; the block's first two and last two always
-        const bool inner = i >= 2 && i + 2 < count;
-        need_[i] = !(inner && passed_[i] && passed_[i + 1] && passed_[i + 2]);
-    }
     FillNeeded(sampler, size);
     return last;
 }
 
 void GridSamples::FillNeeded(CompiledSampler& sampler, int size) {
+    // The points of the triples not passed over (those that end at i, i + 1 or i + 2), and the block's
+    // first two and last two.
     at_.clear();
-    for (int i = 0; i < size; ++i)
-        if (need_[static_cast<std::size_t>(i)]) at_.push_back(i);
+    for (int i = 0; i < size; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        const bool inner = i >= 2 && i + 2 < size;
+        if (!(inner && passed_[u] && passed_[u + 1] && passed_[u + 2])) at_.push_back(i);
+    }
     const std::size_t m = at_.size();
     atX_.resize(m);
     atValues_.resize(m);

@@ -127,8 +127,10 @@ private:
     // show. Every point of a triple not so marked, and the two first and last of the block (the triples
     // across blocks), have their values as Fill has them; the others have none.
     int FillForTurns(int k);
-    // Fill at the points of the block marked in need_, in place.
+    // Fill at the points of the block that a triple not in passed_ holds, in place.
     void FillNeeded(CompiledSampler& sampler, int size);
+    // xs_ for the block from k on; its last index.
+    int FillAbscissas(int k);
 
     const CompiledExpression& f_;
     int n_;
@@ -138,7 +140,7 @@ private:
     bool bounded_ = true; // false once the sampler could not bound the expression
     std::vector<double> approx_, bounds_;
     std::vector<int8_t> sign_, rise_;
-    std::vector<uint8_t> need_, passed_, atOk_;
+    std::vector<uint8_t> passed_, atOk_;
     std::vector<int> at_; // FillNeeded's points
     std::vector<Extended> atX_, atValues_;
     GridSample last_{};

@@ -4,7 +4,9 @@
 // The arithmetic steps of a compiled program over a block of samples, for the block sampler.
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/exact_integer.h"
 #include "engine/core/number_read.h"
@@ -24,6 +26,29 @@ struct Operand {
 // ApplyNumeric and NeedsExactText take it) only where that compare says the value is near 10^15 or
 // beyond, cancels, fails or is not finite. The same values as careful for every sample. False, with
 // nothing done, for the other operators and exponents.
+// a^N by the products of ApplyNumeric's ladder (r = 1, base = a; r *= base for each bit set, base *= base
+// between them), each by times: with the 80-bit product, the same bits as ApplyNumeric.
+template <unsigned N, class V, class Times> V LadderPower(const V& a, const V& one, Times times) {
+    V r = one, base = a;
+    for (unsigned m = N; m;) {
+        if (m & 1) r = times(r, base);
+        m >>= 1;
+        if (m) base = times(base, base);
+    }
+    return r;
+}
+
+// f(std::integral_constant<unsigned, N>{}) for b a whole N from 2 to 8, the powers taken as products;
+// false, with nothing done, for any other b.
+template <class F> bool ForSmallPower(Extended b, F f) {
+    if (!(b >= 2 && b <= 8 && b == static_cast<int>(b))) return false;
+    const auto n = static_cast<unsigned>(b);
+    return [&]<unsigned... K>(std::integer_sequence<unsigned, K...>) {
+        return ((n == K + 2 && (f(std::integral_constant<unsigned, K + 2>{}), true)) || ...);
+    }
+    (std::make_integer_sequence<unsigned, 7>{});
+}
+
 template <class Careful>
 bool FastBinary(Op op, const Operand& x, const Operand& y, Extended* out, int& limit, Careful& careful) {
     // ok(r, a): r needs no second look. Plain: neither an exact integer text (|r| >= 10^15 for every
@@ -68,58 +93,12 @@ bool FastBinary(Op op, const Operand& x, const Operand& y, Extended* out, int& l
         return run([](Extended a, Extended b) { return a * b; }, inRange);
     case Op::Divide:
         return run([](Extended a, Extended b) { return a / b; }, inRange);
-    case Op::Power: {
+    case Op::Power:
         // A whole exponent from 2 to 8 for every sample: the products of ApplyNumeric, its ladder unrolled.
         if (y.mask != 0 || x.mask == 0) return false;
-        const Extended b = y.data[0];
-        if (!(b >= 2 && b <= 8 && b == static_cast<int>(b))) return false;
-        switch (static_cast<int>(b)) {
-        case 2:
-            return run([](Extended a, Extended) { return a * a; }, inRange);
-        case 3:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a;
-                    return a * a2;
-                },
-                inRange);
-        case 4:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a;
-                    return a2 * a2;
-                },
-                inRange);
-        case 5:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a, a4 = a2 * a2;
-                    return a * a4;
-                },
-                inRange);
-        case 6:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a, a4 = a2 * a2;
-                    return a2 * a4;
-                },
-                inRange);
-        case 7:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a, a4 = a2 * a2;
-                    return a * a2 * a4;
-                },
-                inRange);
-        default:
-            return run(
-                [](Extended a, Extended) {
-                    const Extended a2 = a * a, a4 = a2 * a2;
-                    return a4 * a4;
-                },
-                inRange);
-        }
-    }
+        return ForSmallPower(y.data[0], [&]<unsigned N>(std::integral_constant<unsigned, N>) {
+            run([](Extended a, Extended) { return LadderPower<N>(a, Extended{1}, std::multiplies<>{}); }, inRange);
+        });
     default:
         return false;
     }

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
+#include "engine/core/block_arithmetic.h"
 #include "engine/core/errors.h"
 #include "engine/core/exact_integer.h"
 #include "engine/core/number_write.h"
@@ -50,29 +52,29 @@ inline void BoundTimes(Pair a, Pair ea, Pair b, Pair eb, Pair& v, Pair& e) {
     e = StepBound(Abs(a) * eb + Abs(b) * ea + ea * eb, p);
     v = p;
 }
-// x^N by the program's own ladder of products (ApplyNumeric's), each product bounded.
-template <unsigned N> void BoundPower(Pair x, Pair ex, Pair& v, Pair& e) {
-    Pair r = Pair{} + 1, er = Pair{}, base = x, eb = ex;
-    for (unsigned m = N; m;) {
-        if (m & 1) BoundTimes(r, er, base, eb, r, er);
-        m >>= 1;
-        if (m) BoundTimes(base, eb, base, eb, base, eb);
-    }
-    v = r;
-    e = er;
+// A value with its bound, for the ladder of a power's products.
+struct Bounded {
+    Pair v, e;
+};
+inline Bounded BoundTimes(const Bounded& a, const Bounded& b) {
+    Bounded r;
+    BoundTimes(a.v, a.e, b.v, b.e, r.v, r.e);
+    return r;
 }
 
 } // namespace
 
 bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::FastOp>& ops, const Extended* xColumn,
-                     int count, double* columns, int depths, int chunk, std::vector<BoundOperand>& operands,
-                     double* values, double* bounds) {
+                     int count, double* columns, int depths, int chunk, BoundScratch& scratch, double* values,
+                     double* bounds) {
     auto column = [&](std::size_t depth) { return columns + static_cast<std::ptrdiff_t>(2 * depth) * chunk; };
     // The x column and the values of single operands, in places that stay put while the run lasts.
     double* const xv = columns + static_cast<std::ptrdiff_t>(2 * depths) * chunk;
     double* const xe = xv + chunk;
-    std::vector<double> singles;
-    singles.reserve(ops.size() * 2);
+    std::vector<BoundOperand>& operands = scratch.operands;
+    std::vector<double>& singles = scratch.singles;
+    singles.clear();
+    singles.reserve(ops.size() * 2); // the pointers into it stay put
     auto single = [&](const Extended& exact) {
         const double v = static_cast<double>(exact);
         singles.push_back(v);
@@ -101,14 +103,9 @@ bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::Fas
         case Code::Binary: {
             if (depth == 0) return false;
             if (depth == 1) {
-                Lone lone;
-                try {
-                    lone = LoneOperator(program[i]);
-                } catch (const EngineError& e) {
-                    if (EndsEvaluation(e)) throw;
-                    return false;
-                }
-                if (lone == Lone::Keep) break;
+                const std::optional<Lone> lone = FindLoneOperator(program[i]);
+                if (!lone) return false;
+                if (*lone == Lone::Keep) break;
                 const BoundOperand a = operands.back();
                 if (!a.column) {
                     operands.back() = single(RoundToInternalForm(-a.exact));
@@ -179,38 +176,20 @@ bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::Fas
                                       : Pair{} + kUnknownBound;
                 });
                 break;
-            case Op::Power: {
-                // The small whole powers, as FastBinary takes them.
-                const Extended p = b.exact;
-                if (b.column || !(p >= 2 && p <= 8 && p == static_cast<int>(p))) return false;
-                auto power = [&]<unsigned N>(std::integral_constant<unsigned, N>) {
-                    over([](Pair x, Pair ex, Pair, Pair, Pair& v, Pair& e) { BoundPower<N>(x, ex, v, e); });
-                };
-                switch (static_cast<int>(p)) {
-                case 2:
-                    power(std::integral_constant<unsigned, 2>{});
-                    break;
-                case 3:
-                    power(std::integral_constant<unsigned, 3>{});
-                    break;
-                case 4:
-                    power(std::integral_constant<unsigned, 4>{});
-                    break;
-                case 5:
-                    power(std::integral_constant<unsigned, 5>{});
-                    break;
-                case 6:
-                    power(std::integral_constant<unsigned, 6>{});
-                    break;
-                case 7:
-                    power(std::integral_constant<unsigned, 7>{});
-                    break;
-                default:
-                    power(std::integral_constant<unsigned, 8>{});
-                    break;
-                }
+            case Op::Power:
+                // The small whole powers, by the program's own ladder of products, each product bounded.
+                if (b.column || !ForSmallPower(b.exact, [&]<unsigned N>(std::integral_constant<unsigned, N>) {
+                        over([](Pair x, Pair ex, Pair, Pair, Pair& v, Pair& e) {
+                            const Bounded one{Pair{} + 1, Pair{}};
+                            const Bounded r =
+                                LadderPower<N>(Bounded{x, ex}, one,
+                                               [](const Bounded& s, const Bounded& t) { return BoundTimes(s, t); });
+                            v = r.v;
+                            e = r.e;
+                        });
+                    }))
+                    return false;
                 break;
-            }
             default:
                 return false;
             }

@@ -24,13 +24,19 @@ struct BoundOperand {
     Extended exact;
 };
 
+// What a bounded run keeps between runs, so that none allocates: the stack and the single operands' values.
+struct BoundScratch {
+    std::vector<BoundOperand> operands;
+    std::vector<double> singles;
+};
+
 // The steps of a program over count samples of x (in the internal form) as the column evaluator takes them,
 // in doubles with bounds instead of the rounded values; values[j] and bounds[j] for each sample, bounds[j]
 // kUnknownBound (or NaN) where a step may fail, cancel or leave the range. columns: room for
 // 2 * depths + 2 columns of chunk values, depths the literals and x's of the program, chunk even. False where a step is
 // not one of the arithmetic steps the bounds follow.
 bool RunBoundColumns(const TextStack& program, const std::vector<evaluation::FastOp>& ops, const Extended* xColumn,
-                     int count, double* columns, int depths, int chunk, std::vector<BoundOperand>& operands,
-                     double* values, double* bounds);
+                     int count, double* columns, int depths, int chunk, BoundScratch& scratch, double* values,
+                     double* bounds);
 
 } // namespace drovane::block

@@ -366,6 +366,7 @@ struct CompiledSampler::Run {
     // The same for BoundAtEach: a value and a bound for each depth and sample of a chunk, x's last.
     std::vector<double> boundColumns;
     std::vector<Extended> boundX;
+    block::BoundScratch boundScratch;
 };
 
 namespace {
@@ -429,14 +430,10 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
         }
         case Code::Binary:
             if (depth == 1) {
-                Lone lone;
-                try {
-                    lone = LoneOperator(program[i]);
-                } catch (const EngineError& e) {
-                    if (EndsEvaluation(e)) throw;
-                    return 0;
-                }
-                if (lone == Lone::Negate) {
+                // Any other lone operator is a syntax error, at the same step of every sample.
+                const std::optional<Lone> lone = FindLoneOperator(program[i]);
+                if (!lone) return 0;
+                if (*lone == Lone::Negate) {
                     const Operand v = operands.back();
                     Extended* const out = column(0);
                     for (int j = 0; j < limit; ++j) out[j] = -v.At(static_cast<std::size_t>(j));
@@ -499,6 +496,13 @@ int RunNumericColumns(const TextStack& program, const CompiledExpression::Cache&
     return limit;
 }
 
+// Infinite or NaN, told by the exponent bits without an x87 compare and branch.
+inline bool BeyondRange(const Extended& x) {
+    uint16_t signAndExponent;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    return (signAndExponent & 0x7FFF) == 0x7FFF;
+}
+
 } // namespace
 
 CompiledSampler::CompiledSampler(const CompiledExpression& program, const std::string& name)
@@ -537,14 +541,9 @@ int CompiledSampler::TryAtEach(const Extended* xs, int count, Extended* values) 
     for (int done = 0; done < count;) {
         const int size = std::min(block, count - done);
         const Extended* const x = xs + done;
-        // A value beyond the range goes by text, one sample at a time. Its exponent bits tell it apart
-        // without an x87 compare and branch for each value.
+        // A value beyond the range goes by text, one sample at a time.
         bool finite = block > 1;
-        for (int j = 0; j < size; ++j) {
-            uint16_t signAndExponent;
-            std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x[j]) + 8, sizeof signAndExponent);
-            finite &= (signAndExponent & 0x7FFF) != 0x7FFF;
-        }
+        for (int j = 0; j < size; ++j) finite &= !BeyondRange(x[j]);
         int ok = 0;
         if (finite) {
             std::memcpy(xColumn, x, static_cast<std::size_t>(size) * sizeof(Extended));
@@ -578,20 +577,16 @@ bool CompiledSampler::BoundAtEach(const Extended* xs, int count, double* values,
         run.boundColumns.resize(static_cast<std::size_t>(2 * depths + 2) * kChunk); // zeros: a pair's unused half
         run.boundX.resize(kChunk);
     }
-    std::vector<BoundOperand> operands;
     for (int done = 0; done < count; done += kChunk) {
         const int size = std::min(kChunk, count - done);
         std::memcpy(run.boundX.data(), xs + done, static_cast<std::size_t>(size) * sizeof(Extended));
         RoundToInternalForm(run.boundX.data(), static_cast<std::size_t>(size));
         if (!block::RunBoundColumns(run.program.program(), cache.ops, run.boundX.data(), size, run.boundColumns.data(),
-                                    depths, kChunk, operands, values + done, bounds + done))
+                                    depths, kChunk, run.boundScratch, values + done, bounds + done))
             return false; // every chunk runs the same steps: only the first can end here
         // x beyond the range goes by text, as in TryAtEach
-        for (int j = 0; j < size; ++j) {
-            uint16_t signAndExponent;
-            std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&xs[done + j]) + 8, sizeof signAndExponent);
-            if ((signAndExponent & 0x7FFF) == 0x7FFF) bounds[done + j] = block::kUnknownBound;
-        }
+        for (int j = 0; j < size; ++j)
+            if (BeyondRange(xs[done + j])) bounds[done + j] = block::kUnknownBound;
     }
     return true;
 }

@@ -165,9 +165,14 @@ Op BinaryOp(std::string_view t) {
     }
 }
 
-Lone LoneOperator(std::string_view token) {
+std::optional<Lone> FindLoneOperator(std::string_view token) {
     if (!token.empty() && token[0] == '-') return Lone::Negate;
     if (!token.empty() && token[0] == ',') return Lone::Keep;
+    return std::nullopt;
+}
+
+Lone LoneOperator(std::string_view token) {
+    if (const std::optional<Lone> lone = FindLoneOperator(token)) return *lone;
     Raise(kind::InOutError, std::string(msg::SyntaxNotUnderstood) + std::string(token));
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/number_read.h"
@@ -119,6 +120,8 @@ Extended CancellingSum(Extended a, Extended b, bool minus, unsigned rounded);
 // naming the token.
 enum class Lone : uint8_t { Negate, Keep };
 Lone LoneOperator(std::string_view token);
+// The same without the error: nothing for any other token.
+std::optional<Lone> FindLoneOperator(std::string_view token);
 
 // "!" (the factorial product) or "%" (hundredths) of v; first is the token's first character.
 bool IsPostfixOperator(char first);
