@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "engine/plot/plot.h"
+#include "tests/ui/tool_test_support.h"
 #include "ui/graph/graph_window.h"
 #include "ui/graph/painter_surface.h"
 
@@ -26,5 +27,19 @@ inline QImage ScaleOneDrawing(const ui::GraphWindow& w, bool mark = false, Exten
     if (mark) MarkPoint(surface, {r.x1, r.x2, r.y1, r.y2, image.width(), image.height()}, mx, my, last);
     return image;
 }
+
+// The graph window shown with its drawing area of the given size in the window's units.
+class GraphWindowTestBase : public ToolWindowTest {
+protected:
+    void ShowGraph(QSize area) {
+        w = FindWindow<ui::GraphWindow>();
+        ASSERT_NE(w, nullptr);
+        ui::ShowToolWindow(ui::ToolWindow::Graph);
+        w->resize(w->width() + area.width() - w->area_->width(), w->height() + area.height() - w->area_->height());
+        QApplication::processEvents();
+        ASSERT_EQ(w->area_->size(), area);
+    }
+    ui::GraphWindow* w = nullptr;
+};
 
 } // namespace drovane::test

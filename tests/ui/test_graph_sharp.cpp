@@ -20,17 +20,12 @@ std::set<std::pair<int, int>> LabelPixels(const QImage& image) {
     return set;
 }
 
-class GraphAtScaleTwoTest : public ToolWindowTest {
+class GraphAtScaleTwoTest : public GraphWindowTestBase {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::GraphWindow>();
-        ASSERT_NE(w, nullptr);
-        ui::ShowToolWindow(ui::ToolWindow::Graph);
         // 500 by 320 in the window's units: ticks every 5 fall on whole pixels at both scales.
-        w->resize(w->width() + 500 - w->area_->width(), w->height() + 320 - w->area_->height());
-        QApplication::processEvents();
-        ASSERT_EQ(w->area_->size(), QSize(500, 320));
+        ASSERT_NO_FATAL_FAILURE(ShowGraph(QSize(500, 320)));
         ASSERT_EQ(w->area_->devicePixelRatioF(), 2.0) << "a screen at scale 2";
     }
     void DrawFormulas(const char* formulas) {
@@ -39,7 +34,6 @@ protected:
         ASSERT_EQ(w->picture().size(), QSize(1000, 640)) << "the screen's pixels";
         EXPECT_EQ(w->picture().devicePixelRatio(), 2.0);
     }
-    ui::GraphWindow* w = nullptr;
 };
 
 // Sharp: each label pixel of the drawing at scale 1 is a square of two by two at twice its place, not one

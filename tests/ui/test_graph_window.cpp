@@ -24,17 +24,11 @@
 namespace drovane::test {
 namespace {
 
-class GraphWindowTest : public ToolWindowTest {
+class GraphWindowTest : public GraphWindowTestBase {
 protected:
     void SetUp() override {
         ToolWindowTest::SetUp();
-        w = FindWindow<ui::GraphWindow>();
-        ASSERT_NE(w, nullptr);
-        ui::ShowToolWindow(ui::ToolWindow::Graph);
-        // A drawing area 700 pixels wide and 480 high.
-        w->resize(w->width() + 700 - w->area_->width(), w->height() + 480 - w->area_->height());
-        QApplication::processEvents();
-        ASSERT_EQ(w->area_->size(), QSize(700, 480));
+        ASSERT_NO_FATAL_FAILURE(ShowGraph(QSize(700, 480))); // a drawing area 700 pixels wide and 480 high
     }
     QString Edits() const {
         return QStringList{w->xFromEdit_->text(), w->xToEdit_->text(), w->yFromEdit_->text(), w->yToEdit_->text()}.join(
@@ -57,7 +51,6 @@ protected:
                     return true;
         return false;
     }
-    ui::GraphWindow* w = nullptr;
 };
 
 TEST_F(GraphWindowTest, MenusCarryTheirCaptions) {
